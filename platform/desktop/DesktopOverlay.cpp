@@ -1,0 +1,154 @@
+#include "platform/desktop/DesktopOverlay.h"
+
+#include <algorithm>
+
+#include "engine/Action.h"
+#include "engine/Director.h"
+#include "engine/EventDispatcher.h"
+#include "engine/Label.h"
+#include "engine/Scale9Sprite.h"
+#include "engine/Scene.h"
+#include "platform/desktop/DesktopProfile.h"
+
+namespace {
+
+constexpr const char* kFont = "Helvetica";
+constexpr const char* kPanelPicture = "global/global_popup_bg.webp";
+constexpr engine::Rect kPanelCentre{18, 18, 12, 12};
+constexpr engine::Color3B kPanelTint{40, 40, 46};
+constexpr engine::Color4B kPanelFill{34, 34, 40, 235};
+
+// A rounded panel from the popup picture, tinted dark; a plain dark rectangle if the picture is missing.
+engine::RefPtr<engine::Node> makePanel(engine::Size size)
+{
+    if (auto panel = engine::Scale9Sprite::create(kPanelPicture, kPanelCentre)) {
+        panel->setContentSize(size);
+        panel->setColor(kPanelTint);
+        panel->setOpacity(kPanelFill.a);
+        return panel;
+    }
+    auto plain = engine::LayerColor::create(kPanelFill, size.width, size.height);
+    plain->setIgnoreAnchorPointForPosition(false);
+    plain->setAnchorPoint({0.5f, 0.5f});
+    return plain;
+}
+
+engine::RefPtr<engine::Label> makeLabel(const std::string& text, float size, engine::Color3B color,
+                                        engine::TextAlignment alignment = engine::TextAlignment::Center,
+                                        float width = 0)
+{
+    auto label = engine::Label::createWithSystemFont(text, kFont, size, {width, 0}, alignment);
+    label->setColor(color);
+    return label;
+}
+
+// Removed outside the action or touch walk that asked for it; the node is kept alive until then.
+void removeNextFrame(engine::Node* node)
+{
+    engine::Director::instance().postToMainThread(
+        [keep = engine::RefPtr<engine::Node>(node)] { keep->removeFromParent(); });
+}
+
+} // namespace
+
+engine::Node* DesktopOverlay::overlayRoot()
+{
+    auto& director = engine::Director::instance();
+    if (director.getOverlay() == nullptr) {
+        director.setOverlay(engine::Node::create());
+    }
+    return director.getOverlay();
+}
+
+void DesktopOverlay::showToast(const std::string& text)
+{
+    engine::Node* root = overlayRoot();
+    root->removeChildByTag(kToastTag);
+
+    const engine::Size visible = engine::Director::instance().getVisibleSize();
+    auto toast = engine::Node::create();
+    toast->setCascadeOpacityEnabled(true);
+    toast->setPosition(visible.width / 2, visible.height * 0.15f);
+
+    auto label = makeLabel(text, 18, engine::kColorWhite, engine::TextAlignment::Center, visible.width * 0.75f);
+    const engine::Size textSize = label->getContentSize();
+    auto panel = makePanel({std::min(visible.width * 0.9f, textSize.width + 40), textSize.height + 24});
+    toast->addChild(panel);
+    toast->addChild(label, 1);
+    root->addChild(toast, 0, kToastTag);
+
+    engine::Node* toastNode = toast.get();
+    toast->runAction(engine::Sequence::create({
+        engine::DelayTime::create(kToastSeconds),
+        engine::FadeOut::create(0.4f),
+        engine::CallFunc::create([toastNode] { removeNextFrame(toastNode); }),
+    }));
+}
+
+void DesktopOverlay::showAchievements(const DesktopProfile& profile)
+{
+    std::vector<std::pair<std::string, std::string>> rows;
+    for (int achievement = 0; achievement < DesktopProfile::kAchievementCount; ++achievement) {
+        rows.emplace_back(DesktopProfile::achievementTitle(achievement),
+                          profile.isUnlocked(achievement) ? "unlocked" : "locked");
+    }
+    showBoardPanel("Achievements", rows);
+}
+
+void DesktopOverlay::showLeaderBoards(const DesktopProfile& profile)
+{
+    showBoardPanel("Leader boards", {{"Stage stars", std::to_string(profile.bestScore(74))},
+                                     {"Two-player wins", std::to_string(profile.bestScore(75))}});
+}
+
+void DesktopOverlay::showBoardPanel(const std::string& title,
+                                    const std::vector<std::pair<std::string, std::string>>& rows)
+{
+    engine::Scene* scene = engine::Director::instance().getRunningScene();
+    if (scene == nullptr) {
+        return;
+    }
+    scene->removeChildByTag(kBoardPanelTag);
+    const engine::Size visible = engine::Director::instance().getVisibleSize();
+
+    auto board = engine::LayerColor::create({0, 0, 0, 150}, visible.width, visible.height);
+    constexpr float kRowHeight = 34;
+    const float panelHeight = 110 + kRowHeight * static_cast<float>(rows.size());
+    const float panelWidth = visible.width * 0.84f;
+    auto panel = makePanel({panelWidth, panelHeight});
+    panel->setPosition(visible.width / 2, visible.height / 2);
+    board->addChild(panel);
+
+    const float top = visible.height / 2 + panelHeight / 2;
+    auto heading = makeLabel(title, 26, {255, 214, 120});
+    heading->setPosition(visible.width / 2, top - 36);
+    board->addChild(heading, 1);
+    const float left = visible.width / 2 - panelWidth / 2 + 24;
+    const float right = visible.width / 2 + panelWidth / 2 - 24;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const float y = top - 80 - kRowHeight * static_cast<float>(i);
+        const bool dim = rows[i].second == "locked";
+        auto name = makeLabel(rows[i].first, 18, dim ? engine::kColorGrey : engine::kColorWhite,
+                              engine::TextAlignment::Left);
+        name->setAnchorPoint({0, 0.5f});
+        name->setPosition(left, y);
+        board->addChild(name, 1);
+        auto value = makeLabel(rows[i].second, 18, dim ? engine::kColorGrey : engine::Color3B{150, 230, 150},
+                               engine::TextAlignment::Right);
+        value->setAnchorPoint({1, 0.5f});
+        value->setPosition(right, y);
+        board->addChild(value, 1);
+    }
+    auto hint = makeLabel("Tap to close", 14, engine::kColorGrey);
+    hint->setPosition(visible.width / 2, top - panelHeight + 20);
+    board->addChild(hint, 1);
+
+    // The panel takes every touch while it is up; any tap closes it.
+    auto listener = engine::TouchListener::create();
+    listener->setSwallowTouches(true);
+    engine::Node* boardNode = board.get();
+    listener->onTouchBegan = [](engine::Touch&) { return true; };
+    listener->onTouchEnded = [boardNode](engine::Touch&) { removeNextFrame(boardNode); };
+    engine::Director::instance().eventDispatcher().addTouchListenerWithSceneGraphPriority(listener, boardNode);
+    scene->addChild(board, kBoardPanelZOrder, kBoardPanelTag);
+}

@@ -1,0 +1,45 @@
+#pragma once
+// The Java side on desktop: answers every bridge call the way a desktop player would expect.
+#include <string>
+
+#include "engine/JavaBridge.h"
+#include "platform/desktop/DesktopAnalyticsLog.h"
+#include "platform/desktop/DesktopCloudFolder.h"
+#include "platform/desktop/DesktopOverlay.h"
+#include "platform/desktop/DesktopProfile.h"
+
+struct DesktopServicesOptions {
+    // The game's writable folder, ending with '/'.
+    std::string writablePath;
+    // Empty: "<writable>/cloud/".
+    std::string cloudPath;
+    // --analytics-log: screens and events go to "<writable>/analytics.log".
+    bool analyticsLog = false;
+};
+
+class DesktopServices : public engine::JavaBridge {
+public:
+    static constexpr const char* kNoOpponentText = "No opponent is available right now.";
+
+    explicit DesktopServices(const DesktopServicesOptions& options);
+
+    bool callStatic(const engine::JavaCall& call) override;
+
+    // Tells the game the sign-in state, as the play service does once the game has launched.
+    void announceSignIn();
+
+    const DesktopProfile& profile() const { return m_profile; }
+    const DesktopCloudFolder& cloud() const { return m_cloud; }
+
+private:
+    void jniMessage(int code, int arg);
+    void googlePlayMessage(int code, int value);
+    void saveToCloud(int kind, const std::string& name, const std::string& path);
+    void loadFromCloud(int kind, const std::string& name, const std::string& path);
+    void setSignedIn(bool signedIn);
+
+    DesktopProfile m_profile;
+    DesktopCloudFolder m_cloud;
+    DesktopAnalyticsLog m_analytics;
+    DesktopOverlay m_overlay;
+};

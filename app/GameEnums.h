@@ -1,0 +1,78 @@
+#pragma once
+// The game-wide enumerations: play state, card game, message identifiers, settings keys.
+
+enum _nowPlayGameKind {
+    eNowPlay_None = 0,
+    eNowPlay_MainMenu = 1,
+    eNowPlay_SolitaireMenu = 2,
+    eNowPlay_SolitaireStageSelect = 3,
+    eNowPlay_SolitaireClassic = 4,
+    eNowPlay_SolitaireStage = 5,
+    eNowPlay_SolitaireMulti = 6,
+    eNowPlay_FreecellMenu = 7,
+    eNowPlay_FreecellStageSelect = 8,
+    eNowPlay_FreecellClassic = 9,
+    eNowPlay_FreecellStage = 10,
+    eNowPlay_FreecellMulti = 11,
+    eNowPlay_SpiderMenu = 12,
+    eNowPlay_SpiderStageSelect = 13,
+    eNowPlay_SpiderClassic = 14,
+    eNowPlay_SpiderStage = 15,
+    eNowPlay_SpiderMulti = 16,
+};
+
+enum _cardGameKind {
+    eCardGame_Freecell = 0,
+    eCardGame_Solitaire = 1,
+    eCardGame_Spider = 2,
+    eCardGame_None = 3,
+};
+
+enum _nationWord {
+    eNationWord_Exit = 0,
+    eNationWord_NotHint = 2,
+    eNationWord_DontMove = 3,
+    eNationWord_NotSpaceCell = 4,
+    eNationWord_AutoComplete = 5,
+    eNationWord_NetworkError = 6,
+    eNationWord_EnemyWaiting = 7,
+    eNationWord_EnemyExit = 9,
+    eNationWord_EnemyExit2 = 10,
+    eNationWord_MultiInvited = 11,
+    eNationWord_TimeOver = 12,
+    eNationWord_Review = 13,
+    eNationWord_Rematch = 14,
+    eNationWord_ContinueGame = 15,
+    eNationWord_SpaceDeckNotMove = 16,
+    eNationWord_GiveupNowGame = 17,
+    eNationWord_GiveupNowGame2 = 18,
+    eNationWord_GiveupRetry = 19,
+    eNationWord_GiveupNewGame = 20,
+};
+
+enum _saveGameDataKind {
+    eSaveKind_ClassicBestScore = 0,
+    eSaveKind_ClassicBestTime = 1,
+    eSaveKind_ClassicBestMove = 2,
+    eSaveKind_ClassicBestBack_Solitaire = 3,
+    eSaveKind_ClassicBestTime_Solitaire = 4,
+    eSaveKind_ClassicBestMove_Solitaire = 5,
+    eSaveKind_ClassicBestBack_Freecell = 6,
+    eSaveKind_ClassicBestTime_Freecell = 7,
+    eSaveKind_ClassicBestMove_Freecell = 8,
+    eSaveKind_MultiWinCount = 9,
+    eSaveKind_ItemNum = 12,
+    eSaveKind_ItemDelayTime = 13,
+    eSaveKind_EmptyDeal = 14,
+    eSaveKind_HomecellPositon = 15,
+    eSaveKind_SoundOption = 16,
+    eSaveKind_Agree = 17,
+    eSaveKind_Review = 18,
+    eSaveKind_RetryClassicMode_Solitaire = 19,
+    eSaveKind_RetryStageMode_Solitaire = 20,
+    eSaveKind_NowClassicMode_Solitaire = 21,
+    eSaveKind_NowClassicMode_Spider = 22,
+    eSaveKind_RetryClassicMode_Spider = 23,
+    eSaveKind_RetryStageMode_Spider = 24,
+    eSaveKind_SaveDay = 28,
+};

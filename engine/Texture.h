@@ -1,0 +1,60 @@
+#pragma once
+// A decoded picture in RGBA pixels. Pictures are drawn at 2x density: 2 pixels are 1 point.
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/Geometry.h"
+#include "engine/Ref.h"
+
+namespace engine {
+
+inline constexpr float kContentScale = 2.0f;
+
+class Texture : public Ref {
+public:
+    // Straight-alpha RGBA, row 0 at the top.
+    static RefPtr<Texture> createWithPixels(int width, int height, std::vector<std::uint8_t> rgba, std::string name = {});
+    static RefPtr<Texture> createFromFile(const std::string& fullPath, const std::string& name);
+
+    int pixelWidth() const { return m_width; }
+    int pixelHeight() const { return m_height; }
+    Size contentSize() const { return {m_width / kContentScale, m_height / kContentScale}; }
+    const std::vector<std::uint8_t>& pixels() const { return m_pixels; }
+    // The name the game used for it ("card/card_0_1.webp"); empty for drawn textures.
+    const std::string& name() const { return m_name; }
+    // Unique for the life of the process; backends key their GPU copies on it.
+    std::uint64_t id() const { return m_id; }
+
+private:
+    Texture(int width, int height, std::vector<std::uint8_t> rgba, std::string name);
+    ~Texture() override;
+    int m_width;
+    int m_height;
+    std::vector<std::uint8_t> m_pixels;
+    std::string m_name;
+    std::uint64_t m_id;
+};
+
+// Listens for textures going away so a backend can free what it uploaded.
+class TextureObserver {
+public:
+    virtual ~TextureObserver() = default;
+    virtual void textureDestroyed(std::uint64_t id) = 0;
+};
+void setTextureObserver(TextureObserver* observer);
+
+class TextureCache {
+public:
+    static TextureCache& instance();
+    // Resolves the name through the asset roots; null when missing or undecodable.
+    RefPtr<Texture> addImage(const std::string& name);
+    void removeAll() { m_textures.clear(); }
+    std::size_t size() const { return m_textures.size(); }
+
+private:
+    std::map<std::string, RefPtr<Texture>> m_textures;
+};
+
+} // namespace engine

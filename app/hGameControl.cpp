@@ -1,0 +1,220 @@
+#include "app/hGameControl.h"
+
+#include <algorithm>
+
+#include "engine/Files.h"
+#include "engine/Random.h"
+
+namespace {
+
+constexpr const char* kItemDelayKey = "delayTimeCheck";
+constexpr int kLargestItemStock = 99;
+
+engine::RefPtr<hGameControl>& instanceHolder()
+{
+    static engine::RefPtr<hGameControl> instance;
+    return instance;
+}
+
+} // namespace
+
+hGameControl* hGameControl::shareInstance()
+{
+    auto& holder = instanceHolder();
+    if (!holder) {
+        // Held before the load runs, so that anything the load calls finds this same instance.
+        holder = engine::RefPtr<hGameControl>(new hGameControl());
+        holder->init();
+    }
+    return holder.get();
+}
+
+void hGameControl::destroyInstance()
+{
+    auto& holder = instanceHolder();
+    if (holder) {
+        holder->unscheduleAllCallbacks();
+        holder->onExit();
+        holder.reset();
+    }
+}
+
+hGameControl::hGameControl()
+{
+    m_pRetryClassic_Solitaire = PosInfo_Solitaire::create();
+    m_pRetryStage_Solitaire = PosInfo_Solitaire::create();
+    m_pNowClassic_Solitaire = PosInfo_Solitaire::create();
+}
+
+hGameControl::~hGameControl()
+{
+    unschedule(kItemDelayKey);
+}
+
+bool hGameControl::init()
+{
+    // Never part of a scene: entered by hand so that its schedules tick.
+    onEnter();
+
+    m_nowPlayGameKind = eNowPlay_None;
+    m_homeCellPosition = 1;
+    m_bEmptyDeal = true;
+    m_bDrawOne = true;
+    m_stageIndex = 0;
+    m_writablePath = engine::Files::instance().writablePath();
+    m_savedTime_Freecell = m_savedMove_Freecell = m_savedUndo_Freecell = 0;
+    m_savedTime_Solitaire = m_savedMove_Solitaire = m_savedUndo_Solitaire = 0;
+    m_savedTime_Spider = m_savedMove_Spider = m_savedScore_Spider = 0;
+    m_savedLevel_Spider = 1;
+    m_bAutoCompleteOffer = true;
+    m_bAutoCompleting = false;
+    m_itemNum = 5;
+    m_itemDelayTime = 0;
+
+    std::uint32_t draw = engine::sharedRandomEngine()();
+    while (draw >= 0x80000000u) {
+        draw = engine::sharedRandomEngine()();
+    }
+    m_crossPromoIndex = static_cast<int>(draw % 5);
+
+    m_spiderBestTime.fill(999);
+    m_spiderBestMove.fill(999);
+    m_spiderBestScore.fill(999);
+    m_solitaireBestTime = m_solitaireBestMove = m_solitaireBestBack = 999;
+    m_freecellBestTime = m_freecellBestMove = m_freecellBestBack = 999;
+    m_totalStars.fill(0);
+    m_multiWinCount = 0;
+    m_bAgree = false;
+    m_bSavedGame = false;
+    m_reviewState = 0;
+
+    for (const auto game : {eCardGame_Freecell, eCardGame_Solitaire, eCardGame_Spider}) {
+        stageDataInit(game);
+    }
+    for (const auto game : {eCardGame_Freecell, eCardGame_Solitaire, eCardGame_Spider}) {
+        loadStageResult(game);
+    }
+    gameDataLoad_Freecell();
+    for (const auto kind : {eSaveKind_RetryClassicMode_Solitaire, eSaveKind_RetryStageMode_Solitaire,
+                            eSaveKind_NowClassicMode_Solitaire}) {
+        loadPosInfo_Solitaire(kind);
+    }
+    for (const auto kind : {eSaveKind_RetryClassicMode_Spider, eSaveKind_RetryStageMode_Spider,
+                            eSaveKind_NowClassicMode_Spider}) {
+        loadPosInfo_Spider(kind);
+    }
+    for (const auto game : {eCardGame_Freecell, eCardGame_Solitaire, eCardGame_Spider}) {
+        loadStageResult(game);
+    }
+    etcGameData_Load();
+    savedGame_Load();
+
+    if (m_itemDelayTime > 0) {
+        startItemDelay();
+    }
+    return true;
+}
+
+_cardGameKind hGameControl::getGameKind()
+{
+    return getGameKind(shareInstance()->m_nowPlayGameKind);
+}
+
+_cardGameKind hGameControl::getGameKind(_nowPlayGameKind state)
+{
+    if (state >= eNowPlay_SolitaireStageSelect && state <= eNowPlay_SolitaireMulti) {
+        return eCardGame_Solitaire;
+    }
+    if (state >= eNowPlay_FreecellStageSelect && state <= eNowPlay_FreecellMulti) {
+        return eCardGame_Freecell;
+    }
+    if (state >= eNowPlay_SpiderStageSelect && state <= eNowPlay_SpiderMulti) {
+        return eCardGame_Spider;
+    }
+    return eCardGame_None;
+}
+
+void hGameControl::startItemDelay()
+{
+    // A second request while the cool-down runs keeps the running one.
+    schedule(kItemDelayKey, [this](float deltaTime) { delayTimeCheck(deltaTime); }, 1.0f);
+}
+
+void hGameControl::delayTimeCheck(float)
+{
+    --m_itemDelayTime;
+    if (m_itemDelayTime >= 1) {
+        return;
+    }
+    m_itemDelayTime = 0;
+    m_itemNum = std::min(m_itemNum + 1, kLargestItemStock);
+    etcGameData_Save(eSaveKind_ItemNum, m_itemNum);
+    // The remainder is otherwise stored only on going to the background: without this, a process
+    // killed after the item arrived would count the same item down again on the next start.
+    etcGameData_Save(eSaveKind_ItemDelayTime, 0);
+    unschedule(kItemDelayKey);
+}
+
+hGameControl::StageList* hGameControl::getStageList(_cardGameKind kind)
+{
+    switch (kind) {
+    case eCardGame_Freecell:
+        return &m_pStageList_Freecell;
+    case eCardGame_Solitaire:
+        return &m_pStageList_Solitaire;
+    case eCardGame_Spider:
+        return &m_pStageList_Spider;
+    default:
+        return nullptr;
+    }
+}
+
+int hGameControl::getStageValue(_cardGameKind kind, int stageIndex, int position) const
+{
+    const StageList* list = const_cast<hGameControl*>(this)->getStageList(kind);
+    if (list == nullptr || stageIndex < 0 || stageIndex >= static_cast<int>(list->size()) || position < 0) {
+        return 0;
+    }
+    const persist::StageLine& line = (*list)[static_cast<std::size_t>(stageIndex)];
+    return position < static_cast<int>(line.size()) ? line[static_cast<std::size_t>(position)] : 0;
+}
+
+engine::RefPtr<PosInfo_Solitaire>* hGameControl::solitaireCopy(_saveGameDataKind kind)
+{
+    switch (kind) {
+    case eSaveKind_RetryClassicMode_Solitaire:
+        return &m_pRetryClassic_Solitaire;
+    case eSaveKind_RetryStageMode_Solitaire:
+        return &m_pRetryStage_Solitaire;
+    case eSaveKind_NowClassicMode_Solitaire:
+        return &m_pNowClassic_Solitaire;
+    default:
+        return nullptr;
+    }
+}
+
+engine::RefPtr<PosInfo_Spider>* hGameControl::spiderCopy(_saveGameDataKind kind)
+{
+    switch (kind) {
+    case eSaveKind_NowClassicMode_Spider:
+        return &m_pNowClassic_Spider;
+    case eSaveKind_RetryClassicMode_Spider:
+        return &m_pRetryClassic_Spider;
+    case eSaveKind_RetryStageMode_Spider:
+        return &m_pRetryStage_Spider;
+    default:
+        return nullptr;
+    }
+}
+
+PosInfo_Solitaire* hGameControl::posInfo_Solitaire(_saveGameDataKind kind) const
+{
+    auto* copy = const_cast<hGameControl*>(this)->solitaireCopy(kind);
+    return copy != nullptr ? copy->get() : nullptr;
+}
+
+PosInfo_Spider* hGameControl::posInfo_Spider(_saveGameDataKind kind) const
+{
+    auto* copy = const_cast<hGameControl*>(this)->spiderCopy(kind);
+    return copy != nullptr ? copy->get() : nullptr;
+}

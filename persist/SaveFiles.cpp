@@ -1,0 +1,83 @@
+#include "persist/SaveFiles.h"
+
+#include "engine/Files.h"
+#include "persist/RecordText.h"
+
+namespace persist {
+
+const char* positionFileName(_saveGameDataKind kind)
+{
+    switch (kind) {
+    case eSaveKind_RetryClassicMode_Solitaire:
+        return "SaveKind_RetryClassicMode_Solitaire.plist";
+    case eSaveKind_RetryStageMode_Solitaire:
+        return "SaveKind_RetryStageMode_Solitaire.plist";
+    case eSaveKind_NowClassicMode_Solitaire:
+        return "SaveKind_NowClassicMode_Solitaire.plist";
+    case eSaveKind_NowClassicMode_Spider:
+        return "SaveKind_NowClassicMode_Spider.plist";
+    case eSaveKind_RetryClassicMode_Spider:
+        return "SaveKind_RetryClassicMode_Spider.plist";
+    case eSaveKind_RetryStageMode_Spider:
+        return "SaveKind_RetryStageMode_Spider.plist";
+    default:
+        return nullptr;
+    }
+}
+
+bool isSolitairePositionKind(_saveGameDataKind kind)
+{
+    return kind == eSaveKind_RetryClassicMode_Solitaire || kind == eSaveKind_RetryStageMode_Solitaire ||
+           kind == eSaveKind_NowClassicMode_Solitaire;
+}
+
+bool isSpiderPositionKind(_saveGameDataKind kind)
+{
+    return kind == eSaveKind_NowClassicMode_Spider || kind == eSaveKind_RetryClassicMode_Spider ||
+           kind == eSaveKind_RetryStageMode_Spider;
+}
+
+std::string stageResultFileName(int game)
+{
+    return keyName("GameResultSave%d.txt", game);
+}
+
+std::string stageTableAssetName(int game)
+{
+    return keyName("stageinfotxt/stagedata%d.txt", game);
+}
+
+std::optional<engine::PlistDictionary> readDictionaryFile(const std::string& path)
+{
+    if (!engine::Files::exists(path)) {
+        return std::nullopt;
+    }
+    auto dictionary = engine::readPlistFile(path);
+    if (!dictionary) {
+        keepAside(path);
+    }
+    return dictionary;
+}
+
+void keepAside(const std::string& path)
+{
+    engine::Files::moveAside(path);
+}
+
+bool holdsKeys(const std::string& path)
+{
+    if (!engine::Files::exists(path)) {
+        return false;
+    }
+    const auto dictionary = engine::readPlistFile(path);
+    return dictionary && !dictionary->empty();
+}
+
+void clearDictionaryFile(const std::string& path)
+{
+    if (engine::Files::exists(path) && engine::readPlistFile(path)) {
+        engine::writePlistFile(path, {});
+    }
+}
+
+} // namespace persist

@@ -1,0 +1,63 @@
+"""Suit symbols as vector shapes (0 spades, 1 hearts, 2 diamonds, 3 clubs)."""
+import math
+
+BLACK = (26, 26, 32)
+RED = (200, 24, 40)
+
+
+def suit_colour(suit):
+    return RED if suit in (1, 2) else BLACK
+
+
+def _heart(n=90):
+    pts = []
+    for i in range(n):
+        t = 2 * math.pi * i / n
+        x = 16 * math.sin(t) ** 3
+        y = 13 * math.cos(t) - 5 * math.cos(2 * t) - 2 * math.cos(3 * t) - math.cos(4 * t)
+        pts.append((x / 34.0, -(y + 2.5) / 30.0))
+    return pts  # unit-ish shape, about 0.94 wide and 1.0 high, centred
+
+
+def shape(suit, cx, cy, size, flip=False):
+    """Polygons (lists of points) and circles (cx, cy, r) of one symbol `size` points high."""
+    s = size
+    sign = -1 if flip else 1
+    polys, circles = [], []
+
+    def P(x, y):
+        return (cx + x * s, cy + sign * y * s)
+
+    if suit == 1:
+        polys.append([P(x, y) for x, y in _heart()])
+    elif suit == 2:
+        pts = []
+        for i in range(4):
+            a0 = i * math.pi / 2
+            for j in range(16):
+                a = a0 + j * (math.pi / 2) / 16
+                # slightly concave sides give the classic diamond
+                r = 1.0 - 0.10 * math.sin(2 * (a - a0))
+                pts.append((math.sin(a) * 0.38 * r, -math.cos(a) * 0.5 * r))
+        polys.append([P(x, y) for x, y in pts])
+    elif suit == 0:
+        polys.append([P(x * 1.02, -y * 0.86 - 0.07) for x, y in _heart()])
+        polys.append([P(-0.05, 0.12), P(0.05, 0.12), P(0.17, 0.5), P(-0.17, 0.5)])
+    else:
+        r = 0.205
+        circles += [(P(0, -0.26)[0], P(0, -0.26)[1], r * s), (P(-0.235, 0.07)[0], P(-0.235, 0.07)[1], r * s),
+                    (P(0.235, 0.07)[0], P(0.235, 0.07)[1], r * s)]
+        polys.append([P(0, -0.2), P(0.12, 0.05), P(0, 0.12), P(-0.12, 0.05)])
+        polys.append([P(-0.05, 0.0), P(0.05, 0.0), P(0.17, 0.5), P(-0.17, 0.5)])
+    return polys, circles
+
+
+def draw(canvas, suit, cx, cy, size, colour=None, flip=False):
+    fill = colour or suit_colour(suit)
+    if len(fill) == 3:
+        fill = fill + (255,)
+    polys, circles = shape(suit, cx, cy, size, flip)
+    for poly in polys:
+        canvas.draw.polygon([(canvas.p(x), canvas.p(y)) for x, y in poly], fill=fill)
+    for x, y, r in circles:
+        canvas.draw.ellipse(canvas.box(x - r, y - r, x + r, y + r), fill=fill)

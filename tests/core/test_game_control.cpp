@@ -1,0 +1,178 @@
+#include "test_game_control_fixture.h"
+#include "test_persist_tables.h"
+
+#include <random>
+
+namespace {
+
+class GameControlStartTest : public GameControlTest {
+protected:
+    // Runs the engine clock in half-second frames, as the scheduler sees it.
+    void runSeconds(int seconds)
+    {
+        for (int frame = 0; frame < seconds * 2; ++frame) {
+            engine::Director::instance().stepFrame(0.5f);
+        }
+    }
+    int storedItemNum() { return std::stoi(value(readPlist("etcGameData.txt"), "eSaveKind_ItemNum")); }
+};
+
+TEST_F(GameControlStartTest, GameKindOfEveryPlayState)
+{
+    const _cardGameKind expected[] = {
+        eCardGame_None,     eCardGame_None,     eCardGame_None,      eCardGame_Solitaire, eCardGame_Solitaire,
+        eCardGame_Solitaire, eCardGame_Solitaire, eCardGame_None,    eCardGame_Freecell,  eCardGame_Freecell,
+        eCardGame_Freecell, eCardGame_Freecell, eCardGame_None,      eCardGame_Spider,    eCardGame_Spider,
+        eCardGame_Spider,   eCardGame_Spider,
+    };
+    for (int state = 0; state <= 16; ++state) {
+        control().m_nowPlayGameKind = static_cast<_nowPlayGameKind>(state);
+        EXPECT_EQ(hGameControl::getGameKind(), expected[state]) << "state " << state;
+    }
+}
+
+TEST_F(GameControlStartTest, ShareInstanceLoadsOnceAndAStartWritesNothing)
+{
+    hGameControl* first = &control();
+    first->m_itemNum = 42;
+    EXPECT_EQ(&control(), first);
+    EXPECT_EQ(control().m_itemNum, 42);
+    EXPECT_TRUE(std::filesystem::is_empty(engine::Files::instance().writablePath()));
+}
+
+TEST_F(GameControlStartTest, CrossPromotionIndexIsTheFirstDrawBelowTwoToThe31ModuloFive)
+{
+    for (const std::uint32_t seed : {1u, 2u, 77u, 4096u}) {
+        engine::seedSharedRandom(seed);
+        restart();
+        std::mt19937 expected(seed);
+        std::uint32_t draw = expected();
+        while (draw >= 0x80000000u) {
+            draw = expected();
+        }
+        EXPECT_EQ(control().m_crossPromoIndex, static_cast<int>(draw % 5)) << seed;
+    }
+}
+
+TEST_F(GameControlStartTest, StartUpReadsEveryStoreIntoItsFields)
+{
+    writeAsset("stageinfotxt/stagedata0.txt", "1,1,1,1,1,1,1,1,-1,-1,-1,-1,300,60,30\n");
+    writePlist("GameResultSave0.txt", {{"resultGameCount", "1"}, {"stage[0]", "2,100"}});
+    writePlist("GameResultSave2.txt", {{"resultGameCount", "2"}, {"stage[0]", "3,100"}, {"stage[1]", "3,90"}});
+    const auto undo = testtables::freecellUndo(1);
+    control().gameDataSave_Freecell(testtables::freecellGrid(5), &undo, 30, 3, 0);
+    control().savePosInfo_Spider(eSaveKind_NowClassicMode_Spider, testtables::spiderTable(3, 5).get(), 20, 2, 498, 3);
+    control().savePosInfo_Spider(eSaveKind_RetryStageMode_Spider, testtables::spiderTable(1, 6).get());
+    control().etcGameData_Save(eSaveKind_ItemNum, 0);
+    control().etcGameData_Save(eSaveKind_ItemDelayTime, 120);
+    control().savedGame_Save(true);
+
+    restart();
+    const hGameControl& loaded = control();
+    EXPECT_EQ(loaded.m_pStageList_Freecell.size(), 1u);
+    EXPECT_EQ(loaded.m_totalStars, (std::array<int, 3>{2, 0, 6}));
+    EXPECT_EQ(loaded.m_stageResults[eCardGame_Spider].size(), 2u);
+    EXPECT_EQ(loaded.m_savedTime_Freecell, 30);
+    EXPECT_EQ(loaded.m_pFreecellUndo.size(), 1u);
+    EXPECT_EQ(loaded.m_savedLevel_Spider, 3);
+    ASSERT_NE(loaded.m_pRetryStage_Spider, nullptr);
+    EXPECT_EQ(loaded.m_pRetryStage_Spider->cardCount(), 104);
+    EXPECT_EQ(loaded.m_pRetryClassic_Spider, nullptr);
+    EXPECT_EQ(loaded.m_itemNum, 0);
+    EXPECT_EQ(loaded.m_itemDelayTime, 120);
+    EXPECT_TRUE(loaded.isScheduled("delayTimeCheck")) << "a stored remainder restarts the cool-down";
+    EXPECT_TRUE(loaded.m_bSavedGame);
+}
+
+TEST_F(GameControlStartTest, ThreeHundredSecondsWithoutItemsGiveExactlyOne)
+{
+    control().etcGameData_Save(eSaveKind_ItemNum, 0);
+    control().m_itemDelayTime = hGameControl::kItemDelaySeconds;
+    control().startItemDelay();
+    runSeconds(299);
+    EXPECT_EQ(control().m_itemNum, 0);
+    EXPECT_EQ(control().m_itemDelayTime, 1);
+    runSeconds(1);
+    EXPECT_EQ(control().m_itemNum, 1);
+    EXPECT_EQ(storedItemNum(), 1);
+    EXPECT_FALSE(control().isScheduled("delayTimeCheck"));
+    runSeconds(600);
+    EXPECT_EQ(control().m_itemNum, 1) << "one item per cool-down";
+}
+
+TEST_F(GameControlStartTest, DirectTicksCountDownTheSameWay)
+{
+    control().m_itemNum = 0;
+    control().m_itemDelayTime = 300;
+    for (int tick = 0; tick < 300; ++tick) {
+        EXPECT_EQ(control().m_itemNum, 0) << tick;
+        control().delayTimeCheck(1.0f);
+    }
+    EXPECT_EQ(control().m_itemNum, 1);
+    EXPECT_EQ(control().m_itemDelayTime, 0);
+}
+
+TEST_F(GameControlStartTest, StartingTheCoolDownTwiceKeepsOneClock)
+{
+    control().m_itemNum = 0;
+    control().m_itemDelayTime = 300;
+    control().startItemDelay();
+    runSeconds(10);
+    control().startItemDelay();
+    runSeconds(10);
+    EXPECT_EQ(control().m_itemDelayTime, 280);
+}
+
+TEST_F(GameControlStartTest, TheBackgroundDoesNotCount)
+{
+    control().m_itemNum = 0;
+    control().m_itemDelayTime = 300;
+    control().startItemDelay();
+    runSeconds(100);
+    engine::Director::instance().pause();
+    runSeconds(1000);
+    engine::Director::instance().resume();
+    EXPECT_EQ(control().m_itemDelayTime, 200);
+}
+
+TEST_F(GameControlStartTest, ARestartResumesFromTheStoredRemainder)
+{
+    control().etcGameData_Save(eSaveKind_ItemNum, 0);
+    control().m_itemDelayTime = 300;
+    control().startItemDelay();
+    runSeconds(180);
+    // Going to the background stores the remainder; the process then ends.
+    control().etcGameData_Save(eSaveKind_ItemDelayTime, control().m_itemDelayTime);
+    restart();
+    EXPECT_EQ(control().m_itemDelayTime, 120);
+    runSeconds(119);
+    EXPECT_EQ(control().m_itemNum, 0);
+    runSeconds(1);
+    EXPECT_EQ(control().m_itemNum, 1);
+}
+
+TEST_F(GameControlStartTest, AnItemThatArrivedIsNotCountedDownAgainAfterAKill)
+{
+    control().etcGameData_Save(eSaveKind_ItemNum, 0);
+    control().etcGameData_Save(eSaveKind_ItemDelayTime, 50);
+    control().startItemDelay();
+    runSeconds(50);
+    ASSERT_EQ(control().m_itemNum, 1);
+    // No trip through the background: the process is killed here.
+    restart();
+    EXPECT_EQ(control().m_itemNum, 1);
+    EXPECT_EQ(control().m_itemDelayTime, 0);
+    EXPECT_FALSE(control().isScheduled("delayTimeCheck"));
+}
+
+TEST_F(GameControlStartTest, DestroyingTheInstanceStopsItsCoolDown)
+{
+    control().m_itemNum = 0;
+    control().m_itemDelayTime = 3;
+    control().startItemDelay();
+    hGameControl::destroyInstance();
+    runSeconds(5);
+    EXPECT_FALSE(fileExists("etcGameData.txt")) << "no tick ran on a destroyed instance";
+}
+
+} // namespace

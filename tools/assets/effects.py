@@ -64,7 +64,6 @@ def value_text(kind, value):
 
 def plist_text(entries):
     lines = ['<?xml version="1.0" encoding="UTF-8"?>',
-             '<!DOCTYPE plist PUBLIC "-//Apple//DTD PLIST 1.0//EN" "http://www.apple.com/DTDs/PropertyList-1.0.dtd">',
              '<plist version="1.0">', "<dict>"]
     for key, kind, value in entries:
         lines.append("\t<key>%s</key>" % key)

@@ -1,0 +1,400 @@
+// Every file the game reads from assets/ is there, decodes with the libraries the game uses, and has
+// the size the layouts were drawn for; the stage tables read back through the game's own reader.
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_mixer.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/Plist.h"
+#include "persist/StageTableFormat.h"
+
+namespace {
+
+const std::string kAssets = ORVANTA_TEST_ASSETS;
+
+std::string assetPath(const std::string& name)
+{
+    return kAssets + "/" + name;
+}
+
+std::string readText(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+struct Picture {
+    std::string name;
+    int width = 0; // pixels; 0 where no layout depends on the size
+    int height = 0;
+};
+
+// Sizes in pixels: two per point of the 480 x 800 design screen.
+std::vector<Picture> pictures()
+{
+    std::vector<Picture> list = {
+        {"card/card.webp", 128, 180},
+        {"game/game_bg_emptycell.webp", 128, 180},
+        {"game/game_bg_emptycell_ace.webp"},
+        {"game/game_bg_emptycell_refresh.webp"},
+        {"game/game_bg_lvset.webp", 600, 180},
+        {"game/game_btn_autocomplete.webp"},
+        {"game/game_btn_hint.webp", 160, 100},
+        {"game/game_btn_item.webp", 176, 100},
+        {"game/game_btn_pause.webp", 80, 80},
+        {"game/game_btn_undo.webp", 160, 100},
+        {"game/game_img_colon.webp", 24, 56},
+        {"game/game_img_comma.webp", 20, 56},
+        {"game/game_img_disstar1.webp"},
+        {"game/game_img_disstar2.webp"},
+        {"game/game_img_disstar3.webp"},
+        {"game/game_img_enstar1.webp"},
+        {"game/game_img_enstar2.webp"},
+        {"game/game_img_enstar3.webp"},
+        {"game/game_img_gauge.webp"},
+        {"game/game_img_gaugebg.webp", 544, 32},
+        {"game/game_img_getcondition.webp"},
+        {"game/game_img_hintbg.webp"},
+        {"game/game_img_itemcooltime.webp"},
+        {"game/game_img_itemget.webp"},
+        {"game/game_img_lineup.webp"},
+        {"game/game_img_loading.webp"},
+        {"game/game_img_multigauge.webp"},
+        {"game/game_img_multigaugebg.webp"},
+        {"game/game_img_shineeffect.webp"},
+        {"game/game_img_star.webp", 120, 120},
+        {"game/game_img_topbarbg.webp", 960, 104},
+        {"game/game_text_back.webp"},
+        {"game/game_text_free.webp"},
+        {"game/game_text_move.webp"},
+        {"game/game_text_stage.webp"},
+        {"game/game_text_time.webp"},
+        {"game/gamepause_btn_menu.webp", 440, 112},
+        {"game/gamepause_btn_newgame.webp", 440, 112},
+        {"game/gamepause_btn_retry.webp", 440, 112},
+        {"game/gamepause_btn_stageselect.webp", 440, 112},
+        {"global/cross_close.webp"},
+        {"global/global_bg_freecell.webp", 960, 1600},
+        {"global/global_bg_solitaire.webp", 960, 1600},
+        {"global/global_bg_spider.webp", 960, 1600},
+        {"global/global_btn_back.webp"},
+        {"global/global_btn_close.webp"},
+        {"global/global_btn_smallno.webp", 260, 112},
+        {"global/global_btn_smallok.webp", 260, 112},
+        {"global/global_btn_smallyes.webp", 260, 112},
+        {"global/global_popup_bg.webp", 96, 96},
+        {"global/global_text_whitenum.webp", 480, 56},
+        {"intro/intro_img_ci.png"},
+        {"intro/notice_check_00.webp"},
+        {"intro/notice_check_01.webp"},
+        {"menu/mainmenu_btn_achieve.webp"},
+        {"menu/mainmenu_btn_facebook.webp"},
+        {"menu/mainmenu_btn_freecell.webp", 280, 320},
+        {"menu/mainmenu_btn_leader.webp"},
+        {"menu/mainmenu_btn_moregame.png"},
+        {"menu/mainmenu_btn_multi.webp"},
+        {"menu/mainmenu_btn_option.webp"},
+        {"menu/mainmenu_btn_review.webp"},
+        {"menu/mainmenu_btn_solitaire.webp", 280, 320},
+        {"menu/mainmenu_btn_spider.webp", 280, 320},
+        {"menu/mainmenu_img_bottom.webp"},
+        {"menu/mainmenu_img_sidebarbg.webp"},
+        {"menu/mainmenu_img_title.webp"},
+        {"menu/mainmenu_img_titlekr.webp"},
+        {"menu/mainmenu_sidebar_control.webp"},
+        {"menu/mainmenu_sidebar_share.webp"},
+        {"menu/mainmenu_sidebar_signin.png"},
+        {"menu/mainmenu_sidebar_signout.png"},
+        {"menu/mainmenu_slidebar_achieve_0.webp"},
+        {"menu/mainmenu_slidebar_friends_0.webp"},
+        {"menu/mainmenu_slidebar_invite_0.webp"},
+        {"menu/mainmenu_slidebar_leader_0.webp"},
+        {"menu/mainmenu_slidebar_multi_0.webp"},
+        {"menu/mainmeu_btn_youtube_480x800.webp"},
+        {"menu/option_btn_homeleft.webp"},
+        {"menu/option_btn_homeright.webp"},
+        {"menu/option_btn_info.webp"},
+        {"menu/option_btn_pushoff.png"},
+        {"menu/option_btn_pushon.png"},
+        {"menu/option_btn_review.webp"},
+        {"menu/option_btn_soundoff.webp"},
+        {"menu/option_btn_soundon.webp"},
+        {"menu/submenu_btn_classic.webp"},
+        {"menu/submenu_btn_stage.webp"},
+        {"more/ani/moregame.png"},
+        {"more/more_480x800.webp"},
+        {"result/result_btn_menu.webp", 240, 104},
+        {"result/result_btn_newgame.webp", 240, 104},
+        {"result/result_btn_next.webp", 240, 104},
+        {"result/result_btn_retry.webp", 240, 104},
+        {"result/result_btn_share.png"},
+        {"result/result_img_classicbg.webp"},
+        {"result/result_img_multibg.webp"},
+        {"result/result_img_new.webp"},
+        {"result/result_img_stagebg.webp"},
+        {"result/result_text_draw.webp"},
+        {"result/result_text_lose.webp"},
+        {"result/result_text_result.webp"},
+        {"result/result_text_win.webp"},
+        {"stageselect/stageselect_img_clearlevel.webp"},
+        {"stageselect/stageselect_img_horizontalline.webp"},
+        {"stageselect/stageselect_img_itemplus.webp"},
+        {"stageselect/stageselect_img_lock.webp"},
+        {"stageselect/stageselect_img_nextlevel.webp"},
+        {"stageselect/stageselect_img_numslash.webp"},
+        {"stageselect/stageselect_img_panel.webp"},
+        {"stageselect/stageselect_img_verticalityline.webp"},
+        {"stageselect/stageselect_text_freecell.webp"},
+        {"stageselect/stageselect_text_solitaire.webp"},
+        {"stageselect/stageselect_text_spider.webp"},
+        {"effect/stardust.png"},
+    };
+    for (int suit = 0; suit < 4; ++suit) {
+        for (int number = 0; number < 13; ++number) {
+            list.push_back({"card/card_" + std::to_string(suit) + "_" + std::to_string(number) + ".webp", 128, 180});
+        }
+        list.push_back({"game/game_bg_emptycell_" + std::to_string(suit) + ".webp"});
+    }
+    for (int level = 0; level < 3; ++level) {
+        list.push_back({"game/game_text_lv" + std::to_string(level) + ".webp"});
+    }
+    for (const char* code : {"kr", "us", "gb", "jp", "cn", "tw", "es", "mx", "ru", "pt", "br", "de", "fr", "it",
+                             "th", "id", "vn", "in", "tr", "none"}) {
+        list.push_back({std::string("flag/") + code + ".webp", 80, 52});
+    }
+    return list;
+}
+
+class AssetMedia : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        setenv("SDL_AUDIODRIVER", "dummy", 0);
+        ASSERT_EQ(SDL_Init(SDL_INIT_AUDIO), 0) << SDL_GetError();
+        const int wanted = IMG_INIT_WEBP | IMG_INIT_PNG;
+        ASSERT_EQ(IMG_Init(wanted) & wanted, wanted) << IMG_GetError();
+        Mix_Init(MIX_INIT_OGG);
+        ASSERT_EQ(Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024), 0) << Mix_GetError();
+    }
+
+    static void TearDownTestSuite()
+    {
+        Mix_CloseAudio();
+        Mix_Quit();
+        IMG_Quit();
+        SDL_Quit();
+    }
+};
+
+TEST_F(AssetMedia, EveryPictureDecodesAtItsLayoutSize)
+{
+    for (const Picture& picture : pictures()) {
+        SCOPED_TRACE(picture.name);
+        SDL_Surface* surface = IMG_Load(assetPath(picture.name).c_str());
+        ASSERT_NE(surface, nullptr) << IMG_GetError();
+        // two pixels per point: an odd size would put half a pixel on one side
+        EXPECT_EQ(surface->w % 2, 0);
+        EXPECT_EQ(surface->h % 2, 0);
+        if (picture.width > 0) {
+            EXPECT_EQ(surface->w, picture.width);
+            EXPECT_EQ(surface->h, picture.height);
+        }
+        SDL_FreeSurface(surface);
+    }
+}
+
+TEST_F(AssetMedia, EverySoundLoadsAndFitsItsMoment)
+{
+    struct Sound {
+        const char* name;
+        bool music;
+    };
+    const Sound sounds[] = {{"sound/01.ogg", true},  {"sound/02.ogg", true},  {"sound/03.ogg", false},
+                            {"sound/04.ogg", false}, {"sound/05.ogg", false}, {"sound/06.ogg", false},
+                            {"sound/07.ogg", false}, {"sound/08.ogg", false}, {"sound/09.ogg", false},
+                            {"sound/10.ogg", false}, {"sound/11.ogg", false}, {"sound/12.ogg", false},
+                            {"sound/13.wav", false}, {"sound/14.ogg", false}};
+    int frequency = 0;
+    Uint16 format = 0;
+    int channels = 0;
+    ASSERT_NE(Mix_QuerySpec(&frequency, &format, &channels), 0);
+    const double bytesPerSecond = double(frequency) * channels * (SDL_AUDIO_BITSIZE(format) / 8);
+
+    for (const Sound& sound : sounds) {
+        SCOPED_TRACE(sound.name);
+        if (sound.music) {
+            Mix_Music* music = Mix_LoadMUS(assetPath(sound.name).c_str());
+            ASSERT_NE(music, nullptr) << Mix_GetError();
+            EXPECT_EQ(Mix_GetMusicType(music), MUS_OGG);
+#if SDL_MIXER_VERSION_ATLEAST(2, 6, 0)
+            const double seconds = Mix_MusicDuration(music);
+            EXPECT_GE(seconds, 20.0);
+            EXPECT_LE(seconds, 40.0);
+#endif
+            Mix_FreeMusic(music);
+        } else {
+            Mix_Chunk* chunk = Mix_LoadWAV(assetPath(sound.name).c_str());
+            ASSERT_NE(chunk, nullptr) << Mix_GetError();
+            const double seconds = chunk->alen / bytesPerSecond;
+            EXPECT_GT(seconds, 0.01);
+            EXPECT_LE(seconds, 2.0); // an effect must never drag past its moment
+            Mix_FreeChunk(chunk);
+        }
+    }
+}
+
+TEST_F(AssetMedia, StarDustNamesEveryNumberAndAShippedTexture)
+{
+    const auto particles = engine::readPlistFile(assetPath("effect/stardust.plist"));
+    ASSERT_TRUE(particles.has_value());
+    for (const char* key : {"maxParticles", "duration", "angle", "angleVariance", "speed", "speedVariance",
+                            "particleLifespan", "particleLifespanVariance", "startParticleSize",
+                            "finishParticleSize", "startColorRed", "startColorGreen", "startColorBlue",
+                            "startColorAlpha", "finishColorRed", "finishColorGreen", "finishColorBlue",
+                            "finishColorAlpha", "emitterType", "gravityx", "gravityy", "sourcePositionVariancex",
+                            "sourcePositionVariancey"}) {
+        SCOPED_TRACE(key);
+        const auto text = engine::plistString(*particles, key);
+        ASSERT_TRUE(text.has_value());
+        char* end = nullptr;
+        std::strtod(text->c_str(), &end);
+        EXPECT_TRUE(!text->empty() && *end == '\0') << "not a number: " << *text;
+    }
+    EXPECT_GT(std::stod(*engine::plistString(*particles, "maxParticles")), 0.0);
+    EXPECT_GT(std::stod(*engine::plistString(*particles, "particleLifespan")), 0.0);
+
+    const auto texture = engine::plistString(*particles, "textureFileName");
+    ASSERT_TRUE(texture.has_value());
+    SDL_Surface* surface = IMG_Load(assetPath(*texture).c_str());
+    EXPECT_NE(surface, nullptr) << *texture << ": " << IMG_GetError();
+    SDL_FreeSurface(surface);
+}
+
+TEST(AssetTexts, ConsentTextsFillEveryKey)
+{
+    const auto consent = engine::readPlistFile(assetPath("intro/agree_k.xml"));
+    ASSERT_TRUE(consent.has_value());
+    for (int i = 0; i <= 14; ++i) {
+        const std::string key = "agree_cotent_" + std::to_string(i);
+        SCOPED_TRACE(key);
+        const auto text = engine::plistString(*consent, key);
+        ASSERT_TRUE(text.has_value());
+        EXPECT_GT(text->size(), 60u); // a heading alone is not a consent text
+    }
+}
+
+// ---- stage tables ----
+
+using persist::StageLine;
+
+int sum(const StageLine& line, int first, int count, const std::function<int(int)>& value = [](int v) { return v; })
+{
+    int total = 0;
+    for (int i = first; i < first + count; ++i) {
+        total += value(line[i]);
+    }
+    return total;
+}
+
+// Each check returns an empty string for a sound line, else what is wrong with it.
+std::string checkKlondike(const StageLine& line)
+{
+    for (int suit = 0; suit < 4; ++suit) {
+        if (line[suit] < 0 || line[suit] > 13) return "home count outside 0..13";
+    }
+    const int dealt = sum(line, 0, 4) + sum(line, 4, 7, [](int v) { return v % 100; });
+    if (dealt > 51) return "no card left for the stock";
+    if (!(0 < line[11] && line[11] < line[12] && line[12] < line[13])) return "margins not below the limit";
+    return {};
+}
+
+std::string checkFreecell(const StageLine& line)
+{
+    int pack = 52;
+    for (int suit = 0; suit < 4; ++suit) {
+        if (line[8 + suit] < -1 || line[8 + suit] > 12) return "home rank outside -1..12";
+        pack -= line[8 + suit] + 1;
+    }
+    if (sum(line, 0, 8) > pack) return "deals more cards than its pack holds";
+    for (int column = 0; column < 8; ++column) {
+        if (line[column] < 0 || line[column] > 19) return "column outside the 19 rows";
+    }
+    if (!(0 < line[14] && line[14] < line[13] && line[13] < line[12])) return "margins not below the limit";
+    return {};
+}
+
+std::string checkSpider(const StageLine& line)
+{
+    const int level = line[0];
+    if (level < 1 || level > 3) return "suit level outside 1..3";
+    const int suitsInPlay = level == 1 ? 1 : level == 2 ? 2 : 4;
+    int runs = 0;
+    for (int digits = line[1]; digits > 0; digits /= 10, ++runs) {
+        if (digits % 10 < 1 || digits % 10 > suitsInPlay) return "completed run of a suit not in play";
+    }
+    for (int column = 3; column < 13; ++column) {
+        if (line[column] < 1) return "an empty column blocks the stock";
+    }
+    if (13 * runs + 10 * line[2] + sum(line, 3, 10) != 104) return "cards do not add up to 104";
+    if (!(0 < line[15] && line[15] < line[14] && line[14] < line[13])) return "margins not below the limit";
+    return {};
+}
+
+TEST(StageTables, EveryStageReadsBackAndDealsAWholeGame)
+{
+    struct Table {
+        const char* name;
+        std::size_t fields;
+        std::string (*check)(const StageLine&);
+    };
+    const Table tables[] = {{"stageinfotxt/stagedata0.txt", 15, checkFreecell},
+                            {"stageinfotxt/stagedata1.txt", 14, checkKlondike},
+                            {"stageinfotxt/stagedata2.txt", 16, checkSpider}};
+    for (const Table& table : tables) {
+        SCOPED_TRACE(table.name);
+        const std::string text = readText(assetPath(table.name));
+        ASSERT_FALSE(text.empty());
+        EXPECT_EQ(text.back(), '\n'); // the reader drops a last line that lacks one when it is short
+        const std::vector<StageLine> stages = persist::parseStageTable(text);
+        ASSERT_EQ(stages.size(), 100u);
+        for (std::size_t i = 0; i < stages.size(); ++i) {
+            SCOPED_TRACE("stage " + std::to_string(i + 1));
+            ASSERT_EQ(stages[i].size(), table.fields);
+            EXPECT_EQ(table.check(stages[i]), "");
+        }
+    }
+}
+
+TEST(StageTables, ChecksCatchBrokenLines)
+{
+    // the checks above must reject what the game cannot deal, or passing them means nothing
+    struct Case {
+        std::string (*check)(const StageLine&);
+        StageLine line;
+        std::string fault;
+    };
+    const Case cases[] = {
+        {checkKlondike, {13, 13, 13, 12, 1, 0, 0, 0, 0, 0, 0, 10, 20, 30}, "no card left for the stock"},
+        {checkKlondike, {0, 0, 0, 0, 1, 2, 3, 4, 5, 6, 7, 30, 20, 60}, "margins not below the limit"},
+        {checkFreecell, {7, 7, 7, 7, 7, 7, 6, 6, 0, -1, -1, -1, 100, 50, 20}, "deals more cards than its pack holds"},
+        {checkSpider, {1, 2, 5, 6, 6, 6, 6, 5, 5, 5, 5, 5, 5, 300, 200, 100}, "completed run of a suit not in play"},
+        {checkSpider, {1, 0, 5, 6, 6, 6, 6, 5, 5, 5, 5, 5, 4, 300, 200, 100}, "cards do not add up to 104"},
+        {checkSpider, {2, 0, 5, 7, 7, 7, 7, 6, 6, 6, 6, 2, 0, 300, 200, 100}, "an empty column blocks the stock"},
+    };
+    for (const Case& broken : cases) {
+        EXPECT_EQ(broken.check(broken.line), broken.fault);
+    }
+    EXPECT_EQ(checkKlondike({0, 0, 0, 0, 1, 2, 3, 4, 5, 6, 7, 20, 40, 60}), "");
+    EXPECT_EQ(checkSpider({1, 0, 5, 6, 6, 6, 6, 5, 5, 5, 5, 5, 5, 300, 200, 100}), "");
+}
+
+} // namespace

@@ -1,0 +1,99 @@
+#include "app/AppDelegate.h"
+
+#include "app/hGameControl.h"
+#include "bridge/hNetworkMessage.h"
+#include "engine/Audio.h"
+#include "engine/Director.h"
+#include "engine/Files.h"
+#include "engine/Scene.h"
+#include "menus/AgreeLayer.h"
+#include "menus/IntroScene.h"
+
+namespace {
+constexpr int kKoreanLanguage = 1;
+constexpr int kPlayStateCount = 17;
+
+bool isPlayState(int playState)
+{
+    return playState >= 0 && playState < kPlayStateCount;
+}
+} // namespace
+
+AppDelegate& AppDelegate::instance()
+{
+    static AppDelegate* application = new AppDelegate();
+    return *application;
+}
+
+void AppDelegate::setBackgroundHook(int playState, LifecycleHook hook)
+{
+    if (isPlayState(playState)) {
+        m_backgroundHooks[playState] = std::move(hook);
+    }
+}
+
+void AppDelegate::setForegroundHook(int playState, LifecycleHook hook)
+{
+    if (isPlayState(playState)) {
+        m_foregroundHooks[playState] = std::move(hook);
+    }
+}
+
+void AppDelegate::clearLifecycleHooks()
+{
+    for (int state = 0; state < kPlayStateCount; ++state) {
+        m_backgroundHooks[state] = nullptr;
+        m_foregroundHooks[state] = nullptr;
+    }
+}
+
+engine::RefPtr<engine::Scene> AppDelegate::chooseFirstScene()
+{
+    hGameControl* control = hGameControl::shareInstance();
+    if (control->m_bAgree || hNetworkMessage::SharedInstance()->m_language != kKoreanLanguage) {
+        return IntroScene::scene();
+    }
+    if (engine::Files::exists(control->m_writablePath + "agreed_person.dat")) {
+        control->etcGameData_Save(eSaveKind_Agree, 1);
+        return IntroScene::scene();
+    }
+    return AgreeLayer::createScene();
+}
+
+void AppDelegate::applicationDidFinishLaunching()
+{
+    engine::Director& director = engine::Director::instance();
+    director.setDisplayStats(false);
+    director.setAnimationInterval(1.0f / 60.0f);
+    // Exact fit: the 480 x 800 design space is stretched to the whole screen.
+    director.setDesignResolution({480, 800});
+    hGameControl::shareInstance();
+    director.runWithScene(chooseFirstScene());
+    m_launched = true;
+}
+
+void AppDelegate::applicationDidEnterBackground()
+{
+    engine::Director::instance().pause();
+    engine::audioEngine().pauseMusic();
+    hGameControl* control = hGameControl::shareInstance();
+    control->etcGameData_Save(eSaveKind_ItemDelayTime, control->m_itemDelayTime);
+    const int playState = control->m_nowPlayGameKind;
+    if (isPlayState(playState) && m_backgroundHooks[playState]) {
+        m_backgroundHooks[playState]();
+    }
+}
+
+void AppDelegate::applicationWillEnterForeground()
+{
+    engine::Director::instance().resume();
+    engine::audioEngine().resumeMusic();
+    hGameControl* control = hGameControl::shareInstance();
+    if (control->m_itemDelayTime > 0) {
+        control->startItemDelay();
+    }
+    const int playState = control->m_nowPlayGameKind;
+    if (isPlayState(playState) && m_foregroundHooks[playState]) {
+        m_foregroundHooks[playState]();
+    }
+}

@@ -1,0 +1,50 @@
+#include "menus/IntroScene.h"
+
+#include "bridge/hNetworkMessage.h"
+#include "engine/Director.h"
+#include "engine/Sprite.h"
+#include "menus/MainMenuScene.h"
+
+namespace {
+constexpr int kCodeIntroStarts = 122;
+constexpr int kCodeIntroTick = 82;
+constexpr int kCodeDialogClosed = 81;
+constexpr int kTicksOnScreen = 2;
+} // namespace
+
+IntroScene::IntroScene()
+{
+    const engine::Size screen = engine::Director::instance().getVisibleSize();
+    addChild(engine::LayerColor::create({255, 255, 255, 255}), -1);
+    if (auto logo = engine::Sprite::create("intro/intro_img_ci.png")) {
+        logo->setPosition(screen.width / 2, screen.height / 2);
+        addChild(logo);
+    }
+    hNetworkMessage::SharedInstance()->JniMessage(kCodeIntroStarts, 0);
+    schedule("IntroScene::tick", [this](float deltaTime) { tick(deltaTime); }, 1.0f);
+}
+
+engine::RefPtr<IntroScene> IntroScene::create()
+{
+    return engine::RefPtr<IntroScene>(new IntroScene());
+}
+
+engine::RefPtr<engine::Scene> IntroScene::scene()
+{
+    engine::RefPtr<engine::Scene> scene = engine::Scene::create();
+    scene->addChild(create());
+    return scene;
+}
+
+void IntroScene::tick(float)
+{
+    hNetworkMessage* network = hNetworkMessage::SharedInstance();
+    network->JniMessage(kCodeIntroTick, 0);
+    network->JniMessage(kCodeDialogClosed, 0);
+    ++m_tickCount;
+    if (m_tickCount == kTicksOnScreen) {
+        // No promotion is ever pending on this platform: straight to the main menu.
+        unschedule("IntroScene::tick");
+        engine::Director::instance().replaceScene(MainMenuScene::scene());
+    }
+}

@@ -1,0 +1,28 @@
+#pragma once
+// The desktop game's command line.
+#include <cstdint>
+#include <optional>
+#include <string>
+
+struct CommandLine {
+    bool headless = false;
+    std::string scriptPath;   // "-" reads commands from standard input
+    std::string writablePath; // empty: $XDG_DATA_HOME/orvanta/
+    std::string assetsPath;   // empty: next to the binary, the install prefix, the source tree
+    std::optional<std::uint32_t> seed;
+    std::optional<int> language;
+    std::string cloudPath;
+    bool analyticsLog = false;
+    bool desktopServices = false; // headless: answer bridge calls as the desktop does
+    float windowScale = 0;        // 0: fit the screen
+    int frameLimit = 0;           // window: quit after this many frames (tests)
+    bool showHelp = false;
+};
+
+// Refuses unknown or malformed arguments with a message for the player.
+struct ParseResult {
+    std::optional<CommandLine> commandLine;
+    std::string error;
+};
+ParseResult parseCommandLine(int argc, const char* const* argv);
+std::string usageText();

@@ -1,0 +1,47 @@
+#pragma once
+// The headless automation driver: reads commands line by line, steps the virtual clock in frames
+// of 1/60 s, injects input and answers each command with one line on standard output.
+#include <functional>
+#include <istream>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "engine/Audio.h"
+#include "engine/JavaBridge.h"
+
+class ScriptDriver {
+public:
+    using ScreenshotFunction = std::function<bool(const std::string& path)>;
+
+    ScriptDriver(std::shared_ptr<engine::RecordingJavaBridge> calls, std::shared_ptr<engine::RecordingAudioEngine> sounds,
+                 std::ostream& out, std::ostream& errors);
+    void setScreenshotFunction(ScreenshotFunction function) { m_screenshot = std::move(function); }
+
+    // Runs until the input ends, `quit`, or the game ends itself. Returns the process exit code:
+    // 0, or 2 for an unknown command or a bad argument.
+    int run(std::istream& in);
+    // One command; false with a message in error() when it is refused.
+    bool execute(const std::string& line);
+    const std::string& error() const { return m_error; }
+    bool finished() const { return m_finished; }
+
+    static constexpr float kFrameSeconds = 1.0f / 60.0f;
+
+private:
+    bool fail(std::string message);
+    void stepFrames(long frames);
+    void touch(int phase, float x, float y);
+    bool commandJava(const std::vector<std::string>& words);
+    bool commandDump(const std::vector<std::string>& words);
+    bool commandImage(const std::vector<std::string>& words, bool drag);
+
+    std::shared_ptr<engine::RecordingJavaBridge> m_calls;
+    std::shared_ptr<engine::RecordingAudioEngine> m_sounds;
+    std::ostream& m_out;
+    std::ostream& m_errors;
+    ScreenshotFunction m_screenshot;
+    std::string m_error;
+    bool m_finished = false;
+};

@@ -1,0 +1,125 @@
+// The desktop game, and the headless automation driver on the same core.
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <memory>
+
+#include "app/AppDelegate.h"
+#include "app/hGameControl.h"
+#include "app/hSound.h"
+#include "bridge/hNetworkMessage.h"
+#include "engine/Audio.h"
+#include "engine/Director.h"
+#include "engine/Files.h"
+#include "engine/JavaBridge.h"
+#include "engine/Random.h"
+#include "platform/desktop/CommandLine.h"
+#include "platform/desktop/DesktopGame.h"
+#include "platform/desktop/DesktopServices.h"
+#include "platform/desktop/SystemLanguage.h"
+#include "platform/desktop/ScriptDriver.h"
+
+namespace {
+
+std::vector<std::string> assetRoots(const CommandLine& line, const char* argv0)
+{
+    if (!line.assetsPath.empty()) {
+        return {line.assetsPath};
+    }
+    std::vector<std::string> roots;
+    std::error_code error;
+    const std::filesystem::path executable = std::filesystem::canonical("/proc/self/exe", error);
+    const std::filesystem::path folder = error ? std::filesystem::path(argv0).parent_path() : executable.parent_path();
+    roots.push_back((folder / "assets").string());
+    roots.push_back((folder / ".." / "share" / "orvanta" / "assets").string());
+    roots.push_back(ORVANTA_INSTALL_ASSETS);
+    roots.push_back(ORVANTA_SOURCE_ASSETS);
+    return roots;
+}
+
+// The first root that holds the game's pictures; the search stays in that one folder.
+std::string chooseAssetRoot(const std::vector<std::string>& roots)
+{
+    for (const std::string& root : roots) {
+        if (engine::Files::exists(root + "/global/global_text_whitenum.webp")) {
+            return root;
+        }
+    }
+    return roots.front();
+}
+
+void releaseGlobalServices()
+{
+    engine::audioEngine().stopMusic();
+    engine::Director::instance().reset();
+    hNetworkMessage::destroyInstance();
+    hSound::destroyInstance();
+    hGameControl::destroyInstance();
+}
+
+int runHeadless(const CommandLine& line)
+{
+    auto calls = std::make_shared<engine::RecordingJavaBridge>();
+    auto sounds = std::make_shared<engine::RecordingAudioEngine>();
+    std::shared_ptr<DesktopServices> services;
+    if (line.desktopServices) {
+        services = std::make_shared<DesktopServices>(
+            DesktopServicesOptions{engine::Files::instance().writablePath(), line.cloudPath, line.analyticsLog});
+        calls->setResponder([services](const engine::JavaCall& call) { services->callStatic(call); });
+    }
+    engine::setJavaBridge(calls);
+    engine::setAudioEngine(sounds);
+
+    std::ifstream file;
+    std::istream* in = &std::cin;
+    if (line.scriptPath != "-") {
+        file.open(line.scriptPath);
+        if (!file) {
+            std::cerr << "orvanta: cannot read the script " << line.scriptPath << "\n";
+            return 2;
+        }
+        in = &file;
+    }
+    AppDelegate::instance().applicationDidFinishLaunching();
+    if (services) {
+        services->announceSignIn();
+    }
+    ScriptDriver driver(calls, sounds, std::cout, std::cerr);
+    driver.setScreenshotFunction(desktopScreenshotFunction());
+    const int status = driver.run(*in);
+    releaseGlobalServices();
+    return status;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const ParseResult parsed = parseCommandLine(argc, argv);
+    if (!parsed.commandLine) {
+        std::cerr << "orvanta: " << parsed.error << "\n" << usageText();
+        return 2;
+    }
+    const CommandLine& line = *parsed.commandLine;
+    if (line.showHelp) {
+        std::cout << usageText();
+        return 0;
+    }
+    if (!line.writablePath.empty()) {
+        engine::Files::instance().setWritablePath(line.writablePath);
+    }
+    engine::Files::instance().setAssetRoots({chooseAssetRoot(assetRoots(line, argv[0]))});
+    if (line.seed) {
+        engine::seedSharedRandom(*line.seed);
+    }
+    // The Java side reports the language before the launch reads it; here the system locale does.
+    hNetworkMessage::SharedInstance()->setLanguageCode(line.language ? *line.language : languageIndexFromLocale());
+    hNetworkMessage::SharedInstance()->setVersionCode(ORVANTA_VERSION_CODE);
+
+    if (line.headless) {
+        return runHeadless(line);
+    }
+    const int status = runDesktopGame(line);
+    releaseGlobalServices();
+    return status;
+}

@@ -20,6 +20,10 @@ Director::Director() = default;
 void Director::runWithScene(const RefPtr<Scene>& scene)
 {
     replaceScene(scene);
+    // The first scene is on screen at once, so the launch can be inspected before any frame.
+    if (!m_runningScene) {
+        applyPendingScene();
+    }
 }
 
 void Director::replaceScene(const RefPtr<Scene>& scene)

@@ -94,14 +94,21 @@ void ScrollView::setContentOffset(Vec2 offset, bool animated)
     if (!m_container) {
         return;
     }
+    // The game placing the list wins over any glide still under way.
+    m_decelerating = false;
     const Vec2 clamped = clampOffset(offset);
     if (animated) {
         m_animating = true;
         m_animationTarget = clamped;
-        m_decelerating = false;
         return;
     }
     m_animating = false;
+    moveContainerTo(clamped);
+}
+
+void ScrollView::moveContainerTo(Vec2 offset)
+{
+    const Vec2 clamped = clampOffset(offset);
     if (clamped == m_container->getPosition()) {
         return;
     }
@@ -157,7 +164,7 @@ void ScrollView::dragMoved(Vec2 worldPoint)
     const Vec2 delta = restrictToDirection(convertToNodeSpace(worldPoint) - convertToNodeSpace(m_lastDragPoint));
     m_lastDragPoint = worldPoint;
     m_velocity = delta;
-    setContentOffset(getContentOffset() + delta);
+    moveContainerTo(getContentOffset() + delta);
 }
 
 void ScrollView::dragEnded(Vec2 worldPoint)
@@ -192,7 +199,7 @@ void ScrollView::update(float)
     }
     m_velocity = m_velocity * kDecelerationPerFrame;
     const Vec2 before = getContentOffset();
-    setContentOffset(before + m_velocity);
+    moveContainerTo(before + m_velocity);
     if (m_velocity.length() < kStopSpeed || getContentOffset() == before) {
         m_decelerating = false;
     }

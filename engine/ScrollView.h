@@ -55,6 +55,7 @@ protected:
 
 private:
     Vec2 clampOffset(Vec2 offset) const;
+    void moveContainerTo(Vec2 offset);
     Vec2 restrictToDirection(Vec2 delta) const;
 
     RefPtr<Node> m_container;

@@ -1,0 +1,138 @@
+// The bridge through the headless driver: scripted Java calls in, JSON dumps out.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class BridgeDriverTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_root = fs::temp_directory_path()
+                 / ("orvanta-driver-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        fs::remove_all(m_root);
+        fs::create_directories(m_root / "writable");
+    }
+
+    void TearDown() override { fs::remove_all(m_root); }
+
+    std::string writable() const { return (m_root / "writable").string() + "/"; }
+
+    // Runs the script and returns every JSON line the driver printed, in order.
+    std::vector<nlohmann::json> run(const std::string& script, const std::string& options = "")
+    {
+        const fs::path scriptPath = m_root / "script.txt";
+        std::ofstream(scriptPath) << script << "quit\n";
+        // A driver that hangs fails the case instead of the whole run.
+        const std::string command = "timeout 60 " + std::string(ORVANTA_EXECUTABLE) + " --headless --writable " + writable() + " "
+                                    + options + " --script " + scriptPath.string() + " 2>&1";
+        std::vector<nlohmann::json> dumps;
+        std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
+        if (!pipe) {
+            ADD_FAILURE() << "cannot start " << command;
+            return dumps;
+        }
+        std::string line;
+        for (int c = std::fgetc(pipe.get()); c != EOF; c = std::fgetc(pipe.get())) {
+            if (c != '\n') {
+                line += static_cast<char>(c);
+                continue;
+            }
+            if (!line.empty() && (line[0] == '{' || line[0] == '[')) {
+                dumps.push_back(nlohmann::json::parse(line, nullptr, false));
+            }
+            line.clear();
+        }
+        return dumps;
+    }
+
+    static std::vector<nlohmann::json> callsTo(const nlohmann::json& calls, const std::string& method)
+    {
+        std::vector<nlohmann::json> matching;
+        for (const auto& call : calls) {
+            if (call.value("method", "") == method) {
+                matching.push_back(call);
+            }
+        }
+        return matching;
+    }
+
+    static std::vector<int> queueCodes(const nlohmann::json& control)
+    {
+        std::vector<int> codes;
+        for (const auto& entry : control.value("m_pMessageStack", nlohmann::json::array())) {
+            codes.push_back(entry.value("m_code", -1));
+        }
+        return codes;
+    }
+
+    fs::path m_root;
+};
+
+TEST_F(BridgeDriverTest, SignInAsksForCloudCopiesOnlyBeforeTheFirstRestore)
+{
+    const auto dumps = run("dump calls\n"
+                           "java message g 1\nframes 1\ndump calls\n"
+                           "java message v 1\nframes 1\n"
+                           "java message g 1\nframes 1\ndump calls\n"
+                           "dump control\n");
+    ASSERT_EQ(dumps.size(), 4u);
+    const auto asked = callsTo(dumps[1], "doSaveGame_LoadInfo");
+    ASSERT_EQ(asked.size(), 3u);
+    for (int kind = 0; kind < 3; ++kind) {
+        EXPECT_EQ(asked[kind]["signature"], "(ILjava/lang/String;Ljava/lang/String;)V");
+        EXPECT_EQ(asked[kind]["args"][0], kind);
+        EXPECT_EQ(asked[kind]["args"][2], writable() + "GameResultSave" + std::to_string(kind) + ".txt");
+    }
+    EXPECT_TRUE(callsTo(dumps[2], "doSaveGame_LoadInfo").empty()) << "restored once: asks for nothing";
+    EXPECT_EQ(dumps[3]["m_bSavedGame"], true);
+    EXPECT_EQ(dumps[3]["m_bSignedIn"], true);
+}
+
+TEST_F(BridgeDriverTest, TwoPlayerLettersReachTheQueueAndBadOnesDoNot)
+{
+    const auto dumps = run("java message s\njava message p 0\njava message p 100\njava message p\n"
+                           "java message q 4\nframes 1\ndump control\n"
+                           "java message x\nframes 1\ndump control\n"
+                           "java enemy-name Zo\xC3\xAB\njava enemy-nation ../x\njava nation US\nframes 1\ndump control\n");
+    ASSERT_EQ(dumps.size(), 3u);
+    EXPECT_EQ(queueCodes(dumps[0]), (std::vector<int>{200, 202, 202}));
+    ASSERT_EQ(dumps[0]["m_pMessageStack"].size(), 3u);
+    EXPECT_EQ(dumps[0]["m_pMessageStack"][1]["m_value"], 0) << "a count of 0 is queued as it came";
+    EXPECT_EQ(dumps[0]["m_pMessageStack"][2]["m_value"], 100) << "out of range, passed on unchanged";
+    EXPECT_TRUE(queueCodes(dumps[1]).empty());
+    EXPECT_EQ(queueCodes(dumps[2]), (std::vector<int>{201}));
+    EXPECT_EQ(dumps[2]["m_pEnemy"]["m_pName"], "Zo\xC3\xAB");
+    EXPECT_EQ(dumps[2]["m_pEnemy"]["m_pNation"], "none");
+    EXPECT_EQ(dumps[2]["m_pMe"]["m_pNation"], "us");
+    EXPECT_EQ(dumps[2]["m_pMe"]["m_pName"], "Me");
+}
+
+TEST_F(BridgeDriverTest, DesktopRestoresStageResultsFromTheCloudFolderAtSignIn)
+{
+    fs::create_directories(m_root / "writable" / "cloud");
+    std::ofstream(m_root / "writable" / "cloud" / "Solitaire_Result_Standby")
+        << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>"
+           "<key>resultGameCount</key><string>2</string>"
+           "<key>stage[0]</key><string>2,80</string><key>stage[1]</key><string>3,70</string>"
+           "</dict></plist>\n";
+    const auto dumps = run("frames 3\ndump control\n", "--desktop-services");
+    ASSERT_EQ(dumps.size(), 1u);
+    EXPECT_EQ(dumps[0]["m_bSignedIn"], true) << "the desktop signs in by default";
+    EXPECT_EQ(dumps[0]["m_bSavedGame"], true);
+    EXPECT_EQ(dumps[0]["m_totalStars"][1], 5);
+    EXPECT_TRUE(fs::exists(m_root / "writable" / "GameResultSave1.txt"));
+    EXPECT_FALSE(fs::exists(m_root / "writable" / "GameResultSave0.txt")) << "no cloud copy: nothing written";
+}
+
+} // namespace

@@ -143,11 +143,6 @@ void MenuItemSprite::setEnabled(bool enabled)
     updateShownImage();
 }
 
-std::string MenuItemSprite::imageName() const
-{
-    return m_normal ? m_normal->imageName() : std::string();
-}
-
 RefPtr<MenuItemImage> MenuItemImage::create(const std::string& normalFile, const std::string& selectedFile,
                                             Callback callback)
 {

@@ -53,8 +53,8 @@ public:
     void setNormalImage(const RefPtr<Node>& image);
     void setSelectedImage(const RefPtr<Node>& image);
 
+    // The picture shows through the image children, so the item itself names none.
     const char* typeName() const override { return "MenuItemSprite"; }
-    std::string imageName() const override;
 
 protected:
     MenuItemSprite(const RefPtr<Node>& normalImage, const RefPtr<Node>& selectedImage,

@@ -1,6 +1,7 @@
 #include "persist/RecordText.h"
 
-#include <cstdio>
+#include <charconv>
+#include <cstring>
 
 #include "persist/StageTableFormat.h"
 
@@ -27,14 +28,16 @@ int intAt(const std::vector<int>& values, std::size_t index)
 
 std::string formatIntList(std::initializer_list<int> values)
 {
-    std::string text;
+    // to_chars rather than a stream or printf: a save writes thousands of these.
+    char buffer[16 * 12];
+    char* end = buffer;
     for (const int value : values) {
-        if (!text.empty()) {
-            text += ',';
+        if (end != buffer) {
+            *end++ = ',';
         }
-        text += std::to_string(value);
+        end = std::to_chars(end, buffer + sizeof buffer, value).ptr;
     }
-    return text;
+    return std::string(buffer, end);
 }
 
 std::optional<int> readInt(const engine::PlistDictionary& dictionary, const std::string& key)
@@ -58,18 +61,38 @@ std::optional<std::vector<int>> readIntList(const engine::PlistDictionary& dicti
     return parseIntList(*text);
 }
 
+namespace {
+
+// Each "%d" of `format` takes the next number; the rest is copied as it stands.
+std::string formatKey(const char* format, std::initializer_list<int> numbers)
+{
+    std::string key;
+    key.reserve(std::strlen(format) + 16);
+    const char* rest = format;
+    for (const int number : numbers) {
+        const char* mark = std::strstr(rest, "%d");
+        if (mark == nullptr) {
+            break;
+        }
+        key.append(rest, mark);
+        char digits[12];
+        key.append(digits, std::to_chars(digits, digits + sizeof digits, number).ptr);
+        rest = mark + 2;
+    }
+    key.append(rest);
+    return key;
+}
+
+} // namespace
+
 std::string keyName(const char* format, int first)
 {
-    char buffer[96];
-    std::snprintf(buffer, sizeof buffer, format, first);
-    return buffer;
+    return formatKey(format, {first});
 }
 
 std::string keyName(const char* format, int first, int second)
 {
-    char buffer[96];
-    std::snprintf(buffer, sizeof buffer, format, first, second);
-    return buffer;
+    return formatKey(format, {first, second});
 }
 
 } // namespace persist

@@ -21,7 +21,7 @@ std::optional<int> readInt(const engine::PlistDictionary& dictionary, const std:
 // nullopt when the key is absent or holds an array.
 std::optional<std::vector<int>> readIntList(const engine::PlistDictionary& dictionary, const std::string& key);
 
-// printf-style key names, e.g. keyName("card[%d][%d]", 3, 7).
+// Key names: each "%d" of the format takes the next number, e.g. keyName("card[%d][%d]", 3, 7).
 std::string keyName(const char* format, int first);
 std::string keyName(const char* format, int first, int second);
 

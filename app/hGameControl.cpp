@@ -155,23 +155,67 @@ void hGameControl::delayTimeCheck(float)
     unschedule(kItemDelayKey);
 }
 
-hGameControl::StageList* hGameControl::getStageList(_cardGameKind kind)
+template <typename Self>
+auto* hGameControl::stageListOf(Self& self, _cardGameKind kind)
 {
+    using List = decltype(&self.m_pStageList_Freecell);
     switch (kind) {
     case eCardGame_Freecell:
-        return &m_pStageList_Freecell;
+        return &self.m_pStageList_Freecell;
     case eCardGame_Solitaire:
-        return &m_pStageList_Solitaire;
+        return &self.m_pStageList_Solitaire;
     case eCardGame_Spider:
-        return &m_pStageList_Spider;
+        return &self.m_pStageList_Spider;
     default:
-        return nullptr;
+        return List{nullptr};
     }
+}
+
+template <typename Self>
+auto* hGameControl::solitaireCopyOf(Self& self, _saveGameDataKind kind)
+{
+    using Copy = decltype(&self.m_pNowClassic_Solitaire);
+    switch (kind) {
+    case eSaveKind_RetryClassicMode_Solitaire:
+        return &self.m_pRetryClassic_Solitaire;
+    case eSaveKind_RetryStageMode_Solitaire:
+        return &self.m_pRetryStage_Solitaire;
+    case eSaveKind_NowClassicMode_Solitaire:
+        return &self.m_pNowClassic_Solitaire;
+    default:
+        return Copy{nullptr};
+    }
+}
+
+template <typename Self>
+auto* hGameControl::spiderCopyOf(Self& self, _saveGameDataKind kind)
+{
+    using Copy = decltype(&self.m_pNowClassic_Spider);
+    switch (kind) {
+    case eSaveKind_NowClassicMode_Spider:
+        return &self.m_pNowClassic_Spider;
+    case eSaveKind_RetryClassicMode_Spider:
+        return &self.m_pRetryClassic_Spider;
+    case eSaveKind_RetryStageMode_Spider:
+        return &self.m_pRetryStage_Spider;
+    default:
+        return Copy{nullptr};
+    }
+}
+
+hGameControl::StageList* hGameControl::getStageList(_cardGameKind kind)
+{
+    return stageListOf(*this, kind);
+}
+
+const hGameControl::StageList* hGameControl::getStageList(_cardGameKind kind) const
+{
+    return stageListOf(*this, kind);
 }
 
 int hGameControl::getStageValue(_cardGameKind kind, int stageIndex, int position) const
 {
-    const StageList* list = const_cast<hGameControl*>(this)->getStageList(kind);
+    const StageList* list = getStageList(kind);
     if (list == nullptr || stageIndex < 0 || stageIndex >= static_cast<int>(list->size()) || position < 0) {
         return 0;
     }
@@ -181,40 +225,22 @@ int hGameControl::getStageValue(_cardGameKind kind, int stageIndex, int position
 
 engine::RefPtr<PosInfo_Solitaire>* hGameControl::solitaireCopy(_saveGameDataKind kind)
 {
-    switch (kind) {
-    case eSaveKind_RetryClassicMode_Solitaire:
-        return &m_pRetryClassic_Solitaire;
-    case eSaveKind_RetryStageMode_Solitaire:
-        return &m_pRetryStage_Solitaire;
-    case eSaveKind_NowClassicMode_Solitaire:
-        return &m_pNowClassic_Solitaire;
-    default:
-        return nullptr;
-    }
+    return solitaireCopyOf(*this, kind);
 }
 
 engine::RefPtr<PosInfo_Spider>* hGameControl::spiderCopy(_saveGameDataKind kind)
 {
-    switch (kind) {
-    case eSaveKind_NowClassicMode_Spider:
-        return &m_pNowClassic_Spider;
-    case eSaveKind_RetryClassicMode_Spider:
-        return &m_pRetryClassic_Spider;
-    case eSaveKind_RetryStageMode_Spider:
-        return &m_pRetryStage_Spider;
-    default:
-        return nullptr;
-    }
+    return spiderCopyOf(*this, kind);
 }
 
 PosInfo_Solitaire* hGameControl::posInfo_Solitaire(_saveGameDataKind kind) const
 {
-    auto* copy = const_cast<hGameControl*>(this)->solitaireCopy(kind);
+    const auto* copy = solitaireCopyOf(*this, kind);
     return copy != nullptr ? copy->get() : nullptr;
 }
 
 PosInfo_Spider* hGameControl::posInfo_Spider(_saveGameDataKind kind) const
 {
-    auto* copy = const_cast<hGameControl*>(this)->spiderCopy(kind);
+    const auto* copy = spiderCopyOf(*this, kind);
     return copy != nullptr ? copy->get() : nullptr;
 }

@@ -59,6 +59,7 @@ public:
     void saveStageResult(_cardGameKind kind, int index, int stars, int time);
     // The stage list of a game; null for eCardGame_None.
     StageList* getStageList(_cardGameKind kind);
+    const StageList* getStageList(_cardGameKind kind) const;
     // One value of a stage line, 0 where the line (or the table) has none.
     int getStageValue(_cardGameKind kind, int stageIndex, int position) const;
 
@@ -160,6 +161,13 @@ protected:
     ~hGameControl() override;
 
 private:
+    // The members behind the accessors, for const and non-const callers alike.
+    template <typename Self>
+    static auto* stageListOf(Self& self, _cardGameKind kind);
+    template <typename Self>
+    static auto* solitaireCopyOf(Self& self, _saveGameDataKind kind);
+    template <typename Self>
+    static auto* spiderCopyOf(Self& self, _saveGameDataKind kind);
     engine::RefPtr<PosInfo_Solitaire>* solitaireCopy(_saveGameDataKind kind);
     engine::RefPtr<PosInfo_Spider>* spiderCopy(_saveGameDataKind kind);
     void resetFreecellSave();

@@ -5,6 +5,7 @@
 #include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
@@ -48,10 +49,10 @@ std::vector<Picture> pictures()
         {"game/game_bg_emptycell_refresh.webp"},
         {"game/game_bg_lvset.webp", 600, 180},
         {"game/game_btn_autocomplete.webp"},
-        {"game/game_btn_hint.webp", 160, 100},
+        {"game/game_btn_hint.webp", 176, 100},
         {"game/game_btn_item.webp", 176, 100},
         {"game/game_btn_pause.webp", 80, 80},
-        {"game/game_btn_undo.webp", 160, 100},
+        {"game/game_btn_undo.webp", 176, 100},
         {"game/game_img_colon.webp", 24, 56},
         {"game/game_img_comma.webp", 20, 56},
         {"game/game_img_disstar1.webp"},
@@ -209,6 +210,73 @@ TEST_F(AssetMedia, EveryPictureDecodesAtItsLayoutSize)
             EXPECT_EQ(surface->h, picture.height);
         }
         SDL_FreeSurface(surface);
+    }
+}
+
+// Reads a picture as 32-bit RGBA so pixels can be compared directly.
+struct RgbaPicture {
+    SDL_Surface* surface = nullptr;
+    explicit RgbaPicture(const std::string& name)
+    {
+        if (SDL_Surface* loaded = IMG_Load(assetPath(name).c_str())) {
+            surface = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+            SDL_FreeSurface(loaded);
+        }
+    }
+    ~RgbaPicture() { SDL_FreeSurface(surface); }
+    RgbaPicture(const RgbaPicture&) = delete;
+    RgbaPicture& operator=(const RgbaPicture&) = delete;
+    Uint32 at(int x, int y) const
+    {
+        return static_cast<const Uint32*>(surface->pixels)[y * (surface->pitch / 4) + x];
+    }
+    Uint8 alpha(int x, int y) const { return static_cast<Uint8>(at(x, y) >> 24); }
+};
+
+TEST_F(AssetMedia, PopupFrameStretchesOnlyAlongItsFlatBands)
+{
+    // the stretchable centre is 12 x 12 points at (18, 18): pixels 36 to 59 at two per point
+    const RgbaPicture frame("global/global_popup_bg.webp");
+    ASSERT_NE(frame.surface, nullptr) << IMG_GetError();
+    ASSERT_EQ(frame.surface->w, 96);
+    ASSERT_EQ(frame.surface->h, 96);
+    int unevenRows = 0;
+    int unevenColumns = 0;
+    for (int band = 37; band < 60; ++band) {
+        for (int along = 0; along < 96; ++along) {
+            // a row inside the band must repeat the band's first row, or vertical stretching smears it
+            unevenRows += frame.at(along, band) != frame.at(along, 36);
+            unevenColumns += frame.at(band, along) != frame.at(36, along);
+        }
+    }
+    EXPECT_EQ(unevenRows, 0);
+    EXPECT_EQ(unevenColumns, 0);
+    EXPECT_EQ(frame.alpha(48, 48), 255); // the panel's middle is solid, texts sit on it
+}
+
+TEST_F(AssetMedia, EveryDigitStaysInsideItsCell)
+{
+    const RgbaPicture strip("global/global_text_whitenum.webp");
+    ASSERT_NE(strip.surface, nullptr) << IMG_GetError();
+    const int cellWidth = 48; // 24 points
+    for (int digit = 0; digit < 10; ++digit) {
+        SCOPED_TRACE(digit);
+        int inked = 0;
+        int left = cellWidth;
+        int right = -1;
+        for (int x = 0; x < cellWidth; ++x) {
+            for (int y = 0; y < strip.surface->h; ++y) {
+                if (strip.alpha(digit * cellWidth + x, y) > 8) {
+                    ++inked;
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                }
+            }
+        }
+        EXPECT_GT(inked, 150);    // a glyph is there
+        EXPECT_GE(left, 1);       // and does not bleed into the neighbouring cells,
+        EXPECT_LE(right, cellWidth - 2);
+        EXPECT_LE(std::abs((left + right) - (cellWidth - 1)), 8); // roughly centred in its cell
     }
 }
 

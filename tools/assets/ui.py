@@ -232,22 +232,29 @@ def result_header(c, w, y0, y1):
 
 
 def classic_result_bg():
+    """Two columns: the time on the left, moves and undos on the right. The game puts each
+    new-record badge at x 268, level with the row it praises."""
     # local frame: panel centre at screen (240, 416); x = X - 20, y = 676 - Y
     w, h = 440, 520
     c = Canvas(w, h)
     W.panel(c, 2, 2, w - 2, h - 2)
     result_header(c, w, 38, 90)
-    W.box(c, 100, 211, 300, 346)
-    text(c, 200, 229, "TIME", 15, W.GOLD, stroke=0.6, stroke_colour=(30, 20, 0))
-    for y, word in ((298.4, "NOW"), (328, "BEST")):
-        text(c, 128, y, word, 11, (200, 220, 210), kind="bold")
+    gold, pale = W.GOLD, (200, 220, 210)
+    # left column: header level with the time badge, clock, then this game and the best
+    text(c, 96, 154.4, "TIME", 17, gold, stroke=0.7, stroke_colour=(30, 20, 0), anchor="lm")
+    c.draw.line([(c.p(96), c.p(172)), (c.p(290), c.p(172))], fill=gold + (110,), width=c.p(1))
+    clock_icon(c, 168, 224, 46)
+    W.box(c, 96, 282, 292, 342)
+    text(c, 110, 298.4, "NOW", 11, pale, anchor="lm")
+    text(c, 110, 328, "BEST", 11, pale, anchor="lm")
+    c.draw.line([(c.p(302), c.p(120)), (c.p(302), c.p(430))], fill=(255, 255, 255, 45), width=c.p(1))
+    # right column
     W.box(c, 310, 211, 428, 314)
-    text(c, 369, 229, "MOVES", 15, W.GOLD, stroke=0.6, stroke_colour=(30, 20, 0))
+    text(c, 369, 229, "MOVES", 15, gold, stroke=0.6, stroke_colour=(30, 20, 0))
     W.box(c, 310, 326, 428, 421)
-    text(c, 369, 342, "UNDO", 15, W.GOLD, stroke=0.6, stroke_colour=(30, 20, 0))
+    text(c, 369, 342, "UNDO", 15, gold, stroke=0.6, stroke_colour=(30, 20, 0))
     for y, word in ((266.4, "NOW"), (296, "BEST"), (372, "NOW"), (404, "BEST")):
-        text(c, 405, y, word, 9.5, (200, 220, 210), kind="bold")
-    clock_icon(c, 52, 279, 44)
+        text(c, 405, y, word, 9.5, pale)
     return c.result()
 
 
@@ -434,8 +441,8 @@ def title_picture(main, sub, kind_main, kind_sub, main_size, sub_size):
                              outline=(255, 214, 110, 255), width=c.p(1.2))
     s = fit_size(c, sub, kind_sub, sub_size, 200)
     text(c, 180, 103.5, sub, s, WHITE, kind=kind_sub)
-    for x, suit in ((38, 0), (322, 1)):
-        suits.draw(c, suit, x, 52, 26, colour=(255, 255, 255, 230))
+    for x, suit in ((40, 0), (320, 1)):
+        suits.draw(c, suit, x, 52, 24, colour=(255, 255, 255, 230))
     return c.result()
 
 
@@ -494,8 +501,8 @@ def build():
         save(W.word_picture(240, 80, word, size=58, colour=top, outline=edge), path)
 
     # game HUD
-    save(W.button(80, 50, "HINT", "teal", W.icon_bulb), "game/game_btn_hint.webp")
-    save(W.button(80, 50, "UNDO", "blue", W.icon_undo), "game/game_btn_undo.webp")
+    save(W.button(88, 50, "HINT", "teal", W.icon_bulb, icon_size=22), "game/game_btn_hint.webp")
+    save(W.button(88, 50, "UNDO", "blue", W.icon_undo, icon_size=22), "game/game_btn_undo.webp")
     save(item_button(), "game/game_btn_item.webp")
     save(W.round_button(40, "dark", W.icon_pause), "game/game_btn_pause.webp")
     save(W.button(200, 56, "AUTO COMPLETE", "orange"), "game/game_btn_autocomplete.webp")
@@ -565,8 +572,8 @@ def build():
                              ("leader", "LEADERBOARDS", W.icon_bars), ("friends", "INVITE FRIENDS", W.icon_plus_person),
                              ("invite", "INVITATIONS", W.icon_mail)):
         save(W.button(240, 52, word, "blue", icon), "menu/mainmenu_slidebar_%s_0.webp" % name)
-    save(title_picture("Orvanta", "CARD GAMES", "serif", "bold", 62, 14), "menu/mainmenu_img_title.webp")
-    save(title_picture("오반타", "카드 게임 모음", "kr", "kr", 60, 15), "menu/mainmenu_img_titlekr.webp")
+    save(title_picture("Orvanta", "CARD GAMES", "serif", "bold", 54, 14), "menu/mainmenu_img_title.webp")
+    save(title_picture("오반타", "카드 게임 모음", "kr", "kr", 56, 15), "menu/mainmenu_img_titlekr.webp")
 
     # options
     save(W.button(220, 56, "SOUND ON", "green", lambda c, x, y, s: W.icon_sound(c, x, y, s, True)),

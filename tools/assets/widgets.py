@@ -34,7 +34,7 @@ def body(c, x0, y0, x1, y1, theme, radius=None):
     c.draw.rounded_rectangle(c.box(x0, y0, x1, y1), radius=c.p(r), outline=edge + (255,), width=c.p(1.1))
 
 
-def button(w, h, label, theme="green", icon=None, size=None, label_colour=(255, 255, 255)):
+def button(w, h, label, theme="green", icon=None, size=None, label_colour=(255, 255, 255), icon_size=30):
     """A rounded button picture; the label is shrunk until it fits beside its icon."""
     c = Canvas(w, h)
     body(c, 1, 1, w - 1, h - 3, theme)
@@ -42,11 +42,11 @@ def button(w, h, label, theme="green", icon=None, size=None, label_colour=(255, 
     cy = (h - 2) / 2
     x_text, room = w / 2, w - 14
     if icon:
-        isz = min(h - 14, 30)
+        isz = min(h - 14, icon_size)
         if label:
-            ix = 7 + isz / 2
-            x_text = ix + isz / 2 + (w - (ix + isz / 2)) / 2 - 2
-            room = w - (ix + isz / 2) - 10
+            ix = 6 + isz / 2
+            x_text = ix + isz / 2 + (w - (ix + isz / 2)) / 2 - 1.5
+            room = w - (ix + isz / 2) - 8
         else:
             ix = w / 2
         icon(c, ix, cy, isz)

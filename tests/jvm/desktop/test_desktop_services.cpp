@@ -229,7 +229,9 @@ TEST_F(DesktopServicesTest, AnalyticsLogOnlyWhenEnabled)
     network().analytics_ScreenName("MAINMENU");
     EXPECT_FALSE(fs::exists(m_writable + DesktopAnalyticsLog::kFileName));
 
-    freshGame({.analyticsLog = true});
+    DesktopServicesOptions withLog;
+    withLog.analyticsLog = true;
+    freshGame(withLog);
     network().analytics_ScreenName("MAINMENU");
     network().analytics_Event("SIDEBAR", "SELECT", "SIDE_MULTIPLAY");
     std::ifstream log(m_writable + DesktopAnalyticsLog::kFileName);

@@ -187,11 +187,11 @@ def item_popup(w, h, title, lines, ok_y, icon):
     W.panel(c, 4, 4, w - 4, h - 4, top=(44, 88, 70), bottom=(22, 50, 40))
     text(c, w / 2, 34, title, fit_size(c, title, "bold", 24, w - 40), W.GOLD, stroke=1.2, stroke_colour=(40, 24, 0),
          drop=1)
-    icon(c, w / 2, 96)
-    y = 150
+    icon(c, w / 2, 100)
+    y = 160
     for line in lines:
-        text(c, w / 2, y, line, fit_size(c, line, "bold", 16, w - 40), WHITE, stroke=0.6, stroke_colour=DARK_OUTLINE)
-        y += 24
+        text(c, w / 2, y, line, fit_size(c, line, "bold", 18, w - 40), WHITE, stroke=0.7, stroke_colour=DARK_OUTLINE)
+        y += 26
     return c.result()
 
 
@@ -520,12 +520,12 @@ def build():
     save(spinner(), "game/game_img_loading.webp")
     save(shine(), "game/game_img_shineeffect.webp")
     save(item_popup(360, 300, "YOU GOT AN ITEM!", ["Use it in a game to sort", "a column or line up cards."],
-                    0, lambda c, x, y: gift_icon(c, x, y)), "game/game_img_itemget.webp")
+                    0, lambda c, x, y: gift_icon(c, x, y + 10, 72)), "game/game_img_itemget.webp")
     save(item_popup(380, 360, "HOW TO GET ITEMS", ["+1 item every day you play", "+1 item every 10th stage cleared",
                                                    "+1 item 5 minutes after", "your last one is used"],
-                    0, lambda c, x, y: star_icon(c, x, y)), "game/game_img_getcondition.webp")
+                    0, lambda c, x, y: star_icon(c, x, y, 92)), "game/game_img_getcondition.webp")
     save(item_popup(360, 260, "ITEM COOLING DOWN", ["A new item arrives soon."], 0,
-                    lambda c, x, y: clock_icon(c, x, y)), "game/game_img_itemcooltime.webp")
+                    lambda c, x, y: clock_icon(c, x, y, 84)), "game/game_img_itemcooltime.webp")
     for name, word, theme in (("menu", "MENU", "blue"), ("newgame", "NEW GAME", "green"), ("retry", "RETRY", "orange"),
                               ("stageselect", "STAGE SELECT", "purple")):
         save(W.button(220, 56, word, theme), "game/gamepause_btn_%s.webp" % name)
@@ -590,8 +590,8 @@ def build():
          "menu/option_btn_pushon.png")
     save(W.button(220, 56, "PUSH OFF", "dark", lambda c, x, y, s: W.icon_bell(c, x, y, s, False)),
          "menu/option_btn_pushoff.png")
-    save(W.button(260, 80, "CLASSIC", "green", W.icon_suit(0), size=26), "menu/submenu_btn_classic.webp")
-    save(W.button(260, 80, "STAGE", "orange", W.icon_item, size=26), "menu/submenu_btn_stage.webp")
+    save(W.button(260, 80, "CLASSIC", "green", W.icon_suit(0), size=26, icon_size=42), "menu/submenu_btn_classic.webp")
+    save(W.button(260, 80, "STAGE", "orange", W.icon_item, size=26, icon_size=42), "menu/submenu_btn_stage.webp")
 
     # results
     save(W.button(120, 52, "MENU", "blue"), "result/result_btn_menu.webp")

@@ -52,13 +52,13 @@ std::vector<std::string> recordTexts(const StackGameData::RecordList& records, s
 
 } // namespace
 
-std::size_t freecellUndoEntriesTaken(const std::vector<engine::RefPtr<StackGameData>>& undo)
+std::size_t freecellUndoEntriesTaken(const UndoStack& undo)
 {
     const auto firstNull = std::find(undo.begin(), undo.end(), nullptr);
     return static_cast<std::size_t>(firstNull - undo.begin());
 }
 
-engine::PlistDictionary encodeFreecellSave(const FreecellGrid& grid, const std::vector<engine::RefPtr<StackGameData>>& undo,
+engine::PlistDictionary encodeFreecellSave(const FreecellGrid& grid, const UndoStack& undo,
                                            const FreecellCounters& counters)
 {
     engine::PlistDictionary dictionary;
@@ -122,7 +122,9 @@ DecodedFreecellSave decodeFreecellSave(const engine::PlistDictionary& dictionary
             if (!values) {
                 break;
             }
-            decoded.grid[column][row] = engine::Vec2(static_cast<float>(intAt(*values, 0)), static_cast<float>(intAt(*values, 1)));
+            const float suit = static_cast<float>(intAt(*values, 0));
+            const float rank = static_cast<float>(intAt(*values, 1));
+            decoded.grid[column][row] = engine::Vec2(suit, rank);
         }
     }
     decoded.undoNumber = readInt(dictionary, "undonumber");

@@ -6,6 +6,7 @@
 #include "engine/Plist.h"
 #include "model/FreecellGrid.h"
 #include "model/StackGameData.h"
+#include "persist/UndoFormat.h"
 
 namespace persist {
 
@@ -19,15 +20,15 @@ struct FreecellCounters {
 };
 
 // The entries are taken until the end of the stack or its first null entry.
-engine::PlistDictionary encodeFreecellSave(const FreecellGrid& grid, const std::vector<engine::RefPtr<StackGameData>>& undo,
+engine::PlistDictionary encodeFreecellSave(const FreecellGrid& grid, const UndoStack& undo,
                                            const FreecellCounters& counters);
 // How many undo entries encodeFreecellSave takes from a stack.
-std::size_t freecellUndoEntriesTaken(const std::vector<engine::RefPtr<StackGameData>>& undo);
+std::size_t freecellUndoEntriesTaken(const UndoStack& undo);
 
 struct DecodedFreecellSave {
     std::optional<int> time;
     std::optional<int> undoCount;
-    std::vector<engine::RefPtr<StackGameData>> undo;
+    UndoStack undo;
     // False when an undo record names a cell outside the grid or a card that does not exist.
     bool undoReadable = true;
     // The cells read over `previous`: a missing key ends its column, the cells below keep their value.

@@ -81,8 +81,12 @@ void hGameControl::etcGameData_Save(_saveGameDataKind kind, int value, int spide
     auto stored = persist::readDictionaryFile(path);
     // A file that was there but did not read has just been moved aside; the values in memory are
     // all that is left of it, so they are written whole rather than one key alone.
-    engine::PlistDictionary dictionary =
-        stored ? std::move(*stored) : (existed ? persist::encodeSettings(settingsInMemory(*this)) : engine::PlistDictionary{});
+    engine::PlistDictionary dictionary;
+    if (stored) {
+        dictionary = std::move(*stored);
+    } else if (existed) {
+        dictionary = persist::encodeSettings(settingsInMemory(*this));
+    }
 
     const std::string key = persist::settingsKey(kind, spiderLevel);
     const std::string text = std::to_string(value);

@@ -161,7 +161,7 @@ DecodedSolitaireTable decodeSolitaireTable(const engine::PlistDictionary& dictio
     return decoded;
 }
 
-engine::PlistDictionary encodeSolitaireUndo(const std::vector<engine::RefPtr<StackGameData>>& stack)
+engine::PlistDictionary encodeSolitaireUndo(const UndoStack& stack)
 {
     return encodeUndoStack(stack, [](const engine::Ref& record) -> std::optional<std::string> {
         const auto* move = dynamic_cast<const CardMoveInfo_Solitaire*>(&record);
@@ -172,7 +172,7 @@ engine::PlistDictionary encodeSolitaireUndo(const std::vector<engine::RefPtr<Sta
     });
 }
 
-std::optional<std::vector<engine::RefPtr<StackGameData>>> decodeSolitaireUndo(const engine::PlistDictionary& dictionary)
+std::optional<UndoStack> decodeSolitaireUndo(const engine::PlistDictionary& dictionary)
 {
     return decodeUndoStack(dictionary, [](const std::vector<int>& values) -> engine::RefPtr<engine::Ref> {
         return moveRecord(values);

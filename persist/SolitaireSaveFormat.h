@@ -8,6 +8,7 @@
 #include "model/CardInfo_Solitaire.h"
 #include "model/PosInfo_Solitaire.h"
 #include "model/StackGameData.h"
+#include "persist/UndoFormat.h"
 
 namespace persist {
 
@@ -37,8 +38,8 @@ struct DecodedSolitaireTable {
 // Reads what the keys hold; the caller checks the table (PosInfo_Solitaire::isDeckIntact).
 DecodedSolitaireTable decodeSolitaireTable(const engine::PlistDictionary& dictionary);
 
-engine::PlistDictionary encodeSolitaireUndo(const std::vector<engine::RefPtr<StackGameData>>& stack);
+engine::PlistDictionary encodeSolitaireUndo(const UndoStack& stack);
 // nullopt when a record names a place outside the table or a card that does not exist.
-std::optional<std::vector<engine::RefPtr<StackGameData>>> decodeSolitaireUndo(const engine::PlistDictionary& dictionary);
+std::optional<UndoStack> decodeSolitaireUndo(const engine::PlistDictionary& dictionary);
 
 } // namespace persist

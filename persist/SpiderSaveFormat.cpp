@@ -31,8 +31,8 @@ void readRow(const engine::PlistDictionary& dictionary, const char* format, int 
         if (!values) {
             return;
         }
-        const auto card =
-            CardInfo_Spider::createWithCardInfo(intAt(*values, 0), intAt(*values, 1), intAt(*values, 2), intAt(*values, 3) != 0);
+        const bool open = intAt(*values, 3) != 0;
+        const auto card = CardInfo_Spider::createWithCardInfo(intAt(*values, 0), intAt(*values, 1), intAt(*values, 2), open);
         cards.addCardInfo(card.get());
     }
 }
@@ -130,7 +130,7 @@ DecodedSpiderTable decodeSpiderTable(const engine::PlistDictionary& dictionary)
     return decoded;
 }
 
-engine::PlistDictionary encodeSpiderUndo(const std::vector<engine::RefPtr<StackGameData>>& stack)
+engine::PlistDictionary encodeSpiderUndo(const UndoStack& stack)
 {
     return encodeUndoStack(stack, [](const engine::Ref& record) -> std::optional<std::string> {
         const auto* move = dynamic_cast<const CardMoveInfo_Spider*>(&record);
@@ -141,7 +141,7 @@ engine::PlistDictionary encodeSpiderUndo(const std::vector<engine::RefPtr<StackG
     });
 }
 
-std::optional<std::vector<engine::RefPtr<StackGameData>>> decodeSpiderUndo(const engine::PlistDictionary& dictionary)
+std::optional<UndoStack> decodeSpiderUndo(const engine::PlistDictionary& dictionary)
 {
     return decodeUndoStack(dictionary, [](const std::vector<int>& values) -> engine::RefPtr<engine::Ref> {
         return moveRecord(values);

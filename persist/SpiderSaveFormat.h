@@ -6,6 +6,7 @@
 #include "engine/Plist.h"
 #include "model/PosInfo_Spider.h"
 #include "model/StackGameData.h"
+#include "persist/UndoFormat.h"
 
 namespace persist {
 
@@ -27,8 +28,8 @@ struct DecodedSpiderTable {
 // Reads what the keys hold; the caller checks the table (PosInfo_Spider::isDeckIntact).
 DecodedSpiderTable decodeSpiderTable(const engine::PlistDictionary& dictionary);
 
-engine::PlistDictionary encodeSpiderUndo(const std::vector<engine::RefPtr<StackGameData>>& stack);
+engine::PlistDictionary encodeSpiderUndo(const UndoStack& stack);
 // nullopt when a record names a place outside the table or a card that does not exist.
-std::optional<std::vector<engine::RefPtr<StackGameData>>> decodeSpiderUndo(const engine::PlistDictionary& dictionary);
+std::optional<UndoStack> decodeSpiderUndo(const engine::PlistDictionary& dictionary);
 
 } // namespace persist

@@ -81,9 +81,8 @@ nlohmann::json soundsToJson(const std::vector<engine::AudioEvent>& events)
 
 } // namespace
 
-ScriptDriver::ScriptDriver(std::shared_ptr<engine::RecordingJavaBridge> calls,
-                           std::shared_ptr<engine::RecordingAudioEngine> sounds, std::ostream& out, std::ostream& errors)
-    : m_calls(std::move(calls)), m_sounds(std::move(sounds)), m_out(out), m_errors(errors)
+ScriptDriver::ScriptDriver(engine::headless::HeadlessBackend& backend, std::ostream& out, std::ostream& errors)
+    : m_backend(backend), m_out(out), m_errors(errors)
 {
 }
 
@@ -95,11 +94,8 @@ bool ScriptDriver::fail(std::string message)
 
 void ScriptDriver::stepFrames(long frames)
 {
-    engine::Director& director = engine::Director::instance();
-    for (long frame = 0; frame < frames && !director.hasEnded(); ++frame) {
-        director.stepFrame(kFrameSeconds);
-    }
-    if (director.hasEnded()) {
+    m_backend.stepFrames(frames);
+    if (engine::Director::instance().hasEnded()) {
         m_finished = true;
     }
 }
@@ -412,9 +408,9 @@ bool ScriptDriver::commandDump(const std::vector<std::string>& words)
     } else if (what == "game") {
         json = dumpRunningGame();
     } else if (what == "calls") {
-        json = callsToJson(m_calls->takeCalls());
+        json = callsToJson(m_backend.calls()->takeCalls());
     } else if (what == "sounds") {
-        json = soundsToJson(m_sounds->takeEvents());
+        json = soundsToJson(m_backend.sounds()->takeEvents());
     } else {
         return fail("dump needs tree, control, game, calls or sounds, not " + what);
     }

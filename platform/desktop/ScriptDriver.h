@@ -8,15 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "engine/Audio.h"
-#include "engine/JavaBridge.h"
+#include "engine/headless/HeadlessBackend.h"
 
 class ScriptDriver {
 public:
     using ScreenshotFunction = std::function<bool(const std::string& path)>;
 
-    ScriptDriver(std::shared_ptr<engine::RecordingJavaBridge> calls, std::shared_ptr<engine::RecordingAudioEngine> sounds,
-                 std::ostream& out, std::ostream& errors);
+    ScriptDriver(engine::headless::HeadlessBackend& backend, std::ostream& out, std::ostream& errors);
     void setScreenshotFunction(ScreenshotFunction function) { m_screenshot = std::move(function); }
 
     // Runs until the input ends, `quit`, or the game ends itself. Returns the process exit code:
@@ -27,8 +25,6 @@ public:
     const std::string& error() const { return m_error; }
     bool finished() const { return m_finished; }
 
-    static constexpr float kFrameSeconds = 1.0f / 60.0f;
-
 private:
     bool fail(std::string message);
     void stepFrames(long frames);
@@ -37,8 +33,7 @@ private:
     bool commandDump(const std::vector<std::string>& words);
     bool commandImage(const std::vector<std::string>& words, bool drag);
 
-    std::shared_ptr<engine::RecordingJavaBridge> m_calls;
-    std::shared_ptr<engine::RecordingAudioEngine> m_sounds;
+    engine::headless::HeadlessBackend& m_backend;
     std::ostream& m_out;
     std::ostream& m_errors;
     ScreenshotFunction m_screenshot;

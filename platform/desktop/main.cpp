@@ -13,6 +13,7 @@
 #include "engine/Files.h"
 #include "engine/JavaBridge.h"
 #include "engine/Random.h"
+#include "engine/headless/HeadlessBackend.h"
 #include "platform/desktop/CommandLine.h"
 #include "platform/desktop/DesktopGame.h"
 #include "platform/desktop/DesktopServices.h"
@@ -60,15 +61,13 @@ void releaseGlobalServices()
 int runHeadless(const CommandLine& line)
 {
     auto calls = std::make_shared<engine::RecordingJavaBridge>();
-    auto sounds = std::make_shared<engine::RecordingAudioEngine>();
+    engine::headless::HeadlessBackend backend(calls);
     std::shared_ptr<DesktopServices> services;
     if (line.desktopServices) {
         services = std::make_shared<DesktopServices>(
             DesktopServicesOptions{engine::Files::instance().writablePath(), line.cloudPath, line.analyticsLog});
         calls->setResponder([services](const engine::JavaCall& call) { services->callStatic(call); });
     }
-    engine::setJavaBridge(calls);
-    engine::setAudioEngine(sounds);
 
     std::ifstream file;
     std::istream* in = &std::cin;
@@ -84,7 +83,7 @@ int runHeadless(const CommandLine& line)
     if (services) {
         services->announceSignIn();
     }
-    ScriptDriver driver(calls, sounds, std::cout, std::cerr);
+    ScriptDriver driver(backend, std::cout, std::cerr);
     driver.setScreenshotFunction(desktopScreenshotFunction());
     const int status = driver.run(*in);
     releaseGlobalServices();

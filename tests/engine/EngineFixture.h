@@ -3,13 +3,18 @@
 #include <gtest/gtest.h>
 
 #include "engine/Director.h"
+#include "engine/Files.h"
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
 #include "engine/Texture.h"
 
 class EngineTest : public ::testing::Test {
 protected:
-    void SetUp() override { engine::Director::instance().reset(); }
+    void SetUp() override
+    {
+        engine::Director::instance().reset();
+        engine::Files::instance().setAssetRoots({ORVANTA_TEST_ASSETS});
+    }
     void TearDown() override { engine::Director::instance().reset(); }
 
     // Makes the scene the running one, as the next frame would.

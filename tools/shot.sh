@@ -1,0 +1,12 @@
+#!/usr/bin/env bash
+# Renders the README screenshots: plays through the screens with the headless driver.
+set -euo pipefail
+orvanta="$1"
+docs="$2"
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+mkdir -p "$docs"
+sed "s|@DOCS@|$docs|g" "$here/shots.script" >"$work/shots.script"
+SDL_AUDIODRIVER=dummy "$orvanta" --headless --writable "$work/save" --seed 7 --script "$work/shots.script" >/dev/null
+echo "screenshots written to $docs"

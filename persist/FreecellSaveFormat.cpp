@@ -39,17 +39,6 @@ engine::RefPtr<CardInfo_Freecell> undoRecord(const std::string& text)
     return CardInfo_Freecell::createWithCardInfo(suit, number, column, row);
 }
 
-std::vector<std::string> recordTexts(const StackGameData::RecordList& records, std::size_t count)
-{
-    std::vector<std::string> texts;
-    for (std::size_t index = 0; index < count && index < records.size(); ++index) {
-        if (const auto* record = dynamic_cast<const CardInfo_Freecell*>(records[index].get())) {
-            texts.push_back(recordText(*record));
-        }
-    }
-    return texts;
-}
-
 } // namespace
 
 std::size_t freecellUndoEntriesTaken(const UndoStack& undo)
@@ -71,10 +60,21 @@ engine::PlistDictionary encodeFreecellSave(const FreecellGrid& grid, const UndoS
     const std::size_t taken = freecellUndoEntriesTaken(undo);
     for (std::size_t entry = 0; entry < taken; ++entry) {
         const StackGameData& data = *undo[entry];
-        // One A and one B string for every index of the A list.
-        const std::size_t count = data.m_aACardPostionInfo.size();
-        dictionary[keyName("undoInfoA[%d]", static_cast<int>(entry))] = recordTexts(data.m_aACardPostionInfo, count);
-        dictionary[keyName("undoInfoB[%d]", static_cast<int>(entry))] = recordTexts(data.m_aBCardPostionInfo, count);
+        // The records go in pairs: a B list shorter than its A list would leave an A string
+        // without its B, which no load could read back, so the pairs end with the shorter list.
+        std::vector<std::string> aTexts;
+        std::vector<std::string> bTexts;
+        for (std::size_t index = 0; index < data.m_aACardPostionInfo.size(); ++index) {
+            const auto* a = data.recordA<CardInfo_Freecell>(index);
+            const auto* b = data.recordB<CardInfo_Freecell>(index);
+            if (a == nullptr || b == nullptr) {
+                break;
+            }
+            aTexts.push_back(recordText(*a));
+            bTexts.push_back(recordText(*b));
+        }
+        dictionary[keyName("undoInfoA[%d]", static_cast<int>(entry))] = std::move(aTexts);
+        dictionary[keyName("undoInfoB[%d]", static_cast<int>(entry))] = std::move(bTexts);
     }
     dictionary["undocount"] = std::to_string(taken);
     dictionary["timecount"] = std::to_string(counters.time);

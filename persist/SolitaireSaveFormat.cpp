@@ -57,9 +57,9 @@ bool isValidMoveRecord(const CardMoveInfo_Solitaire& record)
         return x >= 0 && x < PosInfo_Solitaire::kHomePiles && y >= 0 && y < PosInfo_Solitaire::kHomeLevels;
     case eCellType_EnDeck:
     case eCellType_DisDeck:
-        return x == -1 && y >= -1 && y < kSolitaireDeckCap;
     case eCellType_None:
-        return x >= -1 && x < PosInfo_Solitaire::kRows && y >= -1 && y < kSolitaireDeckCap;
+        // A deck place is its index (-1 for the end); x names nothing there and is only bounded.
+        return x >= -1 && x < kSolitaireDeckCap && y >= -1 && y < kSolitaireDeckCap;
     }
     return false;
 }

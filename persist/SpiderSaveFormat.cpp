@@ -37,6 +37,12 @@ void readRow(const engine::PlistDictionary& dictionary, const char* format, int 
     }
 }
 
+bool isKnownPositionKind(int kind)
+{
+    return kind == ePosData_None || kind == ePosData_Deck || kind == ePosData_Field || kind == ePosData_Home ||
+           kind == ePosData_ItemSort;
+}
+
 bool isValidPosition(int kind, int row, int index)
 {
     switch (kind) {
@@ -66,7 +72,10 @@ engine::RefPtr<CardMoveInfo_Spider> moveRecord(const std::vector<int>& values)
     const int kind = intAt(values, 4);
     const int row = intAt(values, 5);
     const int index = intAt(values, 6);
-    if (!isValidPosition(kind, row, index)) {
+    // The marker after a completed run carries no card, and its place is never used.
+    const bool placeUnused = emptyCard && row >= -1 && row < CardInfo_Spider::kCardCount && index >= -1 &&
+                             index < CardInfo_Spider::kCardCount;
+    if (!isValidPosition(kind, row, index) && !(placeUnused && isKnownPositionKind(kind))) {
         return nullptr;
     }
     const auto card = CardInfo_Spider::createWithCardInfo(id, suit, number, intAt(values, 3) != 0);

@@ -128,6 +128,19 @@ TEST_F(FreecellSaveTest, UndoEntriesStopAtTheFirstNull)
     EXPECT_EQ(file.count("undoInfoA[1]"), 0u);
 }
 
+TEST_F(FreecellSaveTest, AnEntryWithAShortBListIsSavedAsTheWholePairsOnly)
+{
+    StackGameData::RecordList a{CardInfo_Freecell::createWithCardInfo(0, 5, 2, 3), CardInfo_Freecell::createWithCardInfo(0, 4, 2, 4)};
+    StackGameData::RecordList b{CardInfo_Freecell::createWithCardInfo(-1, -1, 6, 2)};
+    const hGameControl::UndoStack undo{StackGameData::createWithUndoData(&a, &b)};
+    control().gameDataSave_Freecell(testtables::freecellGrid(32), &undo, 9, 9, 9);
+    const auto file = readPlist("SaveKind_NowClassicMode_Freecell.plist");
+    EXPECT_EQ(engine::plistArray(file, "undoInfoA[0]").value_or(std::vector<std::string>{}).size(), 1u);
+    restart();
+    ASSERT_EQ(control().m_pFreecellUndo.size(), 1u) << "the save still loads";
+    EXPECT_EQ(control().m_pFreecellUndo[0]->m_aACardPostionInfo.size(), 1u);
+}
+
 struct BadGridCase {
     const char* name;
     const char* key;

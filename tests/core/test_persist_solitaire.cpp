@@ -245,6 +245,17 @@ TEST_F(SolitaireSaveTest, AnUndoRecordOffTheTableDropsTheUndoFile)
     }
 }
 
+TEST_F(SolitaireSaveTest, DeckRecordsAreKeptWhateverTheirUnusedColumn)
+{
+    writePlist("SaveUndo_Solitaire.plist", {{"m_aACardPostionInfo[0][0]", "2,5,0,3,0,3"},
+                                            {"m_aBCardPostionInfo[0][0]", "2,5,-1,-1,1,2"}});
+    const auto loaded = control().loadUndoInfo_Solitaire();
+    ASSERT_TRUE(loaded.has_value());
+    ASSERT_EQ(loaded->size(), 1u);
+    EXPECT_EQ((*loaded)[0]->recordA<CardMoveInfo_Solitaire>(0)->m_eCellType, eCellType_DisDeck);
+    EXPECT_FALSE(fileExists("SaveUndo_Solitaire.plist.bad"));
+}
+
 TEST(SolitaireSaveFormat, ShortValuesReadMissingFieldsAsZero)
 {
     const auto decoded = persist::decodeSolitaireTable({{"m_CHomeCell[0][0]", "0"}, {"m_aDisDeck[0]", "3"}, {"m_aDisDeck[1]", "-1,4"}});

@@ -206,6 +206,25 @@ TEST_F(SpiderSaveTest, ATableWithACardTwiceOrOutOfRangeIsKeptAside)
     EXPECT_TRUE(fileExists("SaveKind_RetryClassicMode_Spider.plist.bad"));
 }
 
+TEST_F(SpiderSaveTest, TheCompletedRunMarkerWithoutACardLoads)
+{
+    // The marker closing a completed run holds an empty card; its place is never used.
+    StackGameData::RecordList a{CardMoveInfo_Spider::createWithCardMoveInfo(
+        CardInfo_Spider::createWithCardInfo(12, 0, 12, true).get(), PosData::createWithPosData(ePosData_Field, 4, 7).get(), true)};
+    a.push_back(CardMoveInfo_Spider::createWithCardMoveInfo(CardInfo_Spider::create().get(),
+                                                            PosData::createWithPosData(ePosData_Field, -1, -1).get(), true));
+    const StackGameData::RecordList b = a;
+    const hGameControl::UndoStack stack{StackGameData::createWithUndoData(&a, &b)};
+    control().saveUndoInfo_Spider(&stack);
+    const auto loaded = control().loadUndoInfo_Spider();
+    ASSERT_TRUE(loaded.has_value());
+    ASSERT_EQ(loaded->size(), 1u);
+    const auto* marker = (*loaded)[0]->recordA<CardMoveInfo_Spider>(1);
+    ASSERT_NE(marker, nullptr);
+    EXPECT_FALSE(marker->m_pCard->isCardInfo());
+    EXPECT_EQ(marker->m_pPos->m_posKind, ePosData_Field);
+}
+
 TEST_F(SpiderSaveTest, AnUndoRecordOffTheTableDropsTheUndoFile)
 {
     const char* badRecords[] = {"0,0,0,1,11,10,0,1", "0,0,0,1,21,8,0,1", "0,0,0,1,0,0,10,1", "0,0,0,1,7,0,0,1",

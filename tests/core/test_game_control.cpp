@@ -31,6 +31,20 @@ TEST_F(GameControlStartTest, GameKindOfEveryPlayState)
     }
 }
 
+TEST_F(GameControlStartTest, NationWordsFollowThePlayersLanguage)
+{
+    hNetworkMessage::SharedInstance()->m_language = 0;
+    const std::string english = control().getNationWord(eNationWord_AutoComplete);
+    EXPECT_EQ(english, "Do you want to\nauto complete?");
+    hNetworkMessage::SharedInstance()->m_language = 3;
+    EXPECT_EQ(control().getNationWord(eNationWord_AutoComplete), english) << "traditional Chinese asks in English";
+    EXPECT_NE(control().getNationWord(eNationWord_Exit), control().getNationWord(eNationWord_DontMove));
+    EXPECT_EQ(control().getNationWord(static_cast<_nationWord>(1)), "");
+    EXPECT_EQ(control().getNationWord(eNationWord_GiveupNowGame), control().getNationWord(eNationWord_GiveupNowGame2));
+    hNetworkMessage::SharedInstance()->m_language = 1;
+    EXPECT_NE(control().getNationWord(eNationWord_AutoComplete), english);
+}
+
 TEST_F(GameControlStartTest, ShareInstanceLoadsOnceAndAStartWritesNothing)
 {
     hGameControl* first = &control();

@@ -280,6 +280,42 @@ TEST_F(AssetMedia, EveryDigitStaysInsideItsCell)
     }
 }
 
+TEST_F(AssetMedia, CardCornersTellRankAndSuitInTheTopStrip)
+{
+    // FreeCell stacks cards 17.5 points apart at 0.85 scale, so rank and suit must both sit in the
+    // top 17 points (34 pixels) and be drawn in the suit's colour: spades and clubs black, hearts
+    // and diamonds red.
+    const int strip = 34;
+    for (int suit = 0; suit < 4; ++suit) {
+        const bool red = suit == 1 || suit == 2;
+        for (int number = 0; number < 13; ++number) {
+            const std::string name = "card/card_" + std::to_string(suit) + "_" + std::to_string(number) + ".webp";
+            SCOPED_TRACE(name);
+            const RgbaPicture card(name);
+            ASSERT_NE(card.surface, nullptr) << IMG_GetError();
+            int rankInk = 0;
+            int suitInk = 0;
+            int wrongInk = 0;
+            for (int y = 0; y < strip; ++y) {
+                for (int x = 0; x < card.surface->w; ++x) {
+                    const Uint32 pixel = card.at(x, y);
+                    const int r = pixel & 0xff, g = (pixel >> 8) & 0xff, b = (pixel >> 16) & 0xff;
+                    const bool isRed = r > 150 && g < 90 && b < 90;
+                    const bool isBlack = r < 80 && g < 80 && b < 80 && card.alpha(x, y) > 200;
+                    if (isRed == red && (isRed || isBlack)) {
+                        (x < card.surface->w / 2 ? rankInk : suitInk) += 1;
+                    } else if (isRed || isBlack) {
+                        ++wrongInk;
+                    }
+                }
+            }
+            EXPECT_GT(rankInk, 60);
+            EXPECT_GT(suitInk, 60);
+            EXPECT_LT(wrongInk, 10);
+        }
+    }
+}
+
 TEST_F(AssetMedia, EverySoundLoadsAndFitsItsMoment)
 {
     struct Sound {

@@ -1,0 +1,178 @@
+#include "engine/sdl/SdlRenderTarget.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/sdl/TextureRegistry.h"
+
+namespace engine::sdl {
+
+namespace {
+
+SDL_Color toSdlColor(Color4B color)
+{
+    return {color.r, color.g, color.b, color.a};
+}
+
+SDL_Rect intersection(const SDL_Rect& first, const SDL_Rect& second)
+{
+    SDL_Rect result{0, 0, 0, 0};
+    if (!SDL_IntersectRect(&first, &second, &result)) {
+        return {first.x, first.y, 0, 0};
+    }
+    return result;
+}
+
+// The picture's horizontal runs up or down the screen: a quarter or three-quarter turn.
+bool turnedOnItsSide(const std::vector<SDL_Vertex>& vertices)
+{
+    if (vertices.size() < 2) {
+        return false;
+    }
+    const SDL_FPoint along{vertices[1].position.x - vertices[0].position.x,
+                           vertices[1].position.y - vertices[0].position.y};
+    const float du = vertices[1].tex_coord.x - vertices[0].tex_coord.x;
+    return du != 0 && std::fabs(along.x) < 1e-3f * std::fabs(along.y);
+}
+
+} // namespace
+
+SdlRenderTarget::SdlRenderTarget(SDL_Renderer* renderer, Size designSize)
+    : m_renderer(renderer), m_space(designSize, designSize)
+{
+    SDL_RendererInfo info{};
+    m_software = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    registerRenderTarget(this);
+}
+
+SdlRenderTarget::~SdlRenderTarget()
+{
+    unregisterRenderTarget(this);
+}
+
+void SdlRenderTarget::beginFrame(Color4B clearColor)
+{
+    int width = 0;
+    int height = 0;
+    SDL_GetRendererOutputSize(m_renderer, &width, &height);
+    m_space = DesignSpace(m_space.design(), Size(static_cast<float>(width), static_cast<float>(height)));
+    m_clips.clear();
+    SDL_RenderSetClipRect(m_renderer, nullptr);
+    SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(m_renderer, clearColor.r, clearColor.g, clearColor.b, clearColor.a);
+    SDL_RenderClear(m_renderer);
+}
+
+void SdlRenderTarget::flush()
+{
+    SDL_RenderFlush(m_renderer);
+}
+
+SDL_Texture* SdlRenderTarget::uploaded(const Texture& texture)
+{
+    auto found = m_textures.find(texture.id());
+    if (found != m_textures.end()) {
+        return found->second.get();
+    }
+    TextureHandle handle(SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
+                                           texture.pixelWidth(), texture.pixelHeight()));
+    if (!handle) {
+        return nullptr;
+    }
+    SDL_UpdateTexture(handle.get(), nullptr, texture.pixels().data(), texture.pixelWidth() * 4);
+    // Pixels are straight alpha: the plain blend is the right one.
+    SDL_SetTextureBlendMode(handle.get(), SDL_BLENDMODE_BLEND);
+    // Pictures are drawn at 2x and shown at whatever the window is: filter them.
+    SDL_SetTextureScaleMode(handle.get(), SDL_ScaleModeLinear);
+    SDL_Texture* raw = handle.get();
+    m_textures.emplace(texture.id(), std::move(handle));
+    return raw;
+}
+
+void SdlRenderTarget::forgetTexture(std::uint64_t id)
+{
+    m_textures.erase(id);
+}
+
+void SdlRenderTarget::drawTriangles(const Texture* texture, std::span<const Vertex> vertices,
+                                    std::span<const int> indices)
+{
+    if (vertices.empty() || indices.empty()) {
+        return;
+    }
+    if (!m_clips.empty() && (m_clips.back().w <= 0 || m_clips.back().h <= 0)) {
+        return; // everything is clipped away
+    }
+    SDL_Texture* sdlTexture = nullptr;
+    if (texture != nullptr) {
+        sdlTexture = uploaded(*texture);
+        if (sdlTexture == nullptr) {
+            return;
+        }
+    }
+    m_vertexScratch.clear();
+    m_vertexScratch.reserve(vertices.size());
+    for (const Vertex& vertex : vertices) {
+        const Vec2 point = m_space.toOutput(vertex.position);
+        m_vertexScratch.push_back({{point.x, point.y}, toSdlColor(vertex.color), {vertex.u, vertex.v}});
+    }
+    SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_BLEND);
+    const int vertexCount = static_cast<int>(m_vertexScratch.size());
+    if (sdlTexture != nullptr && m_software && turnedOnItsSide(m_vertexScratch)) {
+        // The software renderer copies an upright rectangle as a picture and would lose the quarter
+        // turn; triangles drawn one at a time take the real path.
+        for (std::size_t first = 0; first + 3 <= indices.size(); first += 3) {
+            SDL_RenderGeometry(m_renderer, sdlTexture, m_vertexScratch.data(), vertexCount, indices.data() + first, 3);
+        }
+        return;
+    }
+    SDL_RenderGeometry(m_renderer, sdlTexture, m_vertexScratch.data(), vertexCount, indices.data(),
+                       static_cast<int>(indices.size()));
+}
+
+void SdlRenderTarget::pushClip(const Rect& worldRect)
+{
+    const Vec2 topLeft = m_space.toOutput({worldRect.minX(), worldRect.maxY()});
+    const Vec2 bottomRight = m_space.toOutput({worldRect.maxX(), worldRect.minY()});
+    const int left = static_cast<int>(std::lround(topLeft.x));
+    const int top = static_cast<int>(std::lround(topLeft.y));
+    const int right = static_cast<int>(std::lround(bottomRight.x));
+    const int bottom = static_cast<int>(std::lround(bottomRight.y));
+    SDL_Rect rect{left, top, std::max(0, right - left), std::max(0, bottom - top)};
+    // A clip inside a clip shows only what both show.
+    if (!m_clips.empty()) {
+        rect = intersection(m_clips.back(), rect);
+    }
+    m_clips.push_back(rect);
+    applyClip();
+}
+
+void SdlRenderTarget::popClip()
+{
+    if (!m_clips.empty()) {
+        m_clips.pop_back();
+    }
+    applyClip();
+}
+
+std::optional<SDL_Rect> SdlRenderTarget::currentClip() const
+{
+    if (m_clips.empty()) {
+        return std::nullopt;
+    }
+    return m_clips.back();
+}
+
+void SdlRenderTarget::applyClip()
+{
+    if (m_clips.empty()) {
+        SDL_RenderSetClipRect(m_renderer, nullptr);
+        return;
+    }
+    const SDL_Rect& rect = m_clips.back();
+    if (rect.w > 0 && rect.h > 0) {
+        SDL_RenderSetClipRect(m_renderer, &rect);
+    }
+}
+
+} // namespace engine::sdl

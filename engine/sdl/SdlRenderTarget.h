@@ -1,0 +1,55 @@
+#pragma once
+// Draws the scene graph with an SDL_Renderer: the design space stretched over the renderer's
+// whole output, pictures uploaded once per texture and freed when the texture dies.
+#include <SDL.h>
+
+#include <cstdint>
+#include <optional>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/RenderTarget.h"
+#include "engine/Texture.h"
+#include "engine/sdl/DesignSpace.h"
+#include "engine/sdl/SdlHandles.h"
+
+namespace engine::sdl {
+
+class SdlRenderTarget : public RenderTarget {
+public:
+    // The renderer is not owned and must outlive the target.
+    explicit SdlRenderTarget(SDL_Renderer* renderer, Size designSize = {480, 800});
+    ~SdlRenderTarget() override;
+    SdlRenderTarget(const SdlRenderTarget&) = delete;
+    SdlRenderTarget& operator=(const SdlRenderTarget&) = delete;
+
+    // Takes the output size (it changes when the window is resized), drops any clip, clears.
+    void beginFrame(Color4B clearColor = {0, 0, 0, 255});
+    // Runs every queued draw, for renderers that are read back rather than presented.
+    void flush();
+
+    void drawTriangles(const Texture* texture, std::span<const Vertex> vertices, std::span<const int> indices) override;
+    void pushClip(const Rect& worldRect) override;
+    void popClip() override;
+
+    const DesignSpace& designSpace() const { return m_space; }
+    std::size_t cachedTextureCount() const { return m_textures.size(); }
+    // The clip in force, in output pixels; nullopt when nothing clips.
+    std::optional<SDL_Rect> currentClip() const;
+
+    // Called through the texture observer when a picture is destroyed.
+    void forgetTexture(std::uint64_t id);
+
+private:
+    SDL_Texture* uploaded(const Texture& texture);
+    void applyClip();
+
+    SDL_Renderer* m_renderer;
+    bool m_software = false;
+    DesignSpace m_space;
+    std::unordered_map<std::uint64_t, TextureHandle> m_textures;
+    std::vector<SDL_Rect> m_clips;
+    std::vector<SDL_Vertex> m_vertexScratch;
+};
+
+} // namespace engine::sdl

@@ -220,6 +220,11 @@ protected:
     static bool isMultiState();
 
 private:
+    // The clock labels without the save check (restored and reset counters).
+    void showClassicClock(int seconds);
+    void addFlagAndName(const std::string& nation, const std::string& name, engine::Vec2 flagPoint,
+                        engine::Vec2 namePoint, engine::Vec2 nameAnchor);
+    engine::Size screenSize() const;
     float topBarLine() const;
     void addTopBar();
     void addPauseButton();
@@ -227,4 +232,7 @@ private:
     engine::MenuItemSprite* itemButton() const;
     void tintItemCount(bool white);
     void openPausePopupIfAtRest();
+
+    // The hint and undo menu (the item menu carries the same tag).
+    engine::RefPtr<engine::Menu> m_pButtonMenu;
 };

@@ -2,8 +2,15 @@
 // A non-negative number with comma images between its groups of three, right-aligned on the
 // layer's origin, and a count-up that steps one digit column at a time.
 #include <string>
+#include <vector>
 
 #include "engine/Scene.h"
+
+// The digit groups of a value as drawn, rightmost first: 1234567 -> "567", "234", "1".
+std::vector<std::string> commaDigitGroups(int value);
+// One count-up step: the lowest digit column where the shown value still differs from the target
+// goes up by one; a column the shown value lacks counts as 0. Returns `shown` when they match.
+int commaCountStep(int shown, int target);
 
 class MyCommaNumberLayer : public engine::Layer {
 public:

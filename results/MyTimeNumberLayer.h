@@ -5,6 +5,16 @@
 
 #include "engine/Scene.h"
 
+// What the two labels read: "%02d" minutes and seconds of the duration, capped at 99:59.
+struct TimeNumberTexts {
+    std::string minutes;
+    std::string seconds;
+};
+TimeNumberTexts timeNumberTexts(int seconds);
+// One count step: minutes and seconds each move one digit column (ones first, then tens) towards
+// the target, wrapping through 0. Returns `shown` when the two durations match.
+int timeCountStep(int shown, int target);
+
 class MyTimeNumberLayer : public engine::Layer {
 public:
     static constexpr int kTagColon = 300;

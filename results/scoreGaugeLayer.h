@@ -7,6 +7,9 @@
 #include "engine/ProgressTimer.h"
 #include "engine/Scene.h"
 
+// The number under the bar while it slides: the whole part of maximum x fill.
+int gaugeShownValue(int maxScore, float percentage);
+
 class scoreGaugeLayer : public engine::Layer {
 public:
     static constexpr const char* kSlashFile = "stageselect/stageselect_img_numslash.webp";

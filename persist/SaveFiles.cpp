@@ -73,6 +73,20 @@ bool holdsKeys(const std::string& path)
     return dictionary && !dictionary->empty();
 }
 
+std::optional<UndoStack> readUndoFile(const std::string& path,
+                                      std::optional<UndoStack> (*decode)(const engine::PlistDictionary&))
+{
+    const auto dictionary = readDictionaryFile(path);
+    if (!dictionary) {
+        return std::nullopt;
+    }
+    auto stack = decode(*dictionary);
+    if (!stack) {
+        keepAside(path);
+    }
+    return stack;
+}
+
 void clearDictionaryFile(const std::string& path)
 {
     if (engine::Files::exists(path) && engine::readPlistFile(path)) {

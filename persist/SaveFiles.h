@@ -5,6 +5,7 @@
 
 #include "app/GameEnums.h"
 #include "engine/Plist.h"
+#include "persist/UndoFormat.h"
 
 namespace persist {
 
@@ -31,6 +32,10 @@ std::optional<engine::PlistDictionary> readDictionaryFile(const std::string& pat
 void keepAside(const std::string& path);
 // The file is there, reads, and holds at least one key (a cleared file counts as absent).
 bool holdsKeys(const std::string& path);
+// An undo file read with the game's decoder: nullopt when it is missing or does not read, and a
+// file whose records fail the decoder is kept aside.
+std::optional<UndoStack> readUndoFile(const std::string& path,
+                                      std::optional<UndoStack> (*decode)(const engine::PlistDictionary&));
 // Clearing is not deleting: a file that exists and reads becomes an empty dictionary.
 void clearDictionaryFile(const std::string& path);
 

@@ -65,16 +65,7 @@ void hGameControl::saveUndoInfo_Solitaire(const UndoStack* undoStack)
 
 std::optional<hGameControl::UndoStack> hGameControl::loadUndoInfo_Solitaire()
 {
-    const std::string path = fullPath(persist::kSolitaireUndoFileName);
-    const auto dictionary = persist::readDictionaryFile(path);
-    if (!dictionary) {
-        return std::nullopt;
-    }
-    auto stack = persist::decodeSolitaireUndo(*dictionary);
-    if (!stack) {
-        persist::keepAside(path);
-    }
-    return stack;
+    return persist::readUndoFile(fullPath(persist::kSolitaireUndoFileName), persist::decodeSolitaireUndo);
 }
 
 void hGameControl::removeUndoInfo_Solitaire()

@@ -94,16 +94,7 @@ void hGameControl::saveUndoInfo_Spider(const UndoStack* undoStack)
 
 std::optional<hGameControl::UndoStack> hGameControl::loadUndoInfo_Spider()
 {
-    const std::string path = fullPath(persist::kSpiderUndoFileName);
-    const auto dictionary = persist::readDictionaryFile(path);
-    if (!dictionary) {
-        return std::nullopt;
-    }
-    auto stack = persist::decodeSpiderUndo(*dictionary);
-    if (!stack) {
-        persist::keepAside(path);
-    }
-    return stack;
+    return persist::readUndoFile(fullPath(persist::kSpiderUndoFileName), persist::decodeSpiderUndo);
 }
 
 void hGameControl::removeUndoInfo_Spider()

@@ -4,6 +4,8 @@
 #include "engine/Director.h"
 #include "engine/Sprite.h"
 #include "menus/MainMenuScene.h"
+#include "menus/MenusSetup.h"
+#include "promo/CrossManager.h"
 
 namespace {
 constexpr int kCodeIntroStarts = 122;
@@ -20,7 +22,11 @@ IntroScene::IntroScene()
         logo->setPosition(screen.width / 2, screen.height / 2);
         addChild(logo);
     }
+    installMenuHooks();
     hNetworkMessage::SharedInstance()->JniMessage(kCodeIntroStarts, 0);
+    CrossManager* promotion = CrossManager::getInstance();
+    promotion->registerAppName("Orvanta");
+    promotion->checkPushTopic();
     schedule("IntroScene::tick", [this](float deltaTime) { tick(deltaTime); }, 1.0f);
 }
 
@@ -43,8 +49,12 @@ void IntroScene::tick(float)
     network->JniMessage(kCodeDialogClosed, 0);
     ++m_tickCount;
     if (m_tickCount == kTicksOnScreen) {
-        // No promotion is ever pending on this platform: straight to the main menu.
         unschedule("IntroScene::tick");
+        CrossManager* promotion = CrossManager::getInstance();
+        if (promotion->hasPromotionScene()) {
+            // The promotion scene would take over here; none is delivered on this platform.
+            promotion->setDownloadEnabled(false);
+        }
         engine::Director::instance().replaceScene(MainMenuScene::scene());
     }
 }

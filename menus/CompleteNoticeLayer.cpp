@@ -1,0 +1,63 @@
+#include "menus/CompleteNoticeLayer.h"
+
+#include "app/hGameControl.h"
+#include "engine/Director.h"
+#include "games/GameSceneActions.h"
+#include "menus/PopupFrame.h"
+
+CompleteNoticeLayer::CompleteNoticeLayer()
+{
+    const engine::Size screen = engine::Director::instance().getVisibleSize();
+    const float w = screen.width;
+    const float h = screen.height;
+    popup::addDimmers(this);
+    constexpr engine::Size kPanelSize{400, 260};
+    popup::addPanel(this, kPanelSize, {0.5f * w, 0.5f * h});
+    auto question = popup::text(hGameControl::shareInstance()->getNationWord(eNationWord_AutoComplete), 32,
+                                engine::kColorWhite, kPanelSize.width - 24);
+    question->setPosition(0.5f * w, 0.5f * h + 40);
+    addChild(question);
+    auto onPress = [this](engine::MenuItem* item) { ButtonCallback(item); };
+    auto no = popup::button("global/global_btn_smallno.webp", kNo, onPress);
+    auto yes = popup::button("global/global_btn_smallyes.webp", kYes, onPress);
+    auto menu = engine::Menu::createWithItems({no, yes});
+    menu->alignItemsHorizontally(80);
+    menu->setPosition(0.5f * w, 0.42f * h);
+    addChild(menu);
+}
+
+CompleteNoticeLayer::~CompleteNoticeLayer()
+{
+    if (GameSceneActions* game = runningGameScene()) {
+        game->autoCompleteQuestionGone();
+    }
+}
+
+engine::RefPtr<CompleteNoticeLayer> CompleteNoticeLayer::create()
+{
+    return engine::RefPtr<CompleteNoticeLayer>(new CompleteNoticeLayer());
+}
+
+void CompleteNoticeLayer::ButtonCallback(engine::MenuItem* item)
+{
+    if (m_bAnswered) {
+        return;
+    }
+    popup::playClick();
+    GameSceneActions* game = runningGameScene();
+    if (item->getUserData() == kYes) {
+        m_bAnswered = true;
+        hGameControl::shareInstance()->m_bAutoCompleting = true;
+        if (game) {
+            game->acceptAutoComplete();
+        }
+        // Stays attached, unseen, until the scene goes.
+        setVisible(false);
+        return;
+    }
+    m_bAnswered = true;
+    if (game) {
+        game->declineAutoComplete();
+    }
+    removeFromParent();
+}

@@ -1,0 +1,40 @@
+#include "menus/GameLaunch.h"
+
+_nowPlayGameKind classicStateOf(_nowPlayGameKind menuState)
+{
+    switch (menuState) {
+    case eNowPlay_SolitaireMenu:
+        return eNowPlay_SolitaireClassic;
+    case eNowPlay_FreecellMenu:
+        return eNowPlay_FreecellClassic;
+    case eNowPlay_SpiderMenu:
+        return eNowPlay_SpiderClassic;
+    default:
+        return eNowPlay_None;
+    }
+}
+
+_nowPlayGameKind stageSelectStateOf(_nowPlayGameKind menuState)
+{
+    switch (menuState) {
+    case eNowPlay_SolitaireMenu:
+        return eNowPlay_SolitaireStageSelect;
+    case eNowPlay_FreecellMenu:
+        return eNowPlay_FreecellStageSelect;
+    case eNowPlay_SpiderMenu:
+        return eNowPlay_SpiderStageSelect;
+    default:
+        return eNowPlay_None;
+    }
+}
+
+engine::RefPtr<engine::Scene> gameSceneFor(_nowPlayGameKind)
+{
+    // The Klondike, FreeCell and Spider scenes join here as they are built.
+    return nullptr;
+}
+
+engine::RefPtr<engine::Scene> stageSelectScene()
+{
+    return nullptr;
+}

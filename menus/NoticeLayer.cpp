@@ -1,0 +1,267 @@
+#include "menus/NoticeLayer.h"
+
+#include "app/hGameControl.h"
+#include "bridge/hNetworkMessage.h"
+#include "engine/Director.h"
+#include "games/GameSceneActions.h"
+#include "menus/MainMenuScene.h"
+#include "menus/PopupFrame.h"
+#include "menus/SubMenuScene.h"
+
+namespace {
+constexpr int kCodeAcceptInvitation = 64;
+constexpr int kCodeDeclineInvitation = 57;
+constexpr float kAdvertisementWait = 0.5f;
+constexpr int kReviewAsked = 4;
+constexpr int kReviewAnswered = 5;
+
+bool isClassicPlay(_nowPlayGameKind state)
+{
+    return state == eNowPlay_SolitaireClassic || state == eNowPlay_FreecellClassic ||
+           state == eNowPlay_SpiderClassic;
+}
+
+_nowPlayGameKind stageSelectOf(_cardGameKind game)
+{
+    switch (game) {
+    case eCardGame_Solitaire:
+        return eNowPlay_SolitaireStageSelect;
+    case eCardGame_Freecell:
+        return eNowPlay_FreecellStageSelect;
+    case eCardGame_Spider:
+        return eNowPlay_SpiderStageSelect;
+    default:
+        return eNowPlay_MainMenu;
+    }
+}
+} // namespace
+
+void leaveRunningGame()
+{
+    const _nowPlayGameKind state = hGameControl::shareInstance()->m_nowPlayGameKind;
+    if (GameSceneActions* game = runningGameScene()) {
+        game->releaseScene();
+    }
+    engine::Director& director = engine::Director::instance();
+    const _nowPlayGameKind menu = SubMenuScene::menuStateOf(hGameControl::getGameKind(state));
+    if (state == eNowPlay_SolitaireMulti || menu == eNowPlay_MainMenu) {
+        director.replaceScene(MainMenuScene::scene());
+    } else {
+        director.replaceScene(SubMenuScene::sceneWithSubMenu(menu));
+    }
+}
+
+NoticeLayer::NoticeLayer(noticeType type, _nationWord word) : m_nationWord(word)
+{
+    initWithNotice(type);
+}
+
+engine::RefPtr<NoticeLayer> NoticeLayer::createWithNotice(noticeType type, _nationWord word)
+{
+    return engine::RefPtr<NoticeLayer>(new NoticeLayer(type, word));
+}
+
+void NoticeLayer::showInvitation()
+{
+    engine::Scene* scene = engine::Director::instance().getRunningScene();
+    if (scene == nullptr) {
+        return;
+    }
+    scene->addChild(createWithNotice(eNotice_Close, eNationWord_MultiInvited), hNetworkMessage::kInviteNoticeZOrder,
+                    hNetworkMessage::kInviteNoticeTag);
+}
+
+void NoticeLayer::initWithNotice(noticeType type)
+{
+    popup::sendCode(popup::kCodeDialogOpened);
+    const engine::Size screen = engine::Director::instance().getVisibleSize();
+    const float w = screen.width;
+    const float h = screen.height;
+    popup::addDimmers(this);
+    constexpr engine::Size kPanelSize{400, 240};
+    popup::addPanel(this, kPanelSize, {0.5f * w, h / 3 - 45});
+    auto message = popup::text(hGameControl::shareInstance()->getNationWord(m_nationWord), 23, engine::kColorBlack,
+                               kPanelSize.width - 24);
+    message->setPosition(0.5f * w, 0.38f * h - 45);
+    addChild(message);
+
+    auto onPress = [this](engine::MenuItem* item) { ButtonCallback(item); };
+    const engine::Vec2 okPlace{0.5f * w, 0.26f * h - 45};
+    switch (type) {
+    case eNotice_Ok: {
+        auto ok = popup::button("global/global_btn_smallok.webp", kOk, onPress);
+        ok->setPosition(okPlace);
+        addChild(popup::menuAtOrigin({ok}));
+        break;
+    }
+    case eNotice_Close: {
+        auto closeButton = popup::button("global/global_btn_close.webp", kClose, onPress);
+        closeButton->setPosition(0.93f * w, 0.43f * h);
+        auto ok = popup::button("global/global_btn_smallok.webp", kOk, onPress);
+        ok->setPosition(okPlace);
+        addChild(popup::menuAtOrigin({closeButton, ok}));
+        break;
+    }
+    case eNotice_YesNo: {
+        auto no = popup::button("global/global_btn_smallno.webp", kNo, onPress);
+        auto yes = popup::button("global/global_btn_smallyes.webp", kYes, onPress);
+        auto menu = engine::Menu::createWithItems({no, yes});
+        menu->alignItemsHorizontally(0.1f * w);
+        menu->setPosition(okPlace);
+        addChild(menu);
+        break;
+    }
+    }
+}
+
+void NoticeLayer::ButtonCallback(engine::MenuItem* item)
+{
+    if (m_bAnswered) {
+        return;
+    }
+    m_bAnswered = true;
+    popup::playClick();
+    answer(item->getUserData());
+}
+
+float NoticeLayer::advertisementWait(int fromReviewState)
+{
+    const int review = hGameControl::shareInstance()->m_reviewState;
+    const bool due = fromReviewState == kReviewAnswered ? review == kReviewAnswered : review >= fromReviewState;
+    if (!due) {
+        return 0;
+    }
+    popup::sendCode(popup::kCodeFullScreenAd);
+    return kAdvertisementWait;
+}
+
+void NoticeLayer::afterWait(float seconds, std::function<void()> action)
+{
+    if (seconds <= 0) {
+        action();
+        return;
+    }
+    setVisible(false);
+    scheduleOnce("NoticeLayer::afterWait", [action = std::move(action)](float) { action(); }, seconds);
+}
+
+void NoticeLayer::answer(int id)
+{
+    hGameControl* control = hGameControl::shareInstance();
+    GameSceneActions* game = runningGameScene();
+    const bool yes = id == kYes;
+    const bool no = id == kNo;
+    switch (m_nationWord) {
+    case eNationWord_EnemyExit:
+    case eNationWord_EnemyExit2:
+        if (id == kOk) {
+            const float wait = advertisementWait(kReviewAnswered);
+            popup::sendCode(popup::kCodeDialogClosed);
+            afterWait(wait, [this] {
+                popup::sendCode(popup::kCodeDialogClosed);
+                leaveRunningGame();
+                close(false, false);
+            });
+            return;
+        }
+        break;
+    case eNationWord_MultiInvited:
+        popup::sendCode(popup::kCodeDialogClosed);
+        if (id == kOk) {
+            if (control->m_nowPlayGameKind != eNowPlay_MainMenu) {
+                if (game) {
+                    game->releaseScene();
+                }
+                engine::Director::instance().replaceScene(MainMenuScene::scene());
+            }
+            popup::sendCode(kCodeAcceptInvitation);
+        } else {
+            popup::sendCode(kCodeDeclineInvitation);
+        }
+        close(false, false);
+        return;
+    case eNationWord_ContinueGame:
+        if (yes || no) {
+            popup::sendCode(popup::kCodeDialogClosed);
+            if (game) {
+                if (yes) {
+                    game->startNewGameInsteadOfSaved();
+                } else {
+                    game->continueSavedGame();
+                }
+            }
+            close(false, false);
+            return;
+        }
+        break;
+    case eNationWord_GiveupNowGame:
+    case eNationWord_GiveupNowGame2:
+        if (yes) {
+            const float wait = advertisementWait(kReviewAsked);
+            if (game) {
+                game->setBackKeyEnabled(false);
+            }
+            if (m_nationWord == eNationWord_GiveupNowGame) {
+                afterWait(wait, [this] {
+                    popup::sendCode(popup::kCodeDialogClosed);
+                    hGameControl* gameControl = hGameControl::shareInstance();
+                    if (GameSceneActions* running = runningGameScene()) {
+                        running->releaseScene();
+                    }
+                    // The stage-select screen is not built yet: the state is set for it.
+                    gameControl->m_nowPlayGameKind = stageSelectOf(hGameControl::getGameKind());
+                    close(false, false);
+                });
+            } else {
+                if (game && isClassicPlay(control->m_nowPlayGameKind)) {
+                    game->saveBeforeLeaving();
+                }
+                afterWait(wait, [this] {
+                    popup::sendCode(popup::kCodeDialogClosed);
+                    leaveRunningGame();
+                    close(false, false);
+                });
+            }
+            return;
+        }
+        break;
+    case eNationWord_GiveupRetry:
+        if (yes) {
+            popup::sendCode(popup::kCodeDialogClosed);
+            if (game) {
+                game->retrySameDeal();
+                game->resetInfoPanel();
+            }
+            close(false, false);
+            return;
+        }
+        break;
+    case eNationWord_GiveupNewGame:
+        if (yes) {
+            popup::sendCode(popup::kCodeDialogClosed);
+            if (game) {
+                game->startNextDeal();
+                game->resetInfoPanel();
+            }
+            close(false, false);
+            return;
+        }
+        break;
+    default:
+        break;
+    }
+    close(true, true);
+}
+
+void NoticeLayer::close(bool resume, bool sendClosed)
+{
+    if (sendClosed) {
+        popup::sendCode(popup::kCodeDialogClosed);
+    }
+    if (resume) {
+        if (GameSceneActions* game = runningGameScene()) {
+            game->resumeFromPause();
+        }
+    }
+    removeFromParent();
+}

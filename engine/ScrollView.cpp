@@ -94,22 +94,31 @@ void ScrollView::setContentOffset(Vec2 offset, bool animated)
     if (!m_container) {
         return;
     }
-    // The game placing the list wins over any glide still under way.
+    // The game placing the list wins over any glide still under way. A bouncing list may be
+    // placed past its ends (the stage list opens with its last row at the bottom).
     m_decelerating = false;
-    const Vec2 clamped = clampOffset(offset);
+    const Vec2 clamped = m_bounceable ? offset : clampOffset(offset);
     if (animated) {
         m_animating = true;
         m_animationTarget = clamped;
         return;
     }
     m_animating = false;
-    moveContainerTo(clamped);
+    if (clamped != m_container->getPosition()) {
+        m_container->setPosition(clamped);
+        offsetChanged();
+    }
 }
 
 void ScrollView::moveContainerTo(Vec2 offset)
 {
-    const Vec2 clamped = clampOffset(offset);
-    if (clamped == m_container->getPosition()) {
+    // A finger never drags the list further past an end than it already is.
+    const Vec2 current = m_container->getPosition();
+    const Vec2 low = minContainerOffset();
+    const Vec2 high = maxContainerOffset();
+    const Vec2 clamped(std::clamp(offset.x, std::min(low.x, current.x), std::max(high.x, current.x)),
+                       std::clamp(offset.y, std::min(low.y, current.y), std::max(high.y, current.y)));
+    if (clamped == current) {
         return;
     }
     m_container->setPosition(clamped);

@@ -25,7 +25,8 @@ public:
     ScrollDirection getDirection() const { return m_direction; }
     void setBounceable(bool bounceable) { m_bounceable = bounceable; }
 
-    // The container's position inside the window; kept within the limits below.
+    // The container's position inside the window; kept within the limits below unless the view
+    // bounces (the default), in which case only drags are kept within them.
     void setContentOffset(Vec2 offset, bool animated = false);
     Vec2 getContentOffset() const;
     Vec2 minContainerOffset() const;

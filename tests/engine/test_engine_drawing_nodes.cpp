@@ -171,7 +171,10 @@ TEST_F(DrawingNodeTest, TableViewLaysRowsTopDownAndStartsAtTheFirst)
     table->setContentOffset(table->offsetForRowAtTop(5));
     EXPECT_EQ(table->cellAtIndex(5)->convertToWorldSpace({0, 150}).y, 600);
     table->setContentOffset({0, 100});
-    EXPECT_EQ(table->getContentOffset(), Vec2(0, 0)); // clamped to the last rows
+    EXPECT_EQ(table->getContentOffset(), Vec2(0, 100)); // a bouncing list may be placed past its end
+    table->setBounceable(false);
+    table->setContentOffset({0, 100});
+    EXPECT_EQ(table->getContentOffset(), Vec2(0, 0));
 }
 
 TEST_F(DrawingNodeTest, ParticlesEmitAndDieAndAFiniteSystemRemovesItself)

@@ -2,6 +2,8 @@
 
 #include <iostream>
 
+#include "engine/sdl/Screenshot.h"
+
 int runDesktopGame(const CommandLine&)
 {
     std::cerr << "orvanta: the desktop window is not available in this build; use --headless --script FILE\n";
@@ -10,5 +12,5 @@ int runDesktopGame(const CommandLine&)
 
 ScriptDriver::ScreenshotFunction desktopScreenshotFunction()
 {
-    return nullptr;
+    return [](const std::string& path) { return engine::sdl::renderScreenshot(path); };
 }

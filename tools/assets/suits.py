@@ -1,6 +1,8 @@
 """Suit symbols as vector shapes (0 spades, 1 hearts, 2 diamonds, 3 clubs)."""
 import math
 
+from PIL import Image, ImageDraw
+
 BLACK = (26, 26, 32)
 RED = (200, 24, 40)
 
@@ -56,8 +58,17 @@ def draw(canvas, suit, cx, cy, size, colour=None, flip=False):
     fill = colour or suit_colour(suit)
     if len(fill) == 3:
         fill = fill + (255,)
+    # the symbol is one shape: draw its parts into one mask so a translucent colour does not
+    # darken where the parts overlap
+    mask = Image.new("L", canvas.img.size, 0)
+    d = ImageDraw.Draw(mask)
     polys, circles = shape(suit, cx, cy, size, flip)
     for poly in polys:
-        canvas.draw.polygon([(canvas.p(x), canvas.p(y)) for x, y in poly], fill=fill)
+        d.polygon([(canvas.p(x), canvas.p(y)) for x, y in poly], fill=255)
     for x, y, r in circles:
-        canvas.draw.ellipse(canvas.box(x - r, y - r, x + r, y + r), fill=fill)
+        d.ellipse(canvas.box(x - r, y - r, x + r, y + r), fill=255)
+    if fill[3] < 255:
+        mask = mask.point(lambda v: v * fill[3] // 255)
+    layer = Image.new("RGBA", canvas.img.size, fill[:3] + (0,))
+    layer.putalpha(mask)
+    canvas.over(layer)

@@ -52,15 +52,15 @@ def top_bar():
 def digit_strip():
     c = Canvas(240, 28)
     for i in range(10):
-        text(c, 12 + 24 * i, 14.5, str(i), 26, WHITE, kind="bold", stroke=1.6, stroke_colour=DARK_OUTLINE)
+        text(c, 12 + 24 * i, 14.5, str(i), 30, WHITE, kind="bold", stroke=1.6, stroke_colour=DARK_OUTLINE)
     return c.result()
 
 
 def colon():
     c = Canvas(12, 28)
     for y in (9.5, 19.5):
-        c.draw.ellipse(c.box(6 - 3.6, y - 3.6, 6 + 3.6, y + 3.6), fill=DARK_OUTLINE + (255,))
-        c.draw.ellipse(c.box(6 - 2.2, y - 2.2, 6 + 2.2, y + 2.2), fill=(255, 255, 255, 255))
+        c.draw.ellipse(c.box(6 - 4.0, y - 4.0, 6 + 4.0, y + 4.0), fill=DARK_OUTLINE + (255,))
+        c.draw.ellipse(c.box(6 - 2.6, y - 2.6, 6 + 2.6, y + 2.6), fill=(255, 255, 255, 255))
     return c.result()
 
 

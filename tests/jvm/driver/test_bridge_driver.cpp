@@ -76,6 +76,15 @@ protected:
         return codes;
     }
 
+    static int childrenWithTag(const nlohmann::json& tree, int tag)
+    {
+        int count = 0;
+        for (const auto& child : tree.value("children", nlohmann::json::array())) {
+            count += child.value("tag", -1) == tag ? 1 : 0;
+        }
+        return count;
+    }
+
     fs::path m_root;
 };
 
@@ -133,6 +142,30 @@ TEST_F(BridgeDriverTest, DesktopRestoresStageResultsFromTheCloudFolderAtSignIn)
     EXPECT_EQ(dumps[0]["m_totalStars"][1], 5);
     EXPECT_TRUE(fs::exists(m_root / "writable" / "GameResultSave1.txt"));
     EXPECT_FALSE(fs::exists(m_root / "writable" / "GameResultSave0.txt")) << "no cloud copy: nothing written";
+}
+
+TEST_F(BridgeDriverTest, InvitationNoticeOpensLateAndClosesWhenWithdrawn)
+{
+    constexpr int kNoticeTag = 959;
+    const auto dumps = run("wait 3\ndump calls\n"
+                           "java message d\nframes 1\ndump calls\n"
+                           "java message i\nframes 3\ndump tree\n"
+                           "wait 0.2\ndump tree\ndump calls\n"
+                           "java message d\nframes 1\ndump tree\ndump calls\n");
+    ASSERT_EQ(dumps.size(), 7u);
+    auto closes = [](const nlohmann::json& calls) {
+        int count = 0;
+        for (const auto& call : calls) {
+            count += call.value("method", "") == "doJniMessage" && call["args"][0] == 81 ? 1 : 0;
+        }
+        return count;
+    };
+    EXPECT_EQ(closes(dumps[1]), 0) << "\"d\" without an open notice does nothing";
+    EXPECT_EQ(childrenWithTag(dumps[2], kNoticeTag), 0) << "not before 0.1 s";
+    EXPECT_EQ(childrenWithTag(dumps[3], kNoticeTag), 1);
+    EXPECT_EQ(closes(dumps[4]), 0);
+    EXPECT_EQ(childrenWithTag(dumps[5], kNoticeTag), 0);
+    EXPECT_EQ(closes(dumps[6]), 1) << "the withdrawn notice sends 81 once";
 }
 
 } // namespace

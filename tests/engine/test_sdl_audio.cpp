@@ -1,0 +1,124 @@
+// The SDL_mixer audio engine, with a (silent) dummy device and with no device at all.
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <cstdlib>
+#include <optional>
+#include <string>
+
+#include "EngineFixture.h"
+#include "engine/sdl/SdlAudioEngine.h"
+
+namespace {
+
+enum class Device { Dummy, None };
+
+class SdlAudioTest : public EngineTest, public ::testing::WithParamInterface<Device> {
+protected:
+    void SetUp() override
+    {
+        EngineTest::SetUp();
+        if (const char* previous = std::getenv("SDL_AUDIODRIVER")) {
+            m_previousDriver = previous;
+        }
+        // An unknown driver is what a machine without sound looks like to SDL.
+        setenv("SDL_AUDIODRIVER", GetParam() == Device::Dummy ? "dummy" : "no-such-device", 1);
+        m_audio = std::make_unique<engine::sdl::SdlAudioEngine>();
+    }
+    void TearDown() override
+    {
+        m_audio.reset();
+        if (m_previousDriver) {
+            setenv("SDL_AUDIODRIVER", m_previousDriver->c_str(), 1);
+        } else {
+            unsetenv("SDL_AUDIODRIVER");
+        }
+        EngineTest::TearDown();
+    }
+
+    std::unique_ptr<engine::sdl::SdlAudioEngine> m_audio;
+    std::optional<std::string> m_previousDriver;
+};
+
+TEST_P(SdlAudioTest, OpensTheDeviceOnlyWhenThereIsOne)
+{
+    EXPECT_EQ(m_audio->hasDevice(), GetParam() == Device::Dummy);
+}
+
+TEST_P(SdlAudioTest, MusicStateFollowsPlayPauseResumeAndStop)
+{
+    enum class Op { Play1, Play2, Pause, Resume, Stop };
+    struct Step {
+        Op op;
+        bool playing;
+        const char* music;
+    };
+    const Step steps[] = {
+        {Op::Resume, false, ""},         // nothing to resume yet
+        {Op::Play1, true, "sound/01.ogg"},
+        {Op::Pause, false, "sound/01.ogg"},
+        {Op::Pause, false, "sound/01.ogg"}, // a second pause (background over a pause dialog) keeps it resumable
+        {Op::Resume, true, "sound/01.ogg"},
+        {Op::Stop, false, "sound/01.ogg"},
+        {Op::Resume, false, "sound/01.ogg"}, // stopped music stays stopped
+        {Op::Play2, true, "sound/02.ogg"},
+        {Op::Play1, true, "sound/01.ogg"},  // a new track replaces the old one
+        {Op::Stop, false, "sound/01.ogg"},
+        {Op::Pause, false, "sound/01.ogg"},
+        {Op::Resume, false, "sound/01.ogg"},
+    };
+    int index = 0;
+    for (const Step& step : steps) {
+        switch (step.op) {
+        case Op::Play1: m_audio->playMusic("sound/01.ogg", true); break;
+        case Op::Play2: m_audio->playMusic("sound/02.ogg", true); break;
+        case Op::Pause: m_audio->pauseMusic(); break;
+        case Op::Resume: m_audio->resumeMusic(); break;
+        case Op::Stop: m_audio->stopMusic(); break;
+        }
+        EXPECT_EQ(m_audio->isMusicPlaying(), step.playing) << "step " << index;
+        EXPECT_EQ(m_audio->currentMusic(), step.music) << "step " << index;
+        if (m_audio->hasDevice()) {
+            // What is heard matches what is reported.
+            const bool audible = Mix_PlayingMusic() != 0 && Mix_PausedMusic() == 0;
+            EXPECT_EQ(audible, step.playing) << "mixer, step " << index;
+        }
+        ++index;
+    }
+}
+
+TEST_P(SdlAudioTest, EffectsMixOverTheMusicOnSeveralChannels)
+{
+    m_audio->playMusic("sound/01.ogg", true);
+    for (const char* effect : {"sound/07.ogg", "sound/08.ogg", "sound/09.ogg"}) {
+        m_audio->playEffect(effect);
+    }
+    EXPECT_TRUE(m_audio->isMusicPlaying());
+    EXPECT_EQ(m_audio->playingEffectCount(), m_audio->hasDevice() ? 3 : 0);
+    m_audio->stopAllEffects();
+    EXPECT_EQ(m_audio->playingEffectCount(), 0);
+    EXPECT_TRUE(m_audio->isMusicPlaying()) << "stopping the effects leaves the music alone";
+}
+
+TEST_P(SdlAudioTest, PreloadingDecodesEachFileOnceAndSkipsMissingOnes)
+{
+    m_audio->preloadMusic("sound/01.ogg");
+    m_audio->preloadMusic("sound/01.ogg");
+    m_audio->preloadEffect("sound/03.ogg");
+    m_audio->preloadEffect("sound/13.wav");
+    m_audio->preloadEffect("sound/no-such-sound.ogg");
+    m_audio->playEffect("sound/03.ogg");
+    EXPECT_EQ(m_audio->loadedSoundCount(), m_audio->hasDevice() ? 3u : 0u);
+
+    // A missing track still counts as the one playing, as on a silent machine.
+    m_audio->playMusic("sound/no-such-track.ogg", true);
+    EXPECT_TRUE(m_audio->isMusicPlaying());
+    EXPECT_EQ(m_audio->currentMusic(), "sound/no-such-track.ogg");
+}
+
+INSTANTIATE_TEST_SUITE_P(Devices, SdlAudioTest, ::testing::Values(Device::Dummy, Device::None),
+                         [](const ::testing::TestParamInfo<Device>& info) {
+                             return info.param == Device::Dummy ? std::string("DummyDevice") : std::string("NoDevice");
+                         });
+
+} // namespace

@@ -184,6 +184,17 @@ TEST_F(SettingsTest, AnUnreadableFileAtStartIsKeptAsideAndDefaultsApply)
     EXPECT_FALSE(fileExists("etcGameData.txt"));
 }
 
+TEST_F(SettingsTest, ACloudReloadAppliesOverTheValuesInMemory)
+{
+    control().m_itemNum = 7;
+    control().m_solitaireBestTime = 150;
+    writePlist("etcGameData.txt", {{"eSaveKind_ClassicBestTime_Solitaire", "120"}, {"eSaveKind_ClassicBestMove2", "80"}});
+    control().etcGameData_Load();
+    EXPECT_EQ(control().m_solitaireBestTime, 120);
+    EXPECT_EQ(control().m_spiderBestMove[1], 80);
+    EXPECT_EQ(control().m_itemNum, 7) << "a key the file lacks keeps the value in memory";
+}
+
 TEST_F(SettingsTest, SavedGameFlag)
 {
     // Missing file: false, set explicitly.

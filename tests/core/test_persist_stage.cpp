@@ -131,6 +131,16 @@ TEST_F(StageTest, ResultsLoadAtStartAndACountLargerThanTheEntriesGivesTheEntries
     EXPECT_EQ(value(file, "stage[3]"), "2,100");
 }
 
+TEST_F(StageTest, AReloadReplacesTheListInMemory)
+{
+    control().saveStageResult(eCardGame_Spider, 0, 1, 500);
+    control().saveStageResult(eCardGame_Spider, 1, 1, 500);
+    writePlist("GameResultSave2.txt", {{"resultGameCount", "1"}, {"stage[0]", "3,45"}});
+    control().loadStageResult(eCardGame_Spider);
+    EXPECT_EQ(memoryResults(eCardGame_Spider), (std::vector<std::pair<int, int>>{{3, 45}}));
+    EXPECT_EQ(control().m_totalStars[eCardGame_Spider], 3);
+}
+
 TEST_F(StageTest, AFileWithoutACountChangesNothingOnReload)
 {
     control().saveStageResult(eCardGame_Solitaire, 0, 3, 50);

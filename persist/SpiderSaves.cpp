@@ -1,6 +1,5 @@
 // The Spider position and undo files of hGameControl.
 #include "app/hGameControl.h"
-#include "engine/Files.h"
 #include "engine/Plist.h"
 #include "persist/SaveFiles.h"
 #include "persist/SpiderSaveFormat.h"

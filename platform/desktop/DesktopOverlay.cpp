@@ -1,6 +1,7 @@
 #include "platform/desktop/DesktopOverlay.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "engine/Action.h"
 #include "engine/Director.h"
@@ -16,18 +17,21 @@ constexpr const char* kFont = "Helvetica";
 constexpr const char* kPanelPicture = "global/global_popup_bg.webp";
 constexpr engine::Rect kPanelCentre{18, 18, 12, 12};
 constexpr engine::Color3B kPanelTint{40, 40, 46};
-constexpr engine::Color4B kPanelFill{34, 34, 40, 235};
+constexpr engine::Color4B kPanelFill{34, 34, 40, 255};
+// Toasts let a little of the game show through; the boards panel is solid so its rows read well.
+constexpr std::uint8_t kToastOpacity = 240;
 
 // A rounded panel from the popup picture, tinted dark; a plain dark rectangle if the picture is missing.
-engine::RefPtr<engine::Node> makePanel(engine::Size size)
+engine::RefPtr<engine::Node> makePanel(engine::Size size, std::uint8_t opacity)
 {
     if (auto panel = engine::Scale9Sprite::create(kPanelPicture, kPanelCentre)) {
         panel->setContentSize(size);
         panel->setColor(kPanelTint);
-        panel->setOpacity(kPanelFill.a);
+        panel->setOpacity(opacity);
         return panel;
     }
     auto plain = engine::LayerColor::create(kPanelFill, size.width, size.height);
+    plain->setOpacity(opacity);
     plain->setIgnoreAnchorPointForPosition(false);
     plain->setAnchorPoint({0.5f, 0.5f});
     return plain;
@@ -72,7 +76,7 @@ void DesktopOverlay::showToast(const std::string& text)
 
     auto label = makeLabel(text, 18, engine::kColorWhite, engine::TextAlignment::Center, visible.width * 0.75f);
     const engine::Size textSize = label->getContentSize();
-    auto panel = makePanel({std::min(visible.width * 0.9f, textSize.width + 40), textSize.height + 24});
+    auto panel = makePanel({std::min(visible.width * 0.9f, textSize.width + 40), textSize.height + 24}, kToastOpacity);
     toast->addChild(panel);
     toast->addChild(label, 1);
     root->addChild(toast, 0, kToastTag);
@@ -115,7 +119,7 @@ void DesktopOverlay::showBoardPanel(const std::string& title,
     constexpr float kRowHeight = 34;
     const float panelHeight = 110 + kRowHeight * static_cast<float>(rows.size());
     const float panelWidth = visible.width * 0.84f;
-    auto panel = makePanel({panelWidth, panelHeight});
+    auto panel = makePanel({panelWidth, panelHeight}, kPanelFill.a);
     panel->setPosition(visible.width / 2, visible.height / 2);
     board->addChild(panel);
 

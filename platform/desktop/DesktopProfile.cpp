@@ -75,7 +75,7 @@ const char* DesktopProfile::achievementTitle(int achievement)
 {
     static constexpr std::array<const char*, kAchievementCount> kTitles{
         "3 stage stars",       "30 stage stars",        "300 stage stars",      "1200 stage stars",
-        "10 of a kind",        "100 of a kind",         "Classic win in 1 min", "Classic win in 3 min",
+        "Count of 10",         "Count of 100",          "Classic win in 1 min", "Classic win in 3 min",
     };
     return achievement >= 0 && achievement < kAchievementCount ? kTitles[static_cast<std::size_t>(achievement)] : "";
 }

@@ -16,8 +16,9 @@ constexpr const char* kSoundOffPicture = "menu/option_btn_soundoff.webp";
 constexpr const char* kPushOnPicture = "menu/option_btn_pushon.png";
 constexpr const char* kPushOffPicture = "menu/option_btn_pushoff.png";
 constexpr int kCodeInformation = 118;
-constexpr int kHomeLeft = 1;
-constexpr int kHomeRight = 0;
+// m_homeCellPosition
+constexpr int kSideLeft = 1;
+constexpr int kSideRight = 0;
 constexpr engine::Color3B kGrey{166, 166, 166};
 
 // A radio button: grey while it is the chosen side, which also shows while it is disabled.
@@ -92,7 +93,7 @@ engine::RefPtr<OptionLayer> OptionLayer::create()
 
 void OptionLayer::showHomeSide(int homeCellPosition)
 {
-    const bool left = homeCellPosition == kHomeLeft;
+    const bool left = homeCellPosition == kSideLeft;
     engine::MenuItemSprite* chosen = left ? homeLeftItem.get() : homeRightItem.get();
     engine::MenuItemSprite* other = left ? homeRightItem.get() : homeLeftItem.get();
     chosen->selected();
@@ -118,7 +119,7 @@ void OptionLayer::ButtonCallback(engine::MenuItem* item)
         break;
     case kHomeLeft:
     case kHomeRight: {
-        const int side = item->getUserData() == kHomeLeft ? kHomeLeft : kHomeRight;
+        const int side = item->getUserData() == kHomeLeft ? kSideLeft : kSideRight;
         showHomeSide(side);
         control->etcGameData_Save(eSaveKind_HomecellPositon, side);
         break;

@@ -79,6 +79,7 @@ private:
     enum class Form { Classic, Stage, Multi };
 
     // Shared by the three forms (ResultLayer.cpp).
+    void pressButton(int id);
     void addFrame(std::uint8_t alpha);
     void addSprite(const std::string& file, float x, float y);
     void addShareButton(float x, float y);

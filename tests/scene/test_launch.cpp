@@ -122,3 +122,30 @@ TEST_F(LaunchTest, BackgroundStoresTheItemTimerAndPausesTheClock)
     restart();
     EXPECT_EQ(hGameControl::shareInstance()->m_itemDelayTime, 120);
 }
+
+TEST_F(LaunchTest, IntroTellsTheJavaSideItStartedAndTicks)
+{
+    launch();
+    auto codes = [this] {
+        std::vector<int> sent;
+        for (const engine::JavaCall& call : m_calls->takeCalls()) {
+            if (call.method == "doJniMessage") {
+                sent.push_back(std::get<int>(call.arguments[0]));
+            }
+        }
+        return sent;
+    };
+    frames(1);
+    EXPECT_EQ(codes(), std::vector<int>{122});
+    wait(1.0f);
+    EXPECT_EQ(codes(), (std::vector<int>{82, 81}));
+    ASSERT_NE(topLayer<IntroScene>(), nullptr);
+    wait(1.0f);
+    frames(1);
+    // The second tick, then the main menu's first codes.
+    const std::vector<int> second = codes();
+    ASSERT_GE(second.size(), 2u);
+    EXPECT_EQ(second[0], 82);
+    EXPECT_EQ(second[1], 81);
+    EXPECT_NE(topLayer<MainMenuScene>(), nullptr);
+}

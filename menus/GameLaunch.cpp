@@ -1,5 +1,7 @@
 #include "menus/GameLaunch.h"
 
+#include "stage/StageSelectScene.h"
+
 _nowPlayGameKind classicStateOf(_nowPlayGameKind menuState)
 {
     switch (menuState) {
@@ -36,5 +38,5 @@ engine::RefPtr<engine::Scene> gameSceneFor(_nowPlayGameKind)
 
 engine::RefPtr<engine::Scene> stageSelectScene()
 {
-    return nullptr;
+    return StageSelectScene::scene();
 }

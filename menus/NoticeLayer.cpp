@@ -4,6 +4,7 @@
 #include "bridge/hNetworkMessage.h"
 #include "engine/Director.h"
 #include "games/GameSceneActions.h"
+#include "menus/GameLaunch.h"
 #include "menus/MainMenuScene.h"
 #include "menus/PopupFrame.h"
 #include "menus/SubMenuScene.h"
@@ -208,8 +209,8 @@ void NoticeLayer::answer(int id)
                     if (GameSceneActions* running = runningGameScene()) {
                         running->releaseScene();
                     }
-                    // The stage-select screen is not built yet: the state is set for it.
                     gameControl->m_nowPlayGameKind = stageSelectOf(hGameControl::getGameKind());
+                    engine::Director::instance().replaceScene(stageSelectScene());
                     close(false, false);
                 });
             } else {

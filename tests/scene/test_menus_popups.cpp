@@ -10,6 +10,7 @@
 #include "menus/SubMenuScene.h"
 #include "menus/WarningLayer.h"
 #include "menus/itemHelpLayer.h"
+#include "stage/StageSelectScene.h"
 #include "test_menus_fixture.h"
 
 namespace {
@@ -327,6 +328,7 @@ TEST_F(PopupTest, ForfeitToTheStageSelectSetsItsState)
         frames(2);
         EXPECT_EQ(game->m_log, (std::vector<std::string>{"backKeyOff", "releaseScene"})) << testCase.state;
         EXPECT_EQ(hGameControl::shareInstance()->m_nowPlayGameKind, testCase.stageSelect);
+        EXPECT_NE(topLayer<StageSelectScene>(), nullptr) << testCase.state;
     }
 }
 

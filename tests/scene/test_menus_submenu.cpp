@@ -1,6 +1,7 @@
 #include "menus/MainMenuScene.h"
 #include "menus/OptionLayer.h"
 #include "menus/SubMenuScene.h"
+#include "stage/StageSelectScene.h"
 #include "test_menus_fixture.h"
 
 using SubMenuTest = MenusTest;
@@ -59,6 +60,10 @@ TEST_F(SubMenuGameTest, ClassicAndStageButtonsSetThePlayStateOfTheirGame)
         EXPECT_EQ(control->m_nowPlayGameKind, testCase.stageSelect) << testCase.title;
         EXPECT_EQ(control->m_stageIndex, 7) << "a stage card sets it";
         EXPECT_FALSE(m_sounds->isMusicPlaying()) << "the menu music stops";
+        frames(1);
+        EXPECT_NE(topMenusLayer<StageSelectScene>(), nullptr) << testCase.title;
+        EXPECT_EQ(control->m_nowPlayGameKind, testCase.stageSelect);
+        EXPECT_FALSE(m_sounds->isMusicPlaying()) << "the stage select plays none";
     }
 }
 

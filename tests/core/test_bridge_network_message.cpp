@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/hGameControl.h"
+#include "app/hSound.h"
 #include "bridge/BridgeText.h"
 #include "bridge/NetworkDump.h"
 #include "bridge/hNetworkMessage.h"
@@ -41,6 +42,7 @@ protected:
         engine::Director::instance().reset();
         hGameControl::destroyInstance();
         hNetworkMessage::destroyInstance();
+        hSound::destroyInstance();
         m_recorder = std::make_shared<engine::RecordingJavaBridge>();
         engine::setJavaBridge(m_recorder);
         control();
@@ -51,6 +53,7 @@ protected:
     {
         hNetworkMessage::destroyInstance();
         hGameControl::destroyInstance();
+        hSound::destroyInstance();
         engine::Director::instance().reset();
         std::filesystem::remove_all(m_folder);
     }
@@ -284,7 +287,9 @@ TEST_F(NetworkMessageTest, CloudRestoreReloadsWhatTheJavaSideWrote)
     for (int kind = 0; kind < 3; ++kind) {
         ASSERT_TRUE(engine::writePlistFile(path("GameResultSave" + std::to_string(kind) + ".txt"), results));
     }
-    ASSERT_TRUE(engine::writePlistFile(path("etcGameData.txt"), {{"eSaveKind_ItemNum", "42"}}));
+    ASSERT_TRUE(engine::writePlistFile(path("etcGameData.txt"), {{"eSaveKind_ItemNum", "42"},
+                                                                 {"eSaveKind_SoundOption", "0"},
+                                                                 {"eSaveKind_ClassicBestTime_Solitaire", "77"}}));
 
     for (int kind = 0; kind < 3; ++kind) {
         EXPECT_EQ(control().m_totalStars[kind], 0);
@@ -293,8 +298,11 @@ TEST_F(NetworkMessageTest, CloudRestoreReloadsWhatTheJavaSideWrote)
         EXPECT_EQ(control().m_stageResults[kind].size(), 2u);
     }
     EXPECT_EQ(control().m_itemNum, 5);
+    ASSERT_TRUE(hSound::sharedInstand()->m_bSoundOn);
     receive('v', 3);
     EXPECT_EQ(control().m_itemNum, 42);
+    EXPECT_FALSE(hSound::sharedInstand()->m_bSoundOn);
+    EXPECT_EQ(control().m_solitaireBestTime, 77);
 
     ASSERT_TRUE(engine::writePlistFile(path("GameResultSave2.txt"), {{"resultGameCount", "1"}, {"stage[0]", "1,10"}}));
     ASSERT_TRUE(engine::writePlistFile(path("etcGameData.txt"), {{"eSaveKind_ItemNum", "7"}}));
@@ -304,6 +312,19 @@ TEST_F(NetworkMessageTest, CloudRestoreReloadsWhatTheJavaSideWrote)
     EXPECT_EQ(control().m_totalStars[2], 1);
     receive('k');
     EXPECT_EQ(control().m_itemNum, 7);
+}
+
+TEST_F(NetworkMessageTest, SignedOutStageResultsAreWrittenButNotHandedOver)
+{
+    control().saveStageResult(eCardGame_Spider, 0, 2, 80);
+    EXPECT_TRUE(std::filesystem::exists(path("GameResultSave2.txt")));
+    EXPECT_TRUE(callsTo("doSaveGame_SaveInfo").empty());
+
+    receive('g', 1);
+    control().saveStageResult(eCardGame_Spider, 1, 3, 60);
+    const auto handedOver = callsTo("doSaveGame_SaveInfo");
+    ASSERT_EQ(handedOver.size(), 1u);
+    EXPECT_EQ(handedOver[0].arguments, (std::vector<JavaArgument>{2, "Spider_Result_Standby", path("GameResultSave2.txt")}));
 }
 
 TEST_F(NetworkMessageTest, ConsentIsRecorded)

@@ -15,7 +15,7 @@ def main():
             if f.endswith((".webp", ".png")):
                 names.append(os.path.relpath(os.path.join(folder, f), root))
     names.sort()
-    cell_w, label_h, width = 200, 22, 1800
+    cell_w, label_h, width = 200, 34, 1800
     font = ImageFont.truetype(FONT, 11)
     thumbs = []
     for name in names:
@@ -43,8 +43,11 @@ def main():
                 draw.rectangle([x + 4 + cx, y + 4 + cy, x + 4 + min(cx + 7, img.width - 1),
                                 y + 4 + min(cy + 7, img.height - 1)], fill=(shade, shade, shade, 255))
         sheet.alpha_composite(img, (x + 4, y + 4))
-        label = "%s %dx%d" % (name.split("/")[-1].rsplit(".", 1)[0], size[0], size[1])
-        draw.text((x + 4, y + img.height + 6), label[:34], font=font, fill=(230, 236, 232, 255))
+        stem = name.split("/")[-1].rsplit(".", 1)[0]
+        if len(stem) > 30:
+            stem = stem[:29] + "…"
+        draw.text((x + 4, y + img.height + 5), stem, font=font, fill=(230, 236, 232, 255))
+        draw.text((x + 4, y + img.height + 19), "%d x %d px" % size, font=font, fill=(170, 186, 178, 255))
     sheet.convert("RGB").save(out, optimize=True)
 
 

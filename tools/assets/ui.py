@@ -160,7 +160,7 @@ def shine():
                    (c.p(100 + 100 * math.cos(a1)), c.p(100 + 100 * math.sin(a1)))], fill=(255, 240, 160, 255))
     fade = Image.new("L", c.img.size, 0)
     for r in range(100, 0, -2):
-        v = round(230 * (1 - r / 100) ** 0.6)
+        v = round(235 * (1 - (r / 100) ** 3))
         ImageDraw.Draw(fade).ellipse(c.box(100 - r, 100 - r, 100 + r, 100 + r), fill=v)
     out = c.layer()
     out.paste(layer, (0, 0), Image.composite(layer.getchannel("A"), Image.new("L", c.img.size, 0), fade))

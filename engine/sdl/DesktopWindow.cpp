@@ -1,0 +1,213 @@
+#include "engine/sdl/DesktopWindow.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+#include <iostream>
+
+#include "engine/Director.h"
+#include "engine/Files.h"
+#include "engine/sdl/DesktopEvents.h"
+#include "engine/sdl/Screenshot.h"
+#include "engine/sdl/SdlHandles.h"
+#include "engine/sdl/SdlRenderTarget.h"
+
+namespace engine::sdl {
+
+namespace {
+
+constexpr const char* kWindowTitle = "Orvanta";
+// Room for the title bar and the panels the usable bounds may not count.
+constexpr float kScreenMargin = 0.92f;
+// A frame that took longer than this (a dragged window, a debugger) does not fast-forward the game.
+constexpr double kLongestFrameSeconds = 0.25;
+
+class VideoSubsystem {
+public:
+    VideoSubsystem() : m_ok(SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0) {}
+    ~VideoSubsystem()
+    {
+        if (m_ok) {
+            SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        }
+    }
+    VideoSubsystem(const VideoSubsystem&) = delete;
+    VideoSubsystem& operator=(const VideoSubsystem&) = delete;
+    bool ok() const { return m_ok; }
+
+private:
+    bool m_ok;
+};
+
+// What the window's events do to the game.
+class GameInputSink : public DesktopInputSink {
+public:
+    explicit GameInputSink(const DesktopLoopHooks& hooks) : m_hooks(hooks) {}
+    void touch(TouchPhase phase, Vec2 designPoint) override
+    {
+        Director::instance().injectTouch(phase, 0, designPoint);
+    }
+    void keyReleased(int keyCode) override { Director::instance().injectKeyRelease(keyCode); }
+    void enteredBackground() override
+    {
+        if (m_hooks.didEnterBackground) {
+            m_hooks.didEnterBackground();
+        } else {
+            Director::instance().pause();
+        }
+    }
+    void enteringForeground() override
+    {
+        if (m_hooks.willEnterForeground) {
+            m_hooks.willEnterForeground();
+        } else {
+            Director::instance().resume();
+        }
+    }
+    void quitRequested() override { m_quit = true; }
+    bool quit() const { return m_quit; }
+
+private:
+    const DesktopLoopHooks& m_hooks;
+    bool m_quit = false;
+};
+
+// The window opens on the first display.
+Size usableScreenSize()
+{
+    SDL_Rect bounds{0, 0, 0, 0};
+    if (SDL_GetDisplayUsableBounds(0, &bounds) != 0 || bounds.w <= 0 || bounds.h <= 0) {
+        return {0, 0};
+    }
+    return {static_cast<float>(bounds.w), static_cast<float>(bounds.h)};
+}
+
+RendererHandle createRenderer(SDL_Window* window, bool vsync)
+{
+    const Uint32 accelerated = SDL_RENDERER_ACCELERATED | (vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
+    for (Uint32 flags : {accelerated, Uint32{SDL_RENDERER_ACCELERATED}, Uint32{SDL_RENDERER_SOFTWARE}}) {
+        if (SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, flags)) {
+            return RendererHandle(renderer);
+        }
+    }
+    return nullptr;
+}
+
+void setWindowIcon(SDL_Window* window, const std::string& asset)
+{
+    if (asset.empty()) {
+        return;
+    }
+    SurfaceHandle icon(IMG_Load(Files::instance().fullPathForAsset(asset).c_str()));
+    if (icon) {
+        SDL_SetWindowIcon(window, icon.get());
+    }
+}
+
+Size windowSize(SDL_Window* window)
+{
+    int width = 0;
+    int height = 0;
+    SDL_GetWindowSize(window, &width, &height);
+    return {static_cast<float>(width), static_cast<float>(height)};
+}
+
+} // namespace
+
+Size initialWindowSize(Size designSize, float requestedScale, Size usableScreen)
+{
+    float scale = requestedScale > 0 ? requestedScale : 1.0f;
+    if (usableScreen.width > 0 && usableScreen.height > 0) {
+        const float fits = std::min(usableScreen.width * kScreenMargin / designSize.width,
+                                    usableScreen.height * kScreenMargin / designSize.height);
+        scale = std::min(scale, fits);
+    }
+    return {std::max(1.0f, std::round(designSize.width * scale)), std::max(1.0f, std::round(designSize.height * scale))};
+}
+
+int runDesktopWindow(const DesktopWindowOptions& options, const DesktopLoopHooks& hooks)
+{
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    // Leaving the window mid-drag must cancel the touch, so the mouse is not held on to.
+    SDL_SetHint(SDL_HINT_MOUSE_AUTO_CAPTURE, "0");
+    // The click that brings the window forward is a touch too.
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    const VideoSubsystem video;
+    if (!video.ok()) {
+        std::cerr << "orvanta: no display to open the window on (" << SDL_GetError() << ")\n";
+        return 1;
+    }
+    Director& director = Director::instance();
+    const Size design = director.getVisibleSize();
+    const Size size = initialWindowSize(design, options.initialScale, usableScreenSize());
+    WindowHandle window(SDL_CreateWindow(kWindowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                         static_cast<int>(size.width), static_cast<int>(size.height),
+                                         SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN));
+    if (!window) {
+        std::cerr << "orvanta: cannot open the window (" << SDL_GetError() << ")\n";
+        return 1;
+    }
+    SDL_SetWindowMinimumSize(window.get(), static_cast<int>(design.width / 4), static_cast<int>(design.height / 4));
+    RendererHandle renderer = createRenderer(window.get(), options.vsync);
+    if (!renderer) {
+        std::cerr << "orvanta: cannot draw into the window (" << SDL_GetError() << ")\n";
+        return 1;
+    }
+    SdlRenderTarget target(renderer.get(), design);
+
+    if (hooks.didFinishLaunching) {
+        hooks.didFinishLaunching();
+    }
+    setWindowIcon(window.get(), options.iconAsset);
+    SDL_ShowWindow(window.get());
+
+    GameInputSink sink(hooks);
+    DesktopEventTranslator translator(sink, design);
+    const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+    Uint64 previous = SDL_GetPerformanceCounter();
+    double nextFrameAt = 0;
+    int frames = 0;
+    while (!sink.quit() && !director.hasEnded()) {
+        SDL_Event event;
+        // In the background nothing draws: sleep until something happens.
+        const bool waiting = translator.isInBackground();
+        if (waiting ? SDL_WaitEventTimeout(&event, 100) : SDL_PollEvent(&event)) {
+            do {
+                translator.handle(event, windowSize(window.get()));
+            } while (SDL_PollEvent(&event));
+        }
+        if (sink.quit()) {
+            break;
+        }
+        const Uint64 now = SDL_GetPerformanceCounter();
+        const double elapsed = std::min(kLongestFrameSeconds, static_cast<double>(now - previous) / frequency);
+        previous = now;
+        director.stepFrame(static_cast<float>(elapsed));
+        if (translator.isInBackground()) {
+            continue;
+        }
+        target.beginFrame();
+        director.drawFrame(target);
+        SDL_RenderPresent(renderer.get());
+        ++frames;
+        if (options.frameLimit > 0 && frames >= options.frameLimit) {
+            break;
+        }
+        // Hold the director's frame rate even where vsync is off or faster.
+        const double interval = director.getAnimationInterval();
+        const double clock = static_cast<double>(SDL_GetPerformanceCounter()) / frequency;
+        nextFrameAt = std::max(nextFrameAt + interval, clock - interval);
+        if (nextFrameAt > clock) {
+            SDL_Delay(static_cast<Uint32>((nextFrameAt - clock) * 1000.0));
+        }
+    }
+    if (!options.screenshotAtExit.empty() && !renderScreenshot(options.screenshotAtExit)) {
+        std::cerr << "orvanta: cannot write the screenshot " << options.screenshotAtExit << "\n";
+    }
+    return 0;
+}
+
+} // namespace engine::sdl

@@ -1,0 +1,32 @@
+#pragma once
+// The desktop game window: the frame loop, input as touches and keys, and the lifecycle hooks.
+#include <functional>
+#include <string>
+
+#include "engine/Geometry.h"
+
+namespace engine::sdl {
+
+struct DesktopWindowOptions {
+    float initialScale = 0;        // window size as a share of 480 x 800 points; 0 fits the screen, at most 1
+    bool vsync = true;
+    int frameLimit = 0;            // ends the loop after this many frames (tests); 0 runs until closed
+    std::string screenshotAtExit;  // a PNG of the last frame, as the driver's screenshot draws it
+    std::string iconAsset = "card/card_0_0.webp";
+};
+
+struct DesktopLoopHooks {
+    std::function<void()> didFinishLaunching;
+    std::function<void()> didEnterBackground;
+    std::function<void()> willEnterForeground;
+};
+
+// Opens the window titled "Orvanta", runs until it is closed or the director ends, and returns
+// the process exit code (1 when no window can be opened).
+int runDesktopWindow(const DesktopWindowOptions& options, const DesktopLoopHooks& hooks);
+
+// The window's size at start in screen units: the design size times the scale, shrunk to fit
+// the usable screen while keeping its shape.
+Size initialWindowSize(Size designSize, float requestedScale, Size usableScreen);
+
+} // namespace engine::sdl

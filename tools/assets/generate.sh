@@ -16,6 +16,11 @@ done
 "$python" -c 'import PIL.features, sys; sys.exit(0 if PIL.features.check("webp") else 1)' ||
     { echo "assets: python3-pil without WebP support" >&2; exit 1; }
 
+# every font the pictures use must be on the machine (fonts-dejavu-core, -extra, fonts-noto-cjk)
+(cd "$here" && "$python" -c 'import os, sys, common
+missing = [p for p in common.FONTS.values() if not os.path.exists(p)]
+sys.exit("assets: missing fonts: " + ", ".join(missing) if missing else 0)')
+
 work="$(mktemp -d "${TMPDIR:-/tmp}/orvanta-assets.XXXXXX")"
 trap 'rm -rf "$work"' EXIT
 out="$work/assets"

@@ -22,8 +22,8 @@ def spread(total, parts, offset):
 
 
 def tightening(p):
-    """Full deals keep getting a little faster to star: 15 % less time by the last stage."""
-    return 1 - 0.15 * max(0.0, (p - 0.65) / 0.35)
+    """Full deals keep getting a little faster to star: 10 % less time by the last stage."""
+    return 1 - 0.10 * max(0.0, (p - 0.65) / 0.35)
 
 
 def star_times(cards, pace, lead_in):
@@ -47,7 +47,7 @@ def klondike(stage):
         columns[columns_used - 1] += 100
     dealt = sum(c % 100 for c in columns)
     cards = 52 - home_total
-    limit, three, two = star_times(cards, 2.4 * tightening(p), 25)
+    limit, three, two = star_times(cards, 2.6 * tightening(p), 25)
     return home + columns + [two, three, limit], {"home": home_total, "field": dealt, "stock": cards - dealt,
                                                    "columns": columns_used, "limit": limit,
                                                    "three": limit - three, "two": limit - two}
@@ -71,7 +71,7 @@ def freecell(stage):
 # ---- Spider: level, completed suits, stock rows, ten column counts, limit, three-star, two-star ----
 
 SPIDER_LEVELS = [(1, 1, 40), (2, 41, 75), (3, 76, 100)]  # level, first stage, last stage
-SPIDER_PACE = {1: 2.2, 2: 3.0, 3: 4.0}
+SPIDER_PACE = {1: 2.2, 2: 3.4, 3: 5.0}
 SPIDER_FIRST_RUNS = {1: 5, 2: 4, 3: 3}
 SUITS_AT_LEVEL = {1: 1, 2: 2, 3: 4}
 
@@ -172,7 +172,7 @@ def doc_text():
                 out.append("| %d | %d | %d | %d | %d s | %d s | %d s |" % (
                     s, i["home"], i["columns"], i["field"], i["three"], i["two"], i["limit"]))
         out.append("")
-    out += ["Once the deals are full, the pace keeps tightening: the last stage gives 15 % less time than",
+    out += ["Once the deals are full, the pace keeps tightening: the last stage gives 10 % less time than",
             "the first full one. Within each Spider band the pace tightens by up to 10 %.",
             "Klondike stages 20, 25, 30 … also sort their last column, so its high cards lie under a low one.",
             "Spider plays one suit up to stage 40, two suits up to 75 and four suits after; each band starts",

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "games/GameUiLayout.h"
+
 namespace {
 constexpr int kKing = 12;
 constexpr int kAce = 0;
@@ -28,16 +30,7 @@ int SolitaireRules::columnCount(const PosInfo_Solitaire& table, int column)
 
 int SolitaireRules::columnGap(int count)
 {
-    if (count <= 12) {
-        return 32;
-    }
-    if (count <= 15) {
-        return 30;
-    }
-    if (count <= 18) {
-        return 26;
-    }
-    return 22;
+    return solitaireColumnGap(count);
 }
 
 bool SolitaireRules::fieldTakes(const CardInfo_Solitaire& lower, const CardInfo_Solitaire& upper)

@@ -1,0 +1,252 @@
+// The shuffle, the deal and the two move animations every other part of the scene uses.
+#include <algorithm>
+#include <climits>
+
+#include "app/hGameControl.h"
+#include "engine/Action.h"
+#include "engine/Random.h"
+#include "games/SolitaireGameScene.h"
+
+namespace {
+constexpr const char* kGameStartKey = "SolitaireGameScene::setGameOrder_GameStart";
+constexpr int kSortedColumnMark = 100;
+constexpr int kBubblePasses = 22;
+} // namespace
+
+void SolitaireGameScene::cardShuffle(const int* homeCounts, const int* columnCounts)
+{
+    PosInfo_Solitaire& table = *m_pPosInfo;
+    std::vector<engine::RefPtr<CardInfo_Solitaire>> pool;
+    for (int suit = 0; suit < 4; ++suit) {
+        for (int number = 0; number < 13; ++number) {
+            pool.push_back(CardInfo_Solitaire::createWithCardInfo(suit, number));
+        }
+    }
+    const auto takeFromPool = [&](int suit, int number) {
+        const auto found = std::find_if(pool.begin(), pool.end(), [&](const auto& card) {
+            return card->m_suit == suit && card->m_number == number;
+        });
+        if (found == pool.end()) {
+            return false;
+        }
+        pool.erase(found);
+        return true;
+    };
+
+    for (int suit = 0; suit < 4; ++suit) {
+        const int count = std::clamp(homeCounts[suit], 0, PosInfo_Solitaire::kHomeLevels);
+        for (int level = 0; level < count; ++level) {
+            if (takeFromPool(suit, level)) {
+                table.m_CHomeCell[suit][level]->initWithCardInfo(suit, level);
+            }
+        }
+    }
+    for (int column = 0; column < PosInfo_Solitaire::kColumns; ++column) {
+        int count = columnCounts[column];
+        const bool sorted = count >= kSortedColumnMark;
+        if (sorted) {
+            count -= kSortedColumnMark;
+        }
+        count = std::clamp(count, 0, PosInfo_Solitaire::kRows);
+        for (int row = 0; row < count && !pool.empty(); ++row) {
+            const int draw = engine::randomIntInRange(0, INT_MAX);
+            const auto index = static_cast<std::size_t>(draw) % pool.size();
+            table.m_CFieldCell[column][row]->setInfo(pool[index].get());
+            pool.erase(pool.begin() + static_cast<std::ptrdiff_t>(index));
+        }
+        if (sorted) {
+            auto& cells = table.m_CFieldCell[column];
+            for (int pass = 0; pass < kBubblePasses; ++pass) {
+                for (int row = 0; row + 1 < PosInfo_Solitaire::kRows && cells[row + 1]->isCardInfo(); ++row) {
+                    if (cells[row]->m_number < cells[row + 1]->m_number) {
+                        const auto upper = CardInfo_Solitaire::createWithCardInfo(cells[row]->m_suit, cells[row]->m_number);
+                        cells[row]->setInfo(cells[row + 1].get());
+                        cells[row + 1]->setInfo(upper.get());
+                    }
+                }
+            }
+        }
+    }
+    int moved = 0;
+    while (!pool.empty()) {
+        const auto index = static_cast<std::size_t>(engine::randomIntInRange(0, static_cast<int>(pool.size()) - 1));
+        table.m_aDisDeck.push_back(pool[index]);
+        pool.erase(pool.begin() + static_cast<std::ptrdiff_t>(index));
+        ++moved;
+    }
+    table.m_nDisDeckCount = moved;
+
+    hGameControl* control = hGameControl::shareInstance();
+    if (isClassic()) {
+        control->savePosInfo_Solitaire(eSaveKind_RetryClassicMode_Solitaire, m_pPosInfo.get(), 0, 0, 0);
+    } else if (isStage()) {
+        control->savePosInfo_Solitaire(eSaveKind_RetryStageMode_Solitaire, m_pPosInfo.get(), 0, 0, 0);
+    }
+}
+
+void SolitaireGameScene::cardDeal(bool resume)
+{
+    setButVision(false);
+    PosInfo_Solitaire& table = *m_pPosInfo;
+    // A stage record always deals the same table, so dealing again would never end.
+    if (!resume && table.m_aDisDeck.empty() && !isStage()) {
+        resetGameInfo();
+        return;
+    }
+    float homeDelay = 0;
+    for (int pile = 0; pile < PosInfo_Solitaire::kHomePiles; ++pile) {
+        for (int level = 0; level < PosInfo_Solitaire::kHomeLevels && table.m_CHomeCell[pile][level]->isCardInfo();
+             ++level) {
+            cardMove(table.m_CHomeCell[pile][level].get(), homeIndex(pile, level), true, homeDelay, false);
+            homeDelay += kDealStep;
+        }
+    }
+    float deckDelay = 0;
+    int stockIndex = 0;
+    for (const auto& card : table.m_aDisDeck) {
+        cardDeckMove(card.get(), kStockPos, false, deckDelay, stockIndex++, false);
+        deckDelay += kDealStep;
+    }
+    int wasteIndex = 0;
+    for (const auto& card : table.m_aEnDeck) {
+        cardDeckMove(card.get(), kWasteSlot, false, deckDelay, wasteIndex++, false);
+        deckDelay += kDealStep;
+    }
+    auto& faceUpCards = hGameControl::shareInstance()->m_pFrontFlipCards;
+    float fieldDelay = 0;
+    for (int column = 0; column < PosInfo_Solitaire::kColumns; ++column) {
+        const int count = SolitaireRules::columnCount(table, column);
+        for (int row = 0; row < count; ++row) {
+            const CardInfo_Solitaire* card = table.m_CFieldCell[column][row].get();
+            bool front = row == count - 1;
+            if (!front && resume) {
+                const auto saved = std::find_if(faceUpCards.begin(), faceUpCards.end(),
+                                                [&](const auto& faceUp) { return faceUp->isEqualCardInfo(card); });
+                if (saved != faceUpCards.end()) {
+                    front = true;
+                    faceUpCards.erase(saved);
+                }
+            }
+            cardMove(card, fieldIndex(column, row), front, fieldDelay, false);
+            fieldDelay += kDealStep;
+        }
+    }
+    const float last = std::max({homeDelay, deckDelay, fieldDelay});
+    // The re-layout runs before play starts, so no card goes home on its own before the first
+    // move and undo can always return to the dealt table.
+    scheduleOnce(kGameStartKey,
+                 [this](float deltaTime) {
+                     setFieldPosY(deltaTime);
+                     setGameOrder_GameStart(deltaTime);
+                 },
+                 last + kMoveSeconds);
+}
+
+void SolitaireGameScene::setGameOrder_GameStart(float /*deltaTime*/)
+{
+    m_gameOrder = eSolitaireOrder_Playing;
+    startTimer(0);
+    setDecRearrange();
+    setMove_Classic(m_nMove);
+    setBack_Classic(m_nBack);
+    if (isClassic()) {
+        // The undo file goes with the position: a retry must not continue with the last try's steps.
+        saveClassicGameInProgress();
+    }
+    setButVision(true);
+}
+
+void SolitaireGameScene::cardMove(const CardInfo_Solitaire* card, int pos, bool front, float delay, bool relayout)
+{
+    ImgInfo_Solitaire* img = imgOf(card);
+    if (img == nullptr || img->isMoving()) {
+        return;
+    }
+    engine::Sprite* sprite = img->m_pSprite.get();
+    std::vector<engine::RefPtr<engine::FiniteTimeAction>> steps{
+        engine::DelayTime::create(delay), engine::CallFunc::create([this] { delayMoveSound(); })};
+    const auto move = engine::MoveTo::create(kMoveSeconds, idxToPos(pos));
+    const auto arrive = engine::CallFunc::create([this, sprite, img] { cardInfoChange(sprite, img); });
+    if (img->m_bFlip == front) {
+        steps.push_back(move);
+        steps.push_back(arrive);
+    } else {
+        // The card turns over halfway, while its edge faces the player.
+        steps.push_back(engine::Spawn::create(
+            {move, engine::Sequence::create({engine::ScaleTo::create(0.1f, 0.2f, 1.0f),
+                                             engine::CallFunc::create([this, sprite, img] { cardImgChange(sprite, img); }),
+                                             engine::ScaleTo::create(0.1f, 1.0f, 1.0f), arrive})}));
+    }
+    if (relayout) {
+        steps.push_back(engine::CallFunc::create([this] { setFieldPosY_Callback(); }));
+    }
+    sprite->runAction(engine::Sequence::create(steps));
+    sprite->setLocalZOrder(kZFlying);
+    sprite->setUserData(idxTozOrder(pos));
+    img->m_nMovePos = pos;
+    img->m_eCellType = ImgInfo_Solitaire::cellTypeOf(pos);
+}
+
+void SolitaireGameScene::cardDeckMove(const CardInfo_Solitaire* card, int pos, bool front, float delay, int zOrder,
+                                      bool relayout)
+{
+    ImgInfo_Solitaire* img = imgOf(card);
+    if (img == nullptr) {
+        return;
+    }
+    engine::Sprite* sprite = img->m_pSprite.get();
+    sprite->stopAllActions();
+    const bool silent = pos == img->m_nCardPos;
+    std::vector<engine::RefPtr<engine::FiniteTimeAction>> steps{
+        engine::DelayTime::create(delay),
+        engine::CallFunc::create([this, silent] { silent ? delayDontSound() : delayMoveSound(); })};
+    const auto move = engine::MoveTo::create(kMoveSeconds, idxToPos(pos));
+    const auto arrive = engine::CallFunc::create([this, sprite, img] { cardInfoChange(sprite, img); });
+    if (img->m_bFlip == front) {
+        steps.push_back(move);
+        steps.push_back(arrive);
+    } else {
+        steps.push_back(engine::Spawn::create(
+            {move, engine::Sequence::create({engine::ScaleTo::create(0.1f, 0.2f, 1.0f),
+                                             engine::CallFunc::create([this, sprite, img] { cardImgChange(sprite, img); }),
+                                             engine::ScaleTo::create(0.1f, 1.0f, 1.0f), arrive})}));
+    }
+    if (relayout) {
+        steps.push_back(engine::CallFunc::create([this] { setFieldPosY_Callback(); }));
+    }
+    sprite->runAction(engine::Sequence::create(steps));
+    sprite->setLocalZOrder(zOrder);
+    sprite->setUserData(zOrder);
+    img->m_nMovePos = pos;
+    img->m_eCellType = ImgInfo_Solitaire::cellTypeOf(pos);
+}
+
+void SolitaireGameScene::cardImgChange(engine::Sprite* /*sprite*/, ImgInfo_Solitaire* img)
+{
+    img->setFlipImg(!img->m_bFlip);
+}
+
+void SolitaireGameScene::cardInfoChange(engine::Sprite* sprite, ImgInfo_Solitaire* img)
+{
+    if (img->m_nMovePos == -1) {
+        return;
+    }
+    sprite->setScale(1.0f);
+    sprite->setLocalZOrder(sprite->getUserData());
+    img->m_nCardPos = img->m_nMovePos;
+    img->m_nMovePos = -1;
+    // A column re-laid out while the card flew lands it on the new spacing.
+    sprite->setPosition(idxToPos(img->m_nCardPos));
+}
+
+void SolitaireGameScene::setHomeRearrange()
+{
+    for (int pile = 0; pile < PosInfo_Solitaire::kHomePiles; ++pile) {
+        for (int level = 0; level < PosInfo_Solitaire::kHomeLevels && m_pPosInfo->m_CHomeCell[pile][level]->isCardInfo();
+             ++level) {
+            if (ImgInfo_Solitaire* img = imgOf(m_pPosInfo->m_CHomeCell[pile][level].get())) {
+                img->m_pSprite->setPosition(idxToPos(homeIndex(pile, level)));
+            }
+        }
+    }
+}

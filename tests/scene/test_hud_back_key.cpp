@@ -51,7 +51,7 @@ TEST_F(HudTest, BackKeyDoesNotPauseWhileCardsMoveOrBeforePlay)
 TEST_F(HudTest, BackKeyOnlyClicksInTheRace)
 {
     HudTestScene& hud = open(eNowPlay_SolitaireMulti);
-    hud.removeChildByTag(GameUI::kTagStandbyPannel);
+    removeWaitingPanel();
     hud.startTimer(0);
     hud.addChild(placeholderPopup(), GameUI::kZSavedGameNotice, GameUI::kTagEnemyLeftNotice);
     takeCodes();

@@ -54,7 +54,7 @@ public:
     std::vector<int> saveMoments;
     std::vector<std::string> calls;
 
-private:
+protected:
     HudTestScene() = default;
 };
 
@@ -121,6 +121,14 @@ protected:
         auto* minutes = dynamic_cast<engine::LabelAtlas*>(display->getChildByTag(MyTimeNumberLayer::kTagMinutes));
         auto* seconds = dynamic_cast<engine::LabelAtlas*>(display->getChildByTag(MyTimeNumberLayer::kTagSeconds));
         return minutes && seconds ? minutes->getString() + ":" + seconds->getString() : "<none>";
+    }
+
+    // The start message takes the whole waiting panel away.
+    void removeWaitingPanel() const
+    {
+        while (m_hud->getChildByTag(GameUI::kTagStandbyPannel)) {
+            m_hud->removeChildByTag(GameUI::kTagStandbyPannel);
+        }
     }
 
     std::size_t childrenWithTag(int tag) const

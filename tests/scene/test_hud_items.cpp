@@ -145,7 +145,7 @@ TEST_F(HudTest, RaceItemIsUsedOnceAndLeavesTheStockAlone)
     HudTestScene& hud = open(eNowPlay_SolitaireMulti);
     EXPECT_EQ(hud.m_nMultiItemNum, 1);
     EXPECT_EQ(atlasText(GameUI::kTagItemCount), "1");
-    hud.removeChildByTag(GameUI::kTagStandbyPannel);
+    removeWaitingPanel();
     hud.startTimer(0);
     hud.itemUseLindUp();
     EXPECT_EQ(hud.m_nMultiItemNum, 0);

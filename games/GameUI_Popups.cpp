@@ -4,6 +4,7 @@
 #include "menus/PauseLayer.h"
 #include "menus/SubMenuScene.h"
 #include "menus/itemHelpLayer.h"
+#include "results/ResultLayer.h"
 
 void GameUI::openPausePopup()
 {
@@ -19,11 +20,26 @@ void GameUI::openItemHelp()
     }
 }
 
-void GameUI::openMultiResult(int /*result*/) {}
+void GameUI::openMultiResult(int result)
+{
+    if (auto popup = ResultLayer::createWithMultiGameMode(static_cast<_gameResult>(result), m_nMyCardCount,
+                                                          m_nEnemyCardCount)) {
+        addChild(popup, kZResultPopup, kTagResultPopup);
+    }
+}
 
-bool GameUI::isResultPopupClosing() { return false; }
+bool GameUI::isResultPopupClosing()
+{
+    auto* popup = dynamic_cast<ResultLayer*>(getChildByTag(kTagResultPopup));
+    return popup != nullptr && popup->isDestroyPopup();
+}
 
-void GameUI::resultPopupMainMenu() {}
+void GameUI::resultPopupMainMenu()
+{
+    if (auto* popup = dynamic_cast<ResultLayer*>(getChildByTag(kTagResultPopup))) {
+        popup->callbackMainMenu();
+    }
+}
 
 void GameUI::openSubMenu(int playState)
 {

@@ -1,6 +1,7 @@
 // The Back key over the game screen: every release clicks, and the first open thing is handled.
 #include "menus/PauseLayer.h"
 #include "menus/SubMenuScene.h"
+#include "results/ResultLayer.h"
 #include "test_hud_fixture.h"
 
 namespace {
@@ -156,4 +157,23 @@ TEST_F(HudTest, SpiderLevelButtonStartsTheGameAtThatLevel)
     EXPECT_EQ(hud.calls, (std::vector<std::string>{"level 3", "resetGameInfo"}));
     EXPECT_EQ(childrenWithTag(GameUI::kTagLevelSelect), 0u);
     EXPECT_TRUE(button(GameUI::kTagHintButton)->isEnabled());
+}
+
+TEST_F(HudTest, BackKeyOverTheResultClosesItsPopupFirstThenLeaves)
+{
+    HudTestScene& hud = open(eNowPlay_SolitaireClassic);
+    auto result = ResultLayer::createWithClassicMode(0, 100, 80);
+    ASSERT_NE(result, nullptr);
+    hud.addChild(result, GameUI::kZResultPopup, GameUI::kTagResultPopup);
+    result->addChild(engine::Node::create(), ResultLayer::kZReviewPopup, ResultLayer::kTagReviewPopup);
+    keyBack();
+    frames(1);
+    EXPECT_EQ(result->getChildByTag(ResultLayer::kTagReviewPopup), nullptr);
+    EXPECT_EQ(hud.getChildByTag(GameUI::kTagResultPopup), result.get());
+    EXPECT_EQ(hGameControl::shareInstance()->m_nowPlayGameKind, eNowPlay_SolitaireClassic);
+
+    keyBack();
+    wait(1);
+    EXPECT_NE(hGameControl::shareInstance()->m_nowPlayGameKind, eNowPlay_SolitaireClassic);
+    EXPECT_NE(engine::Director::instance().getRunningScene(), m_scene.get());
 }

@@ -1,6 +1,7 @@
 // The two-player panel: waiting panel and give-up, flags and names, gauges, race clock.
 #include "bridge/hNetworkMessage.h"
 #include "engine/TreeDump.h"
+#include "results/ResultLayer.h"
 #include "test_hud_fixture.h"
 
 namespace {
@@ -194,4 +195,21 @@ TEST_F(HudRaceTest, GaugesSlideToTheCountsSet)
     EXPECT_EQ(hud.m_pMyGauge->scoreLabel->getString(), "52");
     EXPECT_FLOAT_EQ(hud.m_pEnemyGauge->gaugeBar->getPercentage(), 50);
     EXPECT_EQ(hud.m_pEnemyGauge->scoreLabel->getString(), "26");
+}
+
+TEST_F(HudTest, RaceTimeOverOpensTheTwoPlayerResult)
+{
+    HudTestScene& hud = open(eNowPlay_SolitaireMulti);
+    removeWaitingPanel();
+    hud.startTimer(0);
+    hud.m_nMyCardCount = 12;
+    hud.m_nEnemyCardCount = 12;
+    hud.m_nTime = 1;
+    wait(1.05f);
+    auto* result = dynamic_cast<ResultLayer*>(hud.getChildByTag(GameUI::kTagResultPopup));
+    ASSERT_NE(result, nullptr);
+    EXPECT_EQ(result->getLocalZOrder(), GameUI::kZResultPopup);
+    EXPECT_EQ(result->gameResult, eGameResult_Draw);
+    EXPECT_EQ(result->myScore, 12);
+    EXPECT_EQ(result->enemyScore, 12);
 }

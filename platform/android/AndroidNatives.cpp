@@ -124,7 +124,9 @@ JNIEXPORT void JNICALL Java_com_velquon_zentaro_Zentaro_nativeInit(JNIEnv* env, 
     }
     g_launched = true;
     engine::Files::instance().setWritablePath(std::move(writable));
-    engine::Files::instance().setAssetRoots({stringFromJava(env, assetPath)});
+    if (std::string assets = stringFromJava(env, assetPath); !assets.empty()) {
+        engine::Files::instance().setAssetRoots({std::move(assets)});
+    }
     hNetworkMessage* network = hNetworkMessage::SharedInstance();
     if (const int language = g_languageBeforeLaunch; language != kNotReceived) {
         network->setLanguageCode(language);

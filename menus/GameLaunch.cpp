@@ -1,5 +1,7 @@
 #include "menus/GameLaunch.h"
 
+#include "app/hGameControl.h"
+#include "games/SolitaireGameScene.h"
 #include "stage/StageSelectScene.h"
 
 _nowPlayGameKind classicStateOf(_nowPlayGameKind menuState)
@@ -30,10 +32,15 @@ _nowPlayGameKind stageSelectStateOf(_nowPlayGameKind menuState)
     }
 }
 
-engine::RefPtr<engine::Scene> gameSceneFor(_nowPlayGameKind)
+engine::RefPtr<engine::Scene> gameSceneFor(_nowPlayGameKind playState)
 {
-    // The Klondike, FreeCell and Spider scenes join here as they are built.
-    return nullptr;
+    switch (hGameControl::getGameKind(playState)) {
+    case eCardGame_Solitaire:
+        return SolitaireGameScene::scene();
+    default:
+        // The FreeCell and Spider scenes join here as they are built.
+        return nullptr;
+    }
 }
 
 engine::RefPtr<engine::Scene> stageSelectScene()

@@ -32,7 +32,7 @@ std::optional<float> parseFloat(std::string_view text)
 std::string usageText()
 {
     return "usage: orvanta [--writable DIR] [--assets DIR] [--seed N] [--lang N] [--cloud DIR] [--analytics-log]\n"
-           "               [--scale F] [--frames N]\n"
+           "               [--scale F] [--frames N] [--screenshot-at-exit FILE]\n"
            "       orvanta --headless [--writable DIR] [--assets DIR] [--seed N] [--lang N] [--desktop-services]\n"
            "               --script FILE|-\n";
 }
@@ -57,14 +57,17 @@ ParseResult parseCommandLine(int argc, const char* const* argv)
             line.desktopServices = true;
         } else if (argument == "--help" || argument == "-h") {
             line.showHelp = true;
-        } else if (argument == "--script" || argument == "--writable" || argument == "--assets" || argument == "--cloud") {
+        } else if (argument == "--script" || argument == "--writable" || argument == "--assets" || argument == "--cloud" ||
+                   argument == "--screenshot-at-exit") {
             const auto text = value();
             if (!text || text->empty()) {
                 return missing();
             }
-            (argument == "--script" ? line.scriptPath : argument == "--writable" ? line.writablePath
-                                                      : argument == "--assets"   ? line.assetsPath
-                                                                                 : line.cloudPath) = std::string(*text);
+            (argument == "--script"     ? line.scriptPath
+             : argument == "--writable" ? line.writablePath
+             : argument == "--assets"   ? line.assetsPath
+             : argument == "--cloud"    ? line.cloudPath
+                                        : line.screenshotAtExit) = std::string(*text);
         } else if (argument == "--seed") {
             const auto text = value();
             const auto seed = text ? parseNumber<std::uint32_t>(*text) : std::nullopt;

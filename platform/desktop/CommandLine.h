@@ -16,6 +16,7 @@ struct CommandLine {
     bool desktopServices = false; // headless: answer bridge calls as the desktop does
     float windowScale = 0;        // 0: fit the screen
     int frameLimit = 0;           // window: quit after this many frames (tests)
+    std::string screenshotAtExit; // window: a PNG of the last frame (tests)
     bool showHelp = false;
 };
 

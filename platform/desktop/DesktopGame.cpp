@@ -1,13 +1,36 @@
 #include "platform/desktop/DesktopGame.h"
 
-#include <iostream>
+#include <memory>
 
+#include "app/AppDelegate.h"
+#include "engine/Files.h"
+#include "engine/JavaBridge.h"
+#include "engine/sdl/DesktopWindow.h"
 #include "engine/sdl/Screenshot.h"
+#include "platform/desktop/DesktopServices.h"
 
-int runDesktopGame(const CommandLine&)
+int runDesktopGame(const CommandLine& line)
 {
-    std::cerr << "orvanta: the desktop window is not available in this build; use --headless --script FILE\n";
-    return 1;
+    // The desktop plays the Java side: sign-in, cloud folder, achievements, toasts.
+    auto services = std::make_shared<DesktopServices>(
+        DesktopServicesOptions{engine::Files::instance().writablePath(), line.cloudPath, line.analyticsLog});
+    engine::setJavaBridge(services);
+
+    engine::sdl::DesktopWindowOptions options;
+    options.initialScale = line.windowScale;
+    options.frameLimit = line.frameLimit;
+    options.screenshotAtExit = line.screenshotAtExit;
+
+    engine::sdl::DesktopLoopHooks hooks;
+    hooks.didFinishLaunching = [services] {
+        AppDelegate::instance().applicationDidFinishLaunching();
+        services->announceSignIn();
+    };
+    hooks.didEnterBackground = [] { AppDelegate::instance().applicationDidEnterBackground(); };
+    hooks.willEnterForeground = [] { AppDelegate::instance().applicationWillEnterForeground(); };
+    const int status = engine::sdl::runDesktopWindow(options, hooks);
+    engine::setJavaBridge(nullptr);
+    return status;
 }
 
 ScriptDriver::ScreenshotFunction desktopScreenshotFunction()

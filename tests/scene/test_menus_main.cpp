@@ -1,4 +1,5 @@
 #include "engine/Menu.h"
+#include "games/SolitaireGameScene.h"
 #include "menus/GameExitLayer.h"
 #include "menus/GoogleSidebarLayer.h"
 #include "menus/MainMenuScene.h"
@@ -347,4 +348,17 @@ TEST_F(MainMenuTest, SidebarFollowsSignInAndSendsItsRequests)
     wait(0.2f);
     EXPECT_FALSE(sidebar->isShown());
     EXPECT_EQ(sidebar->panel()->getPositionX(), 480.0f);
+}
+
+TEST_F(MainMenuTest, AReadyMatchStartsTheKlondikeRaceOnTheNextFrame)
+{
+    launchToMainMenu();
+    hNetworkMessage::SharedInstance()->m_bMultiReady = true;
+    frames(2);
+    EXPECT_FALSE(hNetworkMessage::SharedInstance()->m_bMultiReady);
+    EXPECT_EQ(hGameControl::shareInstance()->m_nowPlayGameKind, eNowPlay_SolitaireMulti);
+    ASSERT_NE(runningGameScene(), nullptr);
+    EXPECT_EQ(runningGameScene()->cardGame(), eCardGame_Solitaire);
+    EXPECT_EQ(mainMenu(), nullptr);
+    SolitaireGameScene::destroyInstance();
 }

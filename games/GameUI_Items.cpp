@@ -5,6 +5,7 @@
 #include "engine/Director.h"
 #include "engine/Label.h"
 #include "games/GameUI.h"
+#include "games/GameUiLayout.h"
 
 namespace {
 constexpr const char* kDigitStrip = "global/global_text_whitenum.webp";
@@ -123,11 +124,11 @@ void GameUI::setDelayTimeStart()
     shade->setPosition(menuPoint.x - buttonSize.width / 2, menuPoint.y - buttonSize.height / 2);
     addChild(shade, kZItemDelayShade, kTagItemDelayShade);
 
-    // Shown over the shaded button, where the player looks for the next item.
     if (auto time = MyTimeNumberLayer::createWithResultLayer(control->m_itemDelayTime, kDigitStrip, kColonFile, 24,
                                                              28)) {
         time->setScale(kItemDelayScale);
-        time->setPosition(menuPoint);
+        time->setPosition(centreScaledLayerOrigin(kItemDelayTimePoint, kItemDelayScale,
+                                                  engine::Director::instance().getVisibleSize()));
         addChild(time, kZItemDelayTime, kTagItemDelayTime);
     }
     schedule(kItemTimerKey, [this](float deltaTime) { setItemTimerschedule(deltaTime); }, kItemTimerInterval);

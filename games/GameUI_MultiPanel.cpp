@@ -6,6 +6,7 @@
 #include "engine/Label.h"
 #include "games/GameUI.h"
 #include "games/GameUI_Rules.h"
+#include "games/GameUiLayout.h"
 
 namespace {
 constexpr const char* kDigitStrip = "global/global_text_whitenum.webp";
@@ -41,7 +42,7 @@ void GameUI::setMultiModeUI()
     }
     if (auto clock = MyTimeNumberLayer::createWithResultLayer(kMultiRaceSeconds, kDigitStrip, kColonFile, 24, 28)) {
         clock->setScale(kMultiClockScale);
-        clock->setPosition(216, 657);
+        clock->setPosition(centreScaledLayerOrigin(kMultiClockPoint, kMultiClockScale, screen));
         addChild(clock, kZMultiClock, kTagMultiClock);
     }
     m_pEnemyGauge = makeGauge();

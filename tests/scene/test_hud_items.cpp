@@ -68,7 +68,14 @@ TEST_F(HudTest, SpendingTheLastItemStartsTheCoolDownUntilANewItemArrives)
     EXPECT_FLOAT_EQ(shadeBox.origin.y, itemBox.origin.y);
     EXPECT_FLOAT_EQ(shadeBox.size.width, itemBox.size.width);
     EXPECT_FLOAT_EQ(shadeBox.size.height, itemBox.size.height);
-    EXPECT_EQ(timeText(hud.getChildByTag(GameUI::kTagItemDelayTime)), "05:00");
+    engine::Node* delayTime = hud.getChildByTag(GameUI::kTagItemDelayTime);
+    EXPECT_EQ(timeText(delayTime), "05:00");
+    EXPECT_EQ(delayTime->getLocalZOrder(), GameUI::kZItemDelayTime);
+    EXPECT_FLOAT_EQ(delayTime->getScale(), 0.55f);
+    // Shown on the shaded button.
+    const engine::Rect timeBox = delayTime->getChildByTag(MyTimeNumberLayer::kTagColon)->getWorldBoundingBox();
+    EXPECT_NEAR(timeBox.midX(), itemBox.midX(), 3.0f);
+    EXPECT_NEAR(timeBox.midY(), itemBox.midY(), 3.0f);
 
     wait(299);
     EXPECT_EQ(control->m_itemNum, 0);

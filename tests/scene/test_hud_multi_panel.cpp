@@ -113,6 +113,14 @@ TEST_F(HudRaceTest, ClockCountsDownFrom270)
     ASSERT_NE(clock, nullptr);
     EXPECT_EQ(timeText(clock), "04:30");
     EXPECT_EQ(clock->getLocalZOrder(), GameUI::kZMultiClock);
+    EXPECT_FLOAT_EQ(clock->getScale(), 0.9f);
+    // The clock's colon stands in the middle of the top panel picture.
+    const auto panels = spritesShowing(m_scene.get(), "stageselect/stageselect_img_panel.webp");
+    ASSERT_EQ(panels.size(), 1u);
+    const engine::Rect panelBox = panels[0]->getWorldBoundingBox();
+    const engine::Rect colonBox = clock->getChildByTag(MyTimeNumberLayer::kTagColon)->getWorldBoundingBox();
+    EXPECT_NEAR(colonBox.midX(), panelBox.midX(), 1.0f);
+    EXPECT_NEAR(colonBox.midY(), panelBox.midY(), 1.0f);
     startRace();
     wait(1.05f);
     EXPECT_EQ(hud.m_nTime, 269);

@@ -26,11 +26,20 @@ CompleteNoticeLayer::CompleteNoticeLayer()
     addChild(menu);
 }
 
-CompleteNoticeLayer::~CompleteNoticeLayer()
+void CompleteNoticeLayer::onExit()
 {
-    if (GameSceneActions* game = runningGameScene()) {
-        game->autoCompleteQuestionGone();
+    // Only the scene that asked hears that the question is gone: a scene built since may have
+    // registered itself already.
+    for (engine::Node* node = getParent(); node != nullptr; node = node->getParent()) {
+        auto* game = dynamic_cast<GameSceneActions*>(node);
+        if (game != nullptr) {
+            if (game == runningGameScene()) {
+                game->autoCompleteQuestionGone();
+            }
+            break;
+        }
     }
+    engine::Layer::onExit();
 }
 
 engine::RefPtr<CompleteNoticeLayer> CompleteNoticeLayer::create()

@@ -11,8 +11,7 @@ public:
     void ButtonCallback(engine::MenuItem* item);
     const char* typeName() const override { return "CompleteNoticeLayer"; }
 
-protected:
-    ~CompleteNoticeLayer() override;
+    void onExit() override;
 
 private:
     CompleteNoticeLayer();

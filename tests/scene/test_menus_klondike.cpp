@@ -133,3 +133,31 @@ TEST_F(KlondikeMenusTest, PauseAnswersResumeRetryAndNewGame)
         EXPECT_EQ(topLayer<SolitaireGameScene>(), game);
     }
 }
+
+TEST_F(KlondikeMenusTest, ForfeitingAStageGameReturnsToTheStageSelect)
+{
+    launchToMainMenu();
+    ASSERT_TRUE(tapImage("menu/mainmenu_btn_solitaire.webp"));
+    wait(0.5f);
+    ASSERT_TRUE(tapImage("menu/submenu_btn_stage.webp"));
+    frames(2);
+    EXPECT_EQ(hGameControl::shareInstance()->m_nowPlayGameKind, eNowPlay_SolitaireStageSelect);
+    ASSERT_TRUE(tapImage("stageselect/stageselect_img_nextlevel.webp"));
+    frames(2);
+    SolitaireGameScene* game = topLayer<SolitaireGameScene>();
+    ASSERT_NE(game, nullptr);
+    EXPECT_EQ(hGameControl::shareInstance()->m_nowPlayGameKind, eNowPlay_SolitaireStage);
+    waitForPlay(game);
+    pause();
+    ASSERT_TRUE(tapImage("game/gamepause_btn_stageselect.webp"));
+    frames(1);
+    auto* notice = dynamic_cast<NoticeLayer*>(game->getChildByTag(NoticeLayer::kConfirmTag));
+    ASSERT_NE(notice, nullptr);
+    EXPECT_EQ(notice->nationWord(), eNationWord_GiveupNowGame);
+    ASSERT_TRUE(tapImage("global/global_btn_smallyes.webp"));
+    frames(2);
+    EXPECT_EQ(hGameControl::shareInstance()->m_nowPlayGameKind, eNowPlay_SolitaireStageSelect);
+    EXPECT_EQ(topLayer<SolitaireGameScene>(), nullptr);
+    EXPECT_EQ(runningGameScene(), nullptr);
+    EXPECT_FALSE(hGameControl::shareInstance()->isPosInfo_Solitaire(eSaveKind_NowClassicMode_Solitaire));
+}

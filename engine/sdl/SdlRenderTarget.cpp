@@ -9,6 +9,9 @@ namespace engine::sdl {
 
 namespace {
 
+// Every renderer takes this one natively, and the software blitters have their fast paths for it.
+constexpr Uint32 kTextureFormat = SDL_PIXELFORMAT_ARGB8888;
+
 SDL_Color toSdlColor(Color4B color)
 {
     return {color.r, color.g, color.b, color.a};
@@ -33,6 +36,69 @@ bool turnedOnItsSide(const std::vector<SDL_Vertex>& vertices)
                            vertices[1].position.y - vertices[0].position.y};
     const float du = vertices[1].tex_coord.x - vertices[0].tex_coord.x;
     return du != 0 && std::fabs(along.x) < 1e-3f * std::fabs(along.y);
+}
+
+// An upright, unflipped rectangle of one colour, drawn as drawQuad lays it out: the software
+// renderer copies and fills those far faster than it rasterises triangles.
+struct UprightRectangle {
+    SDL_FRect destination;
+    SDL_Rect source; // texture pixels; unused without a texture
+    SDL_Color color;
+};
+
+bool nearWhole(float value)
+{
+    return std::fabs(value - std::round(value)) < 0.01f;
+}
+
+std::optional<UprightRectangle> uprightRectangle(const std::vector<SDL_Vertex>& vertices, std::span<const int> indices,
+                                                 const Texture* texture)
+{
+    static constexpr int kQuadIndices[6] = {0, 1, 2, 0, 2, 3};
+    if (vertices.size() != 4 || !std::equal(indices.begin(), indices.end(), std::begin(kQuadIndices), std::end(kQuadIndices))) {
+        return std::nullopt;
+    }
+    const SDL_Vertex& bottomLeft = vertices[0];
+    const SDL_Vertex& bottomRight = vertices[1];
+    const SDL_Vertex& topRight = vertices[2];
+    const SDL_Vertex& topLeft = vertices[3];
+    auto same = [](SDL_Color first, SDL_Color second) {
+        return first.r == second.r && first.g == second.g && first.b == second.b && first.a == second.a;
+    };
+    if (!same(bottomLeft.color, bottomRight.color) || !same(bottomLeft.color, topRight.color) ||
+        !same(bottomLeft.color, topLeft.color)) {
+        return std::nullopt;
+    }
+    // Output y runs down: the bottom edge has the larger y.
+    const bool upright = bottomLeft.position.y == bottomRight.position.y && topLeft.position.y == topRight.position.y &&
+                         bottomLeft.position.x == topLeft.position.x && bottomRight.position.x == topRight.position.x &&
+                         bottomRight.position.x > bottomLeft.position.x && bottomLeft.position.y > topLeft.position.y;
+    if (!upright) {
+        return std::nullopt;
+    }
+    UprightRectangle rectangle{{topLeft.position.x, topLeft.position.y, bottomRight.position.x - topLeft.position.x,
+                                bottomRight.position.y - topLeft.position.y},
+                               {0, 0, 0, 0},
+                               bottomLeft.color};
+    if (texture == nullptr) {
+        return rectangle;
+    }
+    const float width = static_cast<float>(texture->pixelWidth());
+    const float height = static_cast<float>(texture->pixelHeight());
+    const float left = topLeft.tex_coord.x * width;
+    const float right = topRight.tex_coord.x * width;
+    const float top = topLeft.tex_coord.y * height;
+    const float bottom = bottomLeft.tex_coord.y * height;
+    const bool textureUpright = bottomLeft.tex_coord.x == topLeft.tex_coord.x &&
+                                bottomRight.tex_coord.x == topRight.tex_coord.x &&
+                                bottomLeft.tex_coord.y == bottomRight.tex_coord.y &&
+                                topLeft.tex_coord.y == topRight.tex_coord.y && right > left && bottom > top;
+    if (!textureUpright || !nearWhole(left) || !nearWhole(right) || !nearWhole(top) || !nearWhole(bottom)) {
+        return std::nullopt;
+    }
+    rectangle.source = {static_cast<int>(std::round(left)), static_cast<int>(std::round(top)),
+                        static_cast<int>(std::round(right - left)), static_cast<int>(std::round(bottom - top))};
+    return rectangle;
 }
 
 } // namespace
@@ -74,12 +140,16 @@ SDL_Texture* SdlRenderTarget::uploaded(const Texture& texture)
     if (found != m_textures.end()) {
         return found->second.get();
     }
-    TextureHandle handle(SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
+    TextureHandle handle(SDL_CreateTexture(m_renderer, kTextureFormat, SDL_TEXTUREACCESS_STATIC,
                                            texture.pixelWidth(), texture.pixelHeight()));
     if (!handle) {
         return nullptr;
     }
-    SDL_UpdateTexture(handle.get(), nullptr, texture.pixels().data(), texture.pixelWidth() * 4);
+    const int pitch = texture.pixelWidth() * 4;
+    m_uploadScratch.resize(texture.pixels().size());
+    SDL_ConvertPixels(texture.pixelWidth(), texture.pixelHeight(), SDL_PIXELFORMAT_RGBA32, texture.pixels().data(), pitch,
+                      kTextureFormat, m_uploadScratch.data(), pitch);
+    SDL_UpdateTexture(handle.get(), nullptr, m_uploadScratch.data(), pitch);
     // Pixels are straight alpha: the plain blend is the right one.
     SDL_SetTextureBlendMode(handle.get(), SDL_BLENDMODE_BLEND);
     // Pictures are drawn at 2x and shown at whatever the window is: filter them.
@@ -117,6 +187,27 @@ void SdlRenderTarget::drawTriangles(const Texture* texture, std::span<const Vert
         m_vertexScratch.push_back({{point.x, point.y}, toSdlColor(vertex.color), {vertex.u, vertex.v}});
     }
     SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_BLEND);
+    if (m_software) {
+        if (const auto rectangle = uprightRectangle(m_vertexScratch, indices, texture)) {
+            const SDL_Color color = rectangle->color;
+            if (sdlTexture == nullptr) {
+                // An opaque fill replaces what is below; blending it would only cost time.
+                SDL_SetRenderDrawBlendMode(m_renderer, color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+                SDL_SetRenderDrawColor(m_renderer, color.r, color.g, color.b, color.a);
+                SDL_RenderFillRectF(m_renderer, &rectangle->destination);
+            } else {
+                SDL_SetTextureColorMod(sdlTexture, color.r, color.g, color.b);
+                SDL_SetTextureAlphaMod(sdlTexture, color.a);
+                SDL_RenderCopyF(m_renderer, sdlTexture, &rectangle->source, &rectangle->destination);
+            }
+            return;
+        }
+    }
+    if (sdlTexture != nullptr && m_software) {
+        // Triangles take their colour from the vertices; a copy's modulation must not linger.
+        SDL_SetTextureColorMod(sdlTexture, 255, 255, 255);
+        SDL_SetTextureAlphaMod(sdlTexture, 255);
+    }
     const int vertexCount = static_cast<int>(m_vertexScratch.size());
     if (sdlTexture != nullptr && m_software && turnedOnItsSide(m_vertexScratch)) {
         // The software renderer copies an upright rectangle as a picture and would lose the quarter

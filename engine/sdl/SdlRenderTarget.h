@@ -50,6 +50,7 @@ private:
     std::unordered_map<std::uint64_t, TextureHandle> m_textures;
     std::vector<SDL_Rect> m_clips;
     std::vector<SDL_Vertex> m_vertexScratch;
+    std::vector<std::uint8_t> m_uploadScratch;
 };
 
 } // namespace engine::sdl

@@ -2,6 +2,8 @@
 
 #include <SDL_image.h>
 
+#include <cstring>
+
 #include "engine/Director.h"
 
 namespace engine::sdl {
@@ -18,7 +20,8 @@ std::unique_ptr<SoftwareCanvas> SoftwareCanvas::create(int pixelWidth, int pixel
         return nullptr;
     }
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
-    SurfaceHandle surface(SDL_CreateRGBSurfaceWithFormat(0, pixelWidth, pixelHeight, 32, SDL_PIXELFORMAT_RGBA32));
+    // The format the software blitters and fills are fastest in.
+    SurfaceHandle surface(SDL_CreateRGBSurfaceWithFormat(0, pixelWidth, pixelHeight, 32, SDL_PIXELFORMAT_ARGB8888));
     if (!surface) {
         return nullptr;
     }
@@ -42,9 +45,11 @@ std::optional<Color4B> SoftwareCanvas::pixel(int x, int y) const
         return std::nullopt;
     }
     const auto* row = static_cast<const std::uint8_t*>(m_surface->pixels) + static_cast<std::ptrdiff_t>(y) * m_surface->pitch;
-    const std::uint8_t* at = row + static_cast<std::ptrdiff_t>(x) * 4;
-    // SDL_PIXELFORMAT_RGBA32 is byte order R, G, B, A on every machine.
-    return Color4B{at[0], at[1], at[2], at[3]};
+    Uint32 value = 0;
+    std::memcpy(&value, row + static_cast<std::ptrdiff_t>(x) * 4, sizeof value);
+    Color4B color;
+    SDL_GetRGBA(value, m_surface->format, &color.r, &color.g, &color.b, &color.a);
+    return color;
 }
 
 bool SoftwareCanvas::savePng(const std::string& path) const

@@ -8,6 +8,10 @@
 
 void GameUI::openPausePopup()
 {
+    // One pause popup at a time.
+    if (getChildByTag(kTagPausePopup)) {
+        return;
+    }
     if (auto pause = PauseLayer::create()) {
         addChild(pause, kZPausePopup, kTagPausePopup);
     }

@@ -23,6 +23,9 @@ TEST_F(HudTest, BackKeyPausesAGameAtRestAndResumesIt)
     EXPECT_EQ(pause->getLocalZOrder(), GameUI::kZPausePopup);
     EXPECT_EQ(hud.phase, HudTestScene::Phase::Paused);
     EXPECT_EQ(effectCount("sound/03.ogg"), 1u);
+    // Asked again while it is open, the HUD keeps the one popup.
+    hud.openPausePopup();
+    EXPECT_EQ(childrenWithTag(GameUI::kTagPausePopup), 1u);
 
     takeCodes();
     keyBack();

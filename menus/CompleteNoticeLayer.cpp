@@ -10,16 +10,16 @@ CompleteNoticeLayer::CompleteNoticeLayer()
     const engine::Size screen = engine::Director::instance().getVisibleSize();
     const float w = screen.width;
     const float h = screen.height;
-    popup::addDimmers(this);
+    PopupFrame::addDimmers(this);
     constexpr engine::Size kPanelSize{400, 260};
-    popup::addPanel(this, kPanelSize, {0.5f * w, 0.5f * h});
-    auto question = popup::text(hGameControl::shareInstance()->getNationWord(eNationWord_AutoComplete), 32,
+    PopupFrame::addPanel(this, kPanelSize, {0.5f * w, 0.5f * h});
+    auto question = PopupFrame::text(hGameControl::shareInstance()->getNationWord(eNationWord_AutoComplete), 32,
                                 engine::kColorWhite, kPanelSize.width - 24);
     question->setPosition(0.5f * w, 0.5f * h + 40);
     addChild(question);
     auto onPress = [this](engine::MenuItem* item) { ButtonCallback(item); };
-    auto no = popup::button("global/global_btn_smallno.webp", kNo, onPress);
-    auto yes = popup::button("global/global_btn_smallyes.webp", kYes, onPress);
+    auto no = PopupFrame::button("global/global_btn_smallno.webp", kNo, onPress);
+    auto yes = PopupFrame::button("global/global_btn_smallyes.webp", kYes, onPress);
     auto menu = engine::Menu::createWithItems({no, yes});
     menu->alignItemsHorizontally(80);
     menu->setPosition(0.5f * w, 0.42f * h);
@@ -52,7 +52,7 @@ void CompleteNoticeLayer::ButtonCallback(engine::MenuItem* item)
     if (m_bAnswered) {
         return;
     }
-    popup::playClick();
+    PopupFrame::playClick();
     GameSceneActions* game = runningGameScene();
     if (item->getUserData() == kYes) {
         m_bAnswered = true;

@@ -20,21 +20,21 @@ void quitGame()
 
 GameExitLayer::GameExitLayer()
 {
-    popup::sendCode(popup::kCodeDialogOpened);
+    PopupFrame::sendCode(PopupFrame::kCodeDialogOpened);
     const engine::Size screen = engine::Director::instance().getVisibleSize();
     const float w = screen.width;
     const float h = screen.height;
-    popup::addDimmers(this);
+    PopupFrame::addDimmers(this);
     constexpr engine::Size kPanelSize{450, 310};
-    popup::addPanel(this, kPanelSize, {0.5f * w, h / 3 - 50});
-    auto question = popup::text(hGameControl::shareInstance()->getNationWord(eNationWord_Exit), 34,
+    PopupFrame::addPanel(this, kPanelSize, {0.5f * w, h / 3 - 50});
+    auto question = PopupFrame::text(hGameControl::shareInstance()->getNationWord(eNationWord_Exit), 34,
                                 engine::kColorBlack, kPanelSize.width - 24);
     question->setPosition(0.5f * w, 0.32f * h - 15);
     addChild(question);
     auto onPress = [this](engine::MenuItem* item) { ButtonCallback(item); };
-    auto yes = popup::button("global/global_btn_smallyes.webp", kYes, onPress);
-    auto more = popup::button("more/ani/moregame.png", kMoreGames, onPress);
-    auto no = popup::button("global/global_btn_smallno.webp", kNo, onPress);
+    auto yes = PopupFrame::button("global/global_btn_smallyes.webp", kYes, onPress);
+    auto more = PopupFrame::button("more/ani/moregame.png", kMoreGames, onPress);
+    auto no = PopupFrame::button("global/global_btn_smallno.webp", kNo, onPress);
     auto row = engine::Menu::createWithItems({yes, more, no});
     row->alignItemsHorizontally(9);
     row->setPosition(0.5f * w, 0.21f * h - 45);
@@ -51,22 +51,22 @@ void GameExitLayer::ButtonCallback(engine::MenuItem* item)
     if (m_bQuitting) {
         return;
     }
-    popup::playClick();
+    PopupFrame::playClick();
     switch (item->getUserData()) {
     case kYes:
         m_bQuitting = true;
         quitGame();
         return;
     case kMoreGames:
-        popup::sendCode(popup::kCodeDialogClosed);
+        PopupFrame::sendCode(PopupFrame::kCodeDialogClosed);
         if (!MoreManager::getInstance()->isMoreViewOk()) {
             hNetworkMessage::SharedInstance()->analytics_Event("MAINMENU", "SELECT", "MAIN_MOREGAME");
-            popup::sendCode(kCodeMoreGamesFallback);
+            PopupFrame::sendCode(kCodeMoreGamesFallback);
         }
         removeFromParent();
         return;
     default:
-        popup::sendCode(popup::kCodeDialogClosed);
+        PopupFrame::sendCode(PopupFrame::kCodeDialogClosed);
         removeFromParent();
         return;
     }

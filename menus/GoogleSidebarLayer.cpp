@@ -8,7 +8,6 @@
 
 namespace {
 constexpr const char* kSignCheckKey = "GoogleSidebarLayer::signChecker";
-constexpr engine::Color3B kGrey{166, 166, 166};
 
 struct SidebarFunction {
     int id;
@@ -51,12 +50,12 @@ GoogleSidebarLayer::GoogleSidebarLayer()
         const float halfWidth = background->getContentSize().width / 2;
         auto holder = engine::MenuItemSprite::create(background, nullptr, nullptr, [](engine::MenuItem*) {});
         holder->setPosition(w - halfWidth, 0.5f * h + 37);
-        sidebarPanel->addChild(popup::menuAtOrigin({holder}));
+        sidebarPanel->addChild(PopupFrame::menuAtOrigin({holder}));
     }
     engine::RefPtr<engine::MenuItemSprite>* slots[] = {&multiItem, &achieveItem, &leaderItem, &friendsItem, &inviteItem};
     std::vector<engine::RefPtr<engine::MenuItem>> column;
     for (std::size_t index = 0; index < std::size(kFunctions); ++index) {
-        auto item = popup::button(kFunctions[index].picture, kFunctions[index].id, onPress);
+        auto item = PopupFrame::button(kFunctions[index].picture, kFunctions[index].id, onPress);
         item->setCascadeColorEnabled(true);
         *slots[index] = item;
         column.push_back(item);
@@ -89,7 +88,7 @@ void GoogleSidebarLayer::setFunctionsEnabled(bool enabled)
     for (engine::MenuItemSprite* item :
          {multiItem.get(), achieveItem.get(), leaderItem.get(), friendsItem.get(), inviteItem.get()}) {
         item->setEnabled(enabled);
-        item->setColor(enabled ? engine::kColorWhite : kGrey);
+        item->setColor(enabled ? engine::kColorWhite : engine::kColorGrey);
     }
 }
 
@@ -97,8 +96,8 @@ void GoogleSidebarLayer::showSignMenu(bool signedIn)
 {
     const engine::Size screen = engine::Director::instance().getVisibleSize();
     auto onPress = [this](engine::MenuItem* item) { ButtonCallback(item); };
-    auto item = signedIn ? popup::button("menu/mainmenu_sidebar_signout.png", kSignOut, onPress)
-                         : popup::button("menu/mainmenu_sidebar_signin.png", kSignIn, onPress);
+    auto item = signedIn ? PopupFrame::button("menu/mainmenu_sidebar_signout.png", kSignOut, onPress)
+                         : PopupFrame::button("menu/mainmenu_sidebar_signin.png", kSignIn, onPress);
     auto menu = engine::Menu::createWithItems({item});
     menu->setPosition(0.65f * screen.width, 0.2f * screen.height);
     sidebarPanel->addChild(menu, 0, signedIn ? kSignOutMenuTag : kSignInMenuTag);
@@ -123,7 +122,7 @@ void GoogleSidebarLayer::sidebar_SlideOut()
 
 void GoogleSidebarLayer::ButtonCallback(engine::MenuItem* item)
 {
-    popup::playClick();
+    PopupFrame::playClick();
     hNetworkMessage* network = hNetworkMessage::SharedInstance();
     const int id = item->getUserData();
     for (const SidebarFunction& function : kFunctions) {

@@ -15,6 +15,7 @@
 #include "menus/ReviewLayer.h"
 #include "menus/SubMenuScene.h"
 #include "menus/itemHelpLayer.h"
+#include "persist/StageTableFormat.h"
 #include "promo/CrossManager.h"
 
 namespace {
@@ -101,7 +102,7 @@ void MainMenuScene::buildButtons()
     const float h = screen.height;
     auto onPress = [this](engine::MenuItem* item) { MenuCallback(item); };
     auto tagged = [&](const char* picture, int tag) {
-        auto item = popup::button(picture, tag, onPress);
+        auto item = PopupFrame::button(picture, tag, onPress);
         item->setTag(tag);
         return item;
     };
@@ -131,7 +132,7 @@ void MainMenuScene::buildButtons()
     options->setPosition(0.93f * w, h - 104);
     auto banner = tagged("menu/mainmenu_btn_moregame.png", kMoreGamesBanner);
     banner->setPosition(w / 2, 0.14f * h);
-    addChild(popup::menuAtOrigin({back, options, banner}));
+    addChild(PopupFrame::menuAtOrigin({back, options, banner}));
 
     constexpr float kBottomRowY = 27;
     auto more = tagged("more/more_480x800.webp", kMoreGames);
@@ -142,15 +143,15 @@ void MainMenuScene::buildButtons()
     auto social = youtube ? tagged("menu/mainmeu_btn_youtube_480x800.webp", kYoutube)
                           : tagged("menu/mainmenu_btn_facebook.webp", kFacebook);
     social->setPosition(0.5f * w, kBottomRowY);
-    addChild(popup::menuAtOrigin({more, share, social}), kBottomRowZ);
+    addChild(PopupFrame::menuAtOrigin({more, share, social}), kBottomRowZ);
 
     auto review = tagged("menu/mainmenu_btn_review.webp", kReview);
     review->setPosition(0.72f * w, kBottomRowY);
-    addChild(popup::menuAtOrigin({review}), kBottomRowZ, kReviewMenuTag);
+    addChild(PopupFrame::menuAtOrigin({review}), kBottomRowZ, kReviewMenuTag);
 
     auto sidebarButton = tagged("menu/mainmenu_sidebar_control.webp", kSidebar);
     sidebarButton->setPosition(0.9f * w, kBottomRowY);
-    addChild(popup::menuAtOrigin({sidebarButton}), kBottomRowZ, kSidebarMenuTag);
+    addChild(PopupFrame::menuAtOrigin({sidebarButton}), kBottomRowZ, kSidebarMenuTag);
 }
 
 void MainMenuScene::bonusCheck()
@@ -159,7 +160,7 @@ void MainMenuScene::bonusCheck()
     const std::string today = bonusDayText(localToday());
     control->m_pToday = today;
     const BonusDecision decision = decideDailyBonus(today, control->m_pSaveDay, control->m_itemNum);
-    const int todayNumber = std::stoi(today);
+    const int todayNumber = persist::parseLeadingInt(today);
     switch (decision.outcome) {
     case BonusOutcome::FirstStart:
         control->etcGameData_Save(eSaveKind_SaveDay, todayNumber);
@@ -184,7 +185,7 @@ void MainMenuScene::MenuCallback(engine::MenuItem* item)
     if (m_bSceneChange || getChildByTag(kOptionsTag) != nullptr || getChildByTag(kExitTag) != nullptr) {
         return;
     }
-    popup::playClick();
+    PopupFrame::playClick();
     hNetworkMessage* network = hNetworkMessage::SharedInstance();
     switch (item->getTag()) {
     case kSolitaire:
@@ -231,7 +232,7 @@ void MainMenuScene::MenuCallback(engine::MenuItem* item)
         break;
     case kReview:
         reportSelect("REVIEW");
-        network->JniMessage(popup::kCodeReview, 0);
+        network->JniMessage(PopupFrame::kCodeReview, 0);
         break;
     case kSidebar:
         reportSelect("GOOGLEGAME");
@@ -269,7 +270,7 @@ void MainMenuScene::onKeyReleased(engine::KeyEvent& event)
     if (m_bSceneChange) {
         return;
     }
-    popup::playClick();
+    PopupFrame::playClick();
     if (event.keyCode() == engine::kKeyCodeBack) {
         backKeyAction();
     }
@@ -289,12 +290,12 @@ void MainMenuScene::backKeyAction()
     }
     if (engine::Node* exitDialog = getChildByTag(kExitTag)) {
         exitDialog->removeFromParent();
-        popup::sendCode(popup::kCodeDialogClosed);
+        PopupFrame::sendCode(PopupFrame::kCodeDialogClosed);
         return;
     }
     if (engine::Node* review = getChildByTag(kReviewPopupTag)) {
         review->removeFromParent();
-        popup::sendCode(popup::kCodeDialogClosed);
+        PopupFrame::sendCode(PopupFrame::kCodeDialogClosed);
         return;
     }
     if (auto* options = dynamic_cast<OptionLayer*>(getChildByTag(kOptionsTag))) {
@@ -335,7 +336,7 @@ void MainMenuScene::checkPopUpProcess()
         // Nothing is delivered to show on this platform; isOn() stays false.
         return;
     }
-    popup::sendCode(kCodePromotionsDone);
+    PopupFrame::sendCode(kCodePromotionsDone);
     promotion->setDownloadEnabled(false);
 }
 
@@ -351,5 +352,5 @@ void MainMenuScene::cross_close()
 
 void MainMenuScene::marketButtonCallback()
 {
-    popup::sendCode(kCodeMarket, kCodeMarket);
+    PopupFrame::sendCode(kCodeMarket, kCodeMarket);
 }

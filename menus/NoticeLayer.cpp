@@ -74,14 +74,14 @@ void NoticeLayer::showInvitation()
 
 void NoticeLayer::initWithNotice(noticeType type)
 {
-    popup::sendCode(popup::kCodeDialogOpened);
+    PopupFrame::sendCode(PopupFrame::kCodeDialogOpened);
     const engine::Size screen = engine::Director::instance().getVisibleSize();
     const float w = screen.width;
     const float h = screen.height;
-    popup::addDimmers(this);
+    PopupFrame::addDimmers(this);
     constexpr engine::Size kPanelSize{400, 240};
-    popup::addPanel(this, kPanelSize, {0.5f * w, h / 3 - 45});
-    auto message = popup::text(hGameControl::shareInstance()->getNationWord(m_nationWord), 23, engine::kColorBlack,
+    PopupFrame::addPanel(this, kPanelSize, {0.5f * w, h / 3 - 45});
+    auto message = PopupFrame::text(hGameControl::shareInstance()->getNationWord(m_nationWord), 23, engine::kColorBlack,
                                kPanelSize.width - 24);
     message->setPosition(0.5f * w, 0.38f * h - 45);
     addChild(message);
@@ -90,22 +90,22 @@ void NoticeLayer::initWithNotice(noticeType type)
     const engine::Vec2 okPlace{0.5f * w, 0.26f * h - 45};
     switch (type) {
     case eNotice_Ok: {
-        auto ok = popup::button("global/global_btn_smallok.webp", kOk, onPress);
+        auto ok = PopupFrame::button("global/global_btn_smallok.webp", kOk, onPress);
         ok->setPosition(okPlace);
-        addChild(popup::menuAtOrigin({ok}));
+        addChild(PopupFrame::menuAtOrigin({ok}));
         break;
     }
     case eNotice_Close: {
-        auto closeButton = popup::button("global/global_btn_close.webp", kClose, onPress);
+        auto closeButton = PopupFrame::button("global/global_btn_close.webp", kClose, onPress);
         closeButton->setPosition(0.93f * w, 0.43f * h);
-        auto ok = popup::button("global/global_btn_smallok.webp", kOk, onPress);
+        auto ok = PopupFrame::button("global/global_btn_smallok.webp", kOk, onPress);
         ok->setPosition(okPlace);
-        addChild(popup::menuAtOrigin({closeButton, ok}));
+        addChild(PopupFrame::menuAtOrigin({closeButton, ok}));
         break;
     }
     case eNotice_YesNo: {
-        auto no = popup::button("global/global_btn_smallno.webp", kNo, onPress);
-        auto yes = popup::button("global/global_btn_smallyes.webp", kYes, onPress);
+        auto no = PopupFrame::button("global/global_btn_smallno.webp", kNo, onPress);
+        auto yes = PopupFrame::button("global/global_btn_smallyes.webp", kYes, onPress);
         auto menu = engine::Menu::createWithItems({no, yes});
         menu->alignItemsHorizontally(0.1f * w);
         menu->setPosition(okPlace);
@@ -121,18 +121,16 @@ void NoticeLayer::ButtonCallback(engine::MenuItem* item)
         return;
     }
     m_bAnswered = true;
-    popup::playClick();
+    PopupFrame::playClick();
     answer(item->getUserData());
 }
 
-float NoticeLayer::advertisementWait(int fromReviewState)
+float NoticeLayer::requestAdvertisement(bool due)
 {
-    const int review = hGameControl::shareInstance()->m_reviewState;
-    const bool due = fromReviewState == kReviewAnswered ? review == kReviewAnswered : review >= fromReviewState;
     if (!due) {
         return 0;
     }
-    popup::sendCode(popup::kCodeFullScreenAd);
+    PopupFrame::sendCode(PopupFrame::kCodeFullScreenAd);
     return kAdvertisementWait;
 }
 
@@ -156,10 +154,10 @@ void NoticeLayer::answer(int id)
     case eNationWord_EnemyExit:
     case eNationWord_EnemyExit2:
         if (id == kOk) {
-            const float wait = advertisementWait(kReviewAnswered);
-            popup::sendCode(popup::kCodeDialogClosed);
+            const float wait = requestAdvertisement(control->m_reviewState == kReviewAnswered);
+            PopupFrame::sendCode(PopupFrame::kCodeDialogClosed);
             afterWait(wait, [this] {
-                popup::sendCode(popup::kCodeDialogClosed);
+                PopupFrame::sendCode(PopupFrame::kCodeDialogClosed);
                 leaveRunningGame();
                 close(false, false);
             });
@@ -167,7 +165,7 @@ void NoticeLayer::answer(int id)
         }
         break;
     case eNationWord_MultiInvited:
-        popup::sendCode(popup::kCodeDialogClosed);
+        PopupFrame::sendCode(PopupFrame::kCodeDialogClosed);
         if (id == kOk) {
             if (control->m_nowPlayGameKind != eNowPlay_MainMenu) {
                 if (game) {
@@ -175,15 +173,15 @@ void NoticeLayer::answer(int id)
                 }
                 engine::Director::instance().replaceScene(MainMenuScene::scene());
             }
-            popup::sendCode(kCodeAcceptInvitation);
+            PopupFrame::sendCode(kCodeAcceptInvitation);
         } else {
-            popup::sendCode(kCodeDeclineInvitation);
+            PopupFrame::sendCode(kCodeDeclineInvitation);
         }
         close(false, false);
         return;
     case eNationWord_ContinueGame:
         if (yes || no) {
-            popup::sendCode(popup::kCodeDialogClosed);
+            PopupFrame::sendCode(PopupFrame::kCodeDialogClosed);
             if (game) {
                 if (yes) {
                     game->startNewGameInsteadOfSaved();
@@ -198,13 +196,13 @@ void NoticeLayer::answer(int id)
     case eNationWord_GiveupNowGame:
     case eNationWord_GiveupNowGame2:
         if (yes) {
-            const float wait = advertisementWait(kReviewAsked);
+            const float wait = requestAdvertisement(control->m_reviewState >= kReviewAsked);
             if (game) {
                 game->setBackKeyEnabled(false);
             }
             if (m_nationWord == eNationWord_GiveupNowGame) {
                 afterWait(wait, [this] {
-                    popup::sendCode(popup::kCodeDialogClosed);
+                    PopupFrame::sendCode(PopupFrame::kCodeDialogClosed);
                     hGameControl* gameControl = hGameControl::shareInstance();
                     if (GameSceneActions* running = runningGameScene()) {
                         running->releaseScene();
@@ -218,7 +216,7 @@ void NoticeLayer::answer(int id)
                     game->saveBeforeLeaving();
                 }
                 afterWait(wait, [this] {
-                    popup::sendCode(popup::kCodeDialogClosed);
+                    PopupFrame::sendCode(PopupFrame::kCodeDialogClosed);
                     leaveRunningGame();
                     close(false, false);
                 });
@@ -228,7 +226,7 @@ void NoticeLayer::answer(int id)
         break;
     case eNationWord_GiveupRetry:
         if (yes) {
-            popup::sendCode(popup::kCodeDialogClosed);
+            PopupFrame::sendCode(PopupFrame::kCodeDialogClosed);
             if (game) {
                 game->retrySameDeal();
                 game->resetInfoPanel();
@@ -239,7 +237,7 @@ void NoticeLayer::answer(int id)
         break;
     case eNationWord_GiveupNewGame:
         if (yes) {
-            popup::sendCode(popup::kCodeDialogClosed);
+            PopupFrame::sendCode(PopupFrame::kCodeDialogClosed);
             if (game) {
                 game->startNextDeal();
                 game->resetInfoPanel();
@@ -257,7 +255,7 @@ void NoticeLayer::answer(int id)
 void NoticeLayer::close(bool resume, bool sendClosed)
 {
     if (sendClosed) {
-        popup::sendCode(popup::kCodeDialogClosed);
+        PopupFrame::sendCode(PopupFrame::kCodeDialogClosed);
     }
     if (resume) {
         if (GameSceneActions* game = runningGameScene()) {

@@ -31,8 +31,8 @@ private:
     void initWithNotice(noticeType type);
     // Sends 81 unless the answer already did, resumes a paused game and goes.
     void close(bool resume, bool sendClosed);
-    // Full-screen advertisement first when the review has been asked (or answered, for 5 only).
-    float advertisementWait(int fromReviewState);
+    // Asks for a full-screen advertisement when due; the seconds to give it before leaving.
+    float requestAdvertisement(bool due);
     void afterWait(float seconds, std::function<void()> action);
     void answer(int id);
 

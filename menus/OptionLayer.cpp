@@ -19,7 +19,6 @@ constexpr int kCodeInformation = 118;
 // m_homeCellPosition
 constexpr int kSideLeft = 1;
 constexpr int kSideRight = 0;
-constexpr engine::Color3B kGrey{166, 166, 166};
 
 // A radio button: grey while it is the chosen side, which also shows while it is disabled.
 engine::RefPtr<engine::MenuItemSprite> radioButton(const std::string& file, int id, engine::MenuItem::Callback callback)
@@ -28,10 +27,10 @@ engine::RefPtr<engine::MenuItemSprite> radioButton(const std::string& file, int 
     auto pressed = engine::Sprite::create(file);
     auto chosen = engine::Sprite::create(file);
     if (!normal || !pressed || !chosen) {
-        return popup::button(file, id, std::move(callback));
+        return PopupFrame::button(file, id, std::move(callback));
     }
-    pressed->setColor(kGrey);
-    chosen->setColor(kGrey);
+    pressed->setColor(engine::kColorGrey);
+    chosen->setColor(engine::kColorGrey);
     auto item = engine::MenuItemSprite::create(normal, pressed, chosen, std::move(callback));
     item->setUserData(id);
     return item;
@@ -40,20 +39,20 @@ engine::RefPtr<engine::MenuItemSprite> radioButton(const std::string& file, int 
 
 OptionLayer::OptionLayer()
 {
-    popup::sendCode(popup::kCodeDialogOpened);
+    PopupFrame::sendCode(PopupFrame::kCodeDialogOpened);
     const engine::Size screen = engine::Director::instance().getVisibleSize();
     const float w = screen.width;
     const float h = screen.height;
-    popup::addDimmers(this);
+    PopupFrame::addDimmers(this);
     constexpr engine::Size kPanelSize{400, 380};
-    auto panel = popup::addPanel(this, kPanelSize, {0.5f * w, 0.5f * h - 170});
+    auto panel = PopupFrame::addPanel(this, kPanelSize, {0.5f * w, 0.5f * h - 170});
     engine::Node* host = panel ? static_cast<engine::Node*>(panel.get()) : this;
     const float x = kPanelSize.width / 2;
     auto at = [&](float fraction) { return engine::Vec2(x, fraction * kPanelSize.height); };
     auto onPress = [this](engine::MenuItem* item) { ButtonCallback(item); };
 
     const bool soundOn = hSound::sharedInstand()->m_bSoundOn;
-    soundItem = popup::button(soundOn ? kSoundOnPicture : kSoundOffPicture, soundOn ? kSoundOn : kSoundOff, onPress);
+    soundItem = PopupFrame::button(soundOn ? kSoundOnPicture : kSoundOffPicture, soundOn ? kSoundOn : kSoundOff, onPress);
     soundItem->setPosition(at(0.87f));
 
     homeLeftItem = radioButton("menu/option_btn_homeleft.webp", kHomeLeft, onPress);
@@ -66,20 +65,20 @@ OptionLayer::OptionLayer()
     homeRightItem->setPosition(x + rowWidth / 2 - rightWidth / 2, 0.69f * kPanelSize.height);
     showHomeSide(hGameControl::shareInstance()->m_homeCellPosition);
 
-    auto review = popup::button("menu/option_btn_review.webp", kReview, onPress);
+    auto review = PopupFrame::button("menu/option_btn_review.webp", kReview, onPress);
     review->setPosition(at(0.51f));
-    auto info = popup::button("menu/option_btn_info.webp", kInfo, onPress);
+    auto info = PopupFrame::button("menu/option_btn_info.webp", kInfo, onPress);
     info->setPosition(at(0.33f));
-    pushItem = popup::button(CrossManager::getInstance()->getNotiOn() ? kPushOnPicture : kPushOffPicture, kPush,
+    pushItem = PopupFrame::button(CrossManager::getInstance()->getNotiOn() ? kPushOnPicture : kPushOffPicture, kPush,
                              onPress);
     pushItem->setPosition(at(0.15f));
-    auto closeButton = popup::button("global/global_btn_close.webp", kClose, onPress);
+    auto closeButton = PopupFrame::button("global/global_btn_close.webp", kClose, onPress);
     closeButton->setPosition(0.98f * kPanelSize.width, 0.98f * kPanelSize.height);
-    host->addChild(popup::menuAtOrigin({soundItem, homeLeftItem, homeRightItem, review, info, pushItem, closeButton}));
+    host->addChild(PopupFrame::menuAtOrigin({soundItem, homeLeftItem, homeRightItem, review, info, pushItem, closeButton}));
 
     char version[32];
     std::snprintf(version, sizeof version, "Ver : %d", hNetworkMessage::SharedInstance()->m_versionCode);
-    auto versionLabel = engine::Label::createWithSystemFont(version, popup::kFont, 16);
+    auto versionLabel = engine::Label::createWithSystemFont(version, PopupFrame::kFont, 16);
     versionLabel->setColor(engine::kColorBlack);
     const engine::Size labelSize = versionLabel->getContentSize();
     versionLabel->setPosition(labelSize.width, labelSize.height);
@@ -104,16 +103,16 @@ void OptionLayer::showHomeSide(int homeCellPosition)
 
 void OptionLayer::ButtonCallback(engine::MenuItem* item)
 {
-    popup::playClick();
+    PopupFrame::playClick();
     hGameControl* control = hGameControl::shareInstance();
     switch (item->getUserData()) {
     case kSoundOn:
-        popup::setButtonPicture(soundItem.get(), kSoundOffPicture);
+        PopupFrame::setButtonPicture(soundItem.get(), kSoundOffPicture);
         soundItem->setUserData(kSoundOff);
         control->etcGameData_Save(eSaveKind_SoundOption, 0);
         break;
     case kSoundOff:
-        popup::setButtonPicture(soundItem.get(), kSoundOnPicture);
+        PopupFrame::setButtonPicture(soundItem.get(), kSoundOnPicture);
         soundItem->setUserData(kSoundOn);
         control->etcGameData_Save(eSaveKind_SoundOption, 1);
         break;
@@ -125,10 +124,10 @@ void OptionLayer::ButtonCallback(engine::MenuItem* item)
         break;
     }
     case kReview:
-        popup::sendCode(popup::kCodeReview);
+        PopupFrame::sendCode(PopupFrame::kCodeReview);
         break;
     case kInfo:
-        popup::sendCode(kCodeInformation);
+        PopupFrame::sendCode(kCodeInformation);
         break;
     case kPush:
         changeNotiConfig();
@@ -145,11 +144,11 @@ void OptionLayer::changeNotiConfig()
 {
     CrossManager* promotion = CrossManager::getInstance();
     promotion->setPushTopic(!promotion->getNotiOn());
-    popup::setButtonPicture(pushItem.get(), promotion->getNotiOn() ? kPushOnPicture : kPushOffPicture);
+    PopupFrame::setButtonPicture(pushItem.get(), promotion->getNotiOn() ? kPushOnPicture : kPushOffPicture);
 }
 
 void OptionLayer::closePopup()
 {
-    popup::sendCode(popup::kCodeDialogClosed, 1);
+    PopupFrame::sendCode(PopupFrame::kCodeDialogClosed, 1);
     removeFromParent();
 }

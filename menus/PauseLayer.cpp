@@ -11,7 +11,6 @@
 namespace {
 constexpr const char* kSoundOnPicture = "menu/option_btn_soundon.webp";
 constexpr const char* kSoundOffPicture = "menu/option_btn_soundoff.webp";
-constexpr engine::Color3B kGrey{166, 166, 166};
 
 enum class PauseButtons { None, Classic, Stage };
 
@@ -40,42 +39,42 @@ bool suitLevelChoiceShown()
 
 PauseLayer::PauseLayer() : playState(hGameControl::shareInstance()->m_nowPlayGameKind)
 {
-    popup::sendCode(popup::kCodeDialogOpened);
+    PopupFrame::sendCode(PopupFrame::kCodeDialogOpened);
     if (GameSceneActions* game = runningGameScene()) {
         game->clearHints();
     }
     const engine::Size screen = engine::Director::instance().getVisibleSize();
     const float w = screen.width;
     const float h = screen.height;
-    popup::addDimmers(this);
-    popup::addPanel(this, {400, 380}, {0.5f * w, h / 3 - 70});
+    PopupFrame::addDimmers(this);
+    PopupFrame::addPanel(this, {400, 380}, {0.5f * w, h / 3 - 70});
     auto onPress = [this](engine::MenuItem* item) { ButtonCallback(item); };
-    auto closeButton = popup::button("global/global_btn_close.webp", kClose, onPress);
+    auto closeButton = PopupFrame::button("global/global_btn_close.webp", kClose, onPress);
     closeButton->setPosition(0.9f * w, 0.47f * h);
-    addChild(popup::menuAtOrigin({closeButton}));
+    addChild(PopupFrame::menuAtOrigin({closeButton}));
 
     const PauseButtons kind = buttonsFor(playState);
     if (kind == PauseButtons::None) {
         return;
     }
     const bool soundOn = hSound::sharedInstand()->m_bSoundOn;
-    soundItem = popup::button(soundOn ? kSoundOnPicture : kSoundOffPicture, soundOn ? kSoundOn : kSoundOff, onPress);
-    auto menuButton = popup::button("game/gamepause_btn_menu.webp", kMenu, onPress);
-    auto newGame = popup::button("game/gamepause_btn_newgame.webp", kNewGame, onPress);
+    soundItem = PopupFrame::button(soundOn ? kSoundOnPicture : kSoundOffPicture, soundOn ? kSoundOn : kSoundOff, onPress);
+    auto menuButton = PopupFrame::button("game/gamepause_btn_menu.webp", kMenu, onPress);
+    auto newGame = PopupFrame::button("game/gamepause_btn_newgame.webp", kNewGame, onPress);
     std::vector<engine::RefPtr<engine::MenuItem>> column{soundItem, menuButton};
     if (kind == PauseButtons::Classic) {
-        auto retry = popup::button("game/gamepause_btn_retry.webp", kRetry, onPress);
+        auto retry = PopupFrame::button("game/gamepause_btn_retry.webp", kRetry, onPress);
         column.push_back(newGame);
         column.push_back(retry);
         if (playState == eNowPlay_SpiderClassic && suitLevelChoiceShown()) {
             for (engine::MenuItemSprite* item : {newGame.get(), retry.get()}) {
                 item->setEnabled(false);
                 item->setCascadeColorEnabled(true);
-                item->setColor(kGrey);
+                item->setColor(engine::kColorGrey);
             }
         }
     } else {
-        column.push_back(popup::button("game/gamepause_btn_stageselect.webp", kStageSelect, onPress));
+        column.push_back(PopupFrame::button("game/gamepause_btn_stageselect.webp", kStageSelect, onPress));
         column.push_back(newGame);
     }
     auto menu = engine::Menu::createWithItems(column);
@@ -94,23 +93,23 @@ void PauseLayer::ButtonCallback(engine::MenuItem* item)
     if (isLocked) {
         return;
     }
-    popup::playClick();
+    PopupFrame::playClick();
     hGameControl* control = hGameControl::shareInstance();
     switch (item->getUserData()) {
     case kClose:
         if (GameSceneActions* game = runningGameScene()) {
             game->resumeFromPause();
         }
-        popup::sendCode(popup::kCodeDialogClosed);
+        PopupFrame::sendCode(PopupFrame::kCodeDialogClosed);
         removeFromParent();
         return;
     case kSoundOn:
-        popup::setButtonPicture(soundItem.get(), kSoundOffPicture);
+        PopupFrame::setButtonPicture(soundItem.get(), kSoundOffPicture);
         soundItem->setUserData(kSoundOff);
         control->etcGameData_Save(eSaveKind_SoundOption, 0);
         return;
     case kSoundOff:
-        popup::setButtonPicture(soundItem.get(), kSoundOnPicture);
+        PopupFrame::setButtonPicture(soundItem.get(), kSoundOnPicture);
         soundItem->setUserData(kSoundOn);
         control->etcGameData_Save(eSaveKind_SoundOption, 1);
         return;
@@ -150,6 +149,6 @@ void PauseLayer::confirm(_nationWord word)
 
 void PauseLayer::closePopup()
 {
-    popup::sendCode(popup::kCodeDialogClosed);
+    PopupFrame::sendCode(PopupFrame::kCodeDialogClosed);
     removeFromParent();
 }

@@ -6,23 +6,20 @@
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
 
-namespace popup {
-
 namespace {
 const engine::Rect kPanelCapInsets(18, 18, 12, 12);
-constexpr engine::Color3B kPressedGrey{166, 166, 166};
 
 engine::RefPtr<engine::Sprite> greySprite(const std::string& file)
 {
     auto sprite = engine::Sprite::create(file);
     if (sprite) {
-        sprite->setColor(kPressedGrey);
+        sprite->setColor(engine::kColorGrey);
     }
     return sprite;
 }
 } // namespace
 
-void addDimmers(engine::Node* popup, std::uint8_t alpha)
+void PopupFrame::addDimmers(engine::Node* popup, std::uint8_t alpha)
 {
     for (int layer = 0; layer < 2; ++layer) {
         auto dim = engine::LayerColor::create({0, 0, 0, alpha});
@@ -32,7 +29,7 @@ void addDimmers(engine::Node* popup, std::uint8_t alpha)
     }
 }
 
-engine::RefPtr<engine::Scale9Sprite> addPanel(engine::Node* popup, engine::Size size, engine::Vec2 centre)
+engine::RefPtr<engine::Scale9Sprite> PopupFrame::addPanel(engine::Node* popup, engine::Size size, engine::Vec2 centre)
 {
     auto panel = engine::Scale9Sprite::create(kPanelPicture, kPanelCapInsets);
     if (panel) {
@@ -43,7 +40,7 @@ engine::RefPtr<engine::Scale9Sprite> addPanel(engine::Node* popup, engine::Size 
     return panel;
 }
 
-engine::RefPtr<engine::MenuItemSprite> button(const std::string& file, int id, engine::MenuItem::Callback callback)
+engine::RefPtr<engine::MenuItemSprite> PopupFrame::button(const std::string& file, int id, engine::MenuItem::Callback callback)
 {
     engine::RefPtr<engine::Node> normal = engine::Sprite::create(file);
     if (!normal) {
@@ -54,7 +51,7 @@ engine::RefPtr<engine::MenuItemSprite> button(const std::string& file, int id, e
     return item;
 }
 
-void setButtonPicture(engine::MenuItemSprite* item, const std::string& file)
+void PopupFrame::setButtonPicture(engine::MenuItemSprite* item, const std::string& file)
 {
     if (auto normal = engine::Sprite::create(file)) {
         item->setNormalImage(normal);
@@ -62,14 +59,14 @@ void setButtonPicture(engine::MenuItemSprite* item, const std::string& file)
     }
 }
 
-engine::RefPtr<engine::Menu> menuAtOrigin(const std::vector<engine::RefPtr<engine::MenuItem>>& items)
+engine::RefPtr<engine::Menu> PopupFrame::menuAtOrigin(const std::vector<engine::RefPtr<engine::MenuItem>>& items)
 {
     auto menu = engine::Menu::createWithItems(items);
     menu->setPosition(0, 0);
     return menu;
 }
 
-engine::RefPtr<engine::Label> text(const std::string& content, float fontSize, engine::Color3B color, float maxWidth)
+engine::RefPtr<engine::Label> PopupFrame::text(const std::string& content, float fontSize, engine::Color3B color, float maxWidth)
 {
     auto label = engine::Label::createWithSystemFont(content, kFont, fontSize, {}, engine::TextAlignment::Center,
                                                      engine::VerticalAlignment::Center);
@@ -80,14 +77,12 @@ engine::RefPtr<engine::Label> text(const std::string& content, float fontSize, e
     return label;
 }
 
-void playClick()
+void PopupFrame::playClick()
 {
     hSound::sharedInstand()->Sound_Effect(kClickSound);
 }
 
-void sendCode(int code, int argument)
+void PopupFrame::sendCode(int code, int argument)
 {
     hNetworkMessage::SharedInstance()->JniMessage(code, argument);
 }
-
-} // namespace popup

@@ -11,23 +11,23 @@ constexpr int kReviewShown = 4;
 ReviewLayer::ReviewLayer()
 {
     hGameControl::shareInstance()->etcGameData_Save(eSaveKind_Review, kReviewShown);
-    popup::sendCode(popup::kCodeDialogOpened);
+    PopupFrame::sendCode(PopupFrame::kCodeDialogOpened);
     const engine::Size screen = engine::Director::instance().getVisibleSize();
     const float w = screen.width;
     const float h = screen.height;
-    popup::addDimmers(this);
+    PopupFrame::addDimmers(this);
     constexpr engine::Size kPanelSize{400, 300};
-    popup::addPanel(this, kPanelSize, {0.5f * w, h / 3 - 65});
-    auto message = popup::text(hGameControl::shareInstance()->getNationWord(eNationWord_Review), 30,
+    PopupFrame::addPanel(this, kPanelSize, {0.5f * w, h / 3 - 65});
+    auto message = PopupFrame::text(hGameControl::shareInstance()->getNationWord(eNationWord_Review), 30,
                                engine::kColorBlack, kPanelSize.width - 24);
     message->setPosition(0.5f * w, 0.32f * h - 15);
     addChild(message);
     auto onPress = [this](engine::MenuItem* item) { ButtonCallback(item); };
-    auto ok = popup::button("global/global_btn_smallok.webp", kOk, onPress);
+    auto ok = PopupFrame::button("global/global_btn_smallok.webp", kOk, onPress);
     ok->setPosition(0.5f * w, 0.15f * h - 15);
-    auto closeButton = popup::button("global/global_btn_close.webp", kClose, onPress);
+    auto closeButton = PopupFrame::button("global/global_btn_close.webp", kClose, onPress);
     closeButton->setPosition(0.9f * w, 0.45f * h - 15);
-    addChild(popup::menuAtOrigin({ok, closeButton}));
+    addChild(PopupFrame::menuAtOrigin({ok, closeButton}));
 }
 
 engine::RefPtr<ReviewLayer> ReviewLayer::create()
@@ -37,10 +37,10 @@ engine::RefPtr<ReviewLayer> ReviewLayer::create()
 
 void ReviewLayer::ButtonCallback(engine::MenuItem* item)
 {
-    popup::playClick();
+    PopupFrame::playClick();
     if (item->getUserData() == kOk) {
-        popup::sendCode(popup::kCodeReview);
+        PopupFrame::sendCode(PopupFrame::kCodeReview);
     }
-    popup::sendCode(popup::kCodeDialogClosed);
+    PopupFrame::sendCode(PopupFrame::kCodeDialogClosed);
     removeFromParent();
 }

@@ -78,13 +78,13 @@ SubMenuScene::SubMenuScene()
         addChild(topBar);
     }
     auto onPress = [this](engine::MenuItem* item) { MenuCallback(item); };
-    auto back = popup::button("global/global_btn_back.webp", kBack, onPress);
+    auto back = PopupFrame::button("global/global_btn_back.webp", kBack, onPress);
     back->setTag(kBack);
     back->setPosition(0.07f * w, h - 104);
-    auto options = popup::button("menu/mainmenu_btn_option.webp", kOptions, onPress);
+    auto options = PopupFrame::button("menu/mainmenu_btn_option.webp", kOptions, onPress);
     options->setTag(kOptions);
     options->setPosition(0.93f * w, h - 104);
-    addChild(popup::menuAtOrigin({back, options}));
+    addChild(PopupFrame::menuAtOrigin({back, options}));
 
     if (const char* title = titleFor(hGameControl::shareInstance()->m_nowPlayGameKind)) {
         if (auto picture = engine::Sprite::create(title)) {
@@ -92,9 +92,9 @@ SubMenuScene::SubMenuScene()
             addChild(picture);
         }
     }
-    auto classic = popup::button("menu/submenu_btn_classic.webp", kClassic, onPress);
+    auto classic = PopupFrame::button("menu/submenu_btn_classic.webp", kClassic, onPress);
     classic->setTag(kClassic);
-    auto stage = popup::button("menu/submenu_btn_stage.webp", kStage, onPress);
+    auto stage = PopupFrame::button("menu/submenu_btn_stage.webp", kStage, onPress);
     stage->setTag(kStage);
     auto modes = engine::Menu::createWithItems({classic, stage});
     modes->alignItemsVertically(45);
@@ -108,7 +108,7 @@ SubMenuScene::SubMenuScene()
 
 void SubMenuScene::MenuCallback(engine::MenuItem* item)
 {
-    popup::playClick();
+    PopupFrame::playClick();
     switch (item->getTag()) {
     case kBack:
         engine::Director::instance().replaceSceneWithSlide(MainMenuScene::scene(), engine::SlideFrom::Left);
@@ -163,7 +163,7 @@ void SubMenuScene::onKeyReleased(engine::KeyEvent& event)
     if (getChildByTag(kReviewTag) != nullptr) {
         return;
     }
-    popup::playClick();
+    PopupFrame::playClick();
     if (event.keyCode() == engine::kKeyCodeBack) {
         engine::Director::instance().replaceSceneWithSlide(MainMenuScene::scene(), engine::SlideFrom::Left);
     }

@@ -43,7 +43,7 @@ void WarningLayer::initWithWarningMsg(_warningmsg message)
     const int index = static_cast<int>(message);
     if (index >= 0 && index < static_cast<int>(std::size(kWarningTexts))) {
         const WarningText& entry = kWarningTexts[index];
-        auto label = popup::text(hGameControl::shareInstance()->getNationWord(entry.word), entry.fontSize,
+        auto label = PopupFrame::text(hGameControl::shareInstance()->getNationWord(entry.word), entry.fontSize,
                                  engine::kColorWhite, w - 16);
         label->setPosition(0.5f * w, 0.5f * h - 320);
         addChild(label);

@@ -36,7 +36,7 @@ void itemHelpLayer::initWithItemHelp()
 {
     const engine::Size screen = engine::Director::instance().getVisibleSize();
     const engine::Vec2 centre{screen.width / 2, screen.height / 2};
-    popup::addDimmers(this);
+    PopupFrame::addDimmers(this);
     if (m_type == eItemHelp_Get) {
         if (auto shine = engine::Sprite::create("game/game_img_shineeffect.webp")) {
             shine->setScale(2);
@@ -50,14 +50,14 @@ void itemHelpLayer::initWithItemHelp()
         picture->setPosition(centre);
         addChild(picture);
     }
-    auto ok = popup::button("global/global_btn_smallok.webp", static_cast<int>(m_type),
+    auto ok = PopupFrame::button("global/global_btn_smallok.webp", static_cast<int>(m_type),
                             [this](engine::MenuItem* item) { ButtonCallback(item); });
     ok->setPosition(0.5f * screen.width, look.okHeightFraction * screen.height);
-    addChild(popup::menuAtOrigin({ok}));
+    addChild(PopupFrame::menuAtOrigin({ok}));
 }
 
 void itemHelpLayer::ButtonCallback(engine::MenuItem*)
 {
-    popup::playClick();
+    PopupFrame::playClick();
     removeFromParent();
 }

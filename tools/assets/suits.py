@@ -33,14 +33,17 @@ def shape(suit, cx, cy, size, flip=False):
     if suit == 1:
         polys.append([P(x, y) for x, y in _heart()])
     elif suit == 2:
+        # a rhombus whose sides bow slightly inwards, the classic diamond
+        corners = [(0.0, -0.5), (0.38, 0.0), (0.0, 0.5), (-0.38, 0.0)]
         pts = []
         for i in range(4):
-            a0 = i * math.pi / 2
+            (x0, y0), (x1, y1) = corners[i], corners[(i + 1) % 4]
             for j in range(16):
-                a = a0 + j * (math.pi / 2) / 16
-                # slightly concave sides give the classic diamond
-                r = 1.0 - 0.10 * math.sin(2 * (a - a0))
-                pts.append((math.sin(a) * 0.38 * r, -math.cos(a) * 0.5 * r))
+                t = j / 16
+                bow = 0.035 * math.sin(math.pi * t)
+                mx, my = x0 + (x1 - x0) * t, y0 + (y1 - y0) * t
+                length = math.hypot(mx, my) or 1.0
+                pts.append((mx - mx / length * bow, my - my / length * bow))
         polys.append([P(x, y) for x, y in pts])
     elif suit == 0:
         polys.append([P(x * 1.02, -y * 0.86 - 0.07) for x, y in _heart()])

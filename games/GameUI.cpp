@@ -68,9 +68,15 @@ bool GameUI::isMultiState()
     return state == eNowPlay_SolitaireMulti || state == eNowPlay_FreecellMulti || state == eNowPlay_SpiderMulti;
 }
 
-engine::Size GameUI::screenSize() const { return engine::Director::instance().getVisibleSize(); }
+engine::Size GameUI::screenSize() const
+{
+    return engine::Director::instance().getVisibleSize();
+}
 
-float GameUI::topBarLine() const { return hudTopBarLine(screenSize()); }
+float GameUI::topBarLine() const
+{
+    return hudTopBarLine(screenSize());
+}
 
 void GameUI::setGameUI()
 {
@@ -94,10 +100,10 @@ void GameUI::setGameUI()
         m_vSpiderPos[static_cast<std::size_t>(column)] = spiderBasePoint(column, cardWidth, screen);
     }
 
-    auto hint = engine::MenuItemSprite::createButton("game/game_btn_hint.webp",
-                                                     [this](engine::MenuItem* item) { MenuCallback(item); });
-    auto undo = engine::MenuItemSprite::createButton("game/game_btn_undo.webp",
-                                                     [this](engine::MenuItem* item) { MenuCallback(item); });
+    auto hint = engine::MenuItemSprite::createButton(
+        "game/game_btn_hint.webp", [this](engine::MenuItem* item) { MenuCallback(item); });
+    auto undo = engine::MenuItemSprite::createButton(
+        "game/game_btn_undo.webp", [this](engine::MenuItem* item) { MenuCallback(item); });
     if (hint && undo) {
         hint->setUserData(kButtonHint);
         hint->setTag(kTagHintButton);
@@ -145,8 +151,8 @@ void GameUI::addTopBar()
 
 void GameUI::addPauseButton()
 {
-    auto pause = engine::MenuItemSprite::createButton("game/game_btn_pause.webp",
-                                                      [this](engine::MenuItem* item) { MenuCallback(item); });
+    auto pause = engine::MenuItemSprite::createButton(
+        "game/game_btn_pause.webp", [this](engine::MenuItem* item) { MenuCallback(item); });
     if (!pause) {
         return;
     }
@@ -176,7 +182,8 @@ void GameUI::setClassGameUI()
         colon->setScale(kPanelDigitScale);
         addChild(colon);
     }
-    for (const auto& [tag, x] : {std::pair{kTagClassicMinutes, colonX - 18}, std::pair{kTagClassicSeconds, colonX + 18}}) {
+    for (const auto& [tag, x] :
+        {std::pair{kTagClassicMinutes, colonX - 18}, std::pair{kTagClassicSeconds, colonX + 18}}) {
         if (auto digits = engine::LabelAtlas::create("00", kDigitStrip, kCellWidth, kCellHeight, '0')) {
             digits->setAnchorPoint({0.5f, 0.5f});
             digits->setScale(kPanelDigitScale);
@@ -201,8 +208,8 @@ void GameUI::setClassGameUI()
         backText->setPosition(0.68f * width, bar - 1);
         addChild(backText);
     }
-    if (auto backs = MyCommaNumberLayer::createWithResultLayer(m_nBack, kDigitStrip, kCommaFile, kCellWidth,
-                                                                kCellHeight, kPanelDigitScale)) {
+    if (auto backs = MyCommaNumberLayer::createWithResultLayer(
+            m_nBack, kDigitStrip, kCommaFile, kCellWidth, kCellHeight, kPanelDigitScale)) {
         backs->setPosition(0.8f * width, bar - 8);
         addChild(backs, 0, kTagClassicBack);
     }
@@ -224,8 +231,8 @@ void GameUI::setStageModeUI()
         addChild(stageText);
     }
     const int stageNumber = hGameControl::shareInstance()->m_stageIndex + 1;
-    if (auto number = engine::LabelAtlas::create(formatted("%03d", stageNumber), kDigitStrip, kCellWidth,
-                                                 kCellHeight, '0')) {
+    if (auto number
+        = engine::LabelAtlas::create(formatted("%03d", stageNumber), kDigitStrip, kCellWidth, kCellHeight, '0')) {
         number->setAnchorPoint({0.5f, 0.5f});
         number->setScale(kStageDigitScale);
         number->setPosition(stageTextX + 57, bar - 4);
@@ -340,7 +347,8 @@ void GameUI::startTimer(float /*deltaTime*/)
 {
     setButVision(true);
     setGamePlaying();
-    schedule(kTimerKey, [this](float deltaTime) { timerSchedule(deltaTime); }, 1.0f);
+    schedule(
+        kTimerKey, [this](float deltaTime) { timerSchedule(deltaTime); }, 1.0f);
 }
 
 void GameUI::pauseTimer()
@@ -491,9 +499,13 @@ bool GameUI::isCardMoveCheck(int gameKind)
     return !(gameKind == eCardGame_Solitaire && hGameControl::shareInstance()->m_bAutoCompleting);
 }
 
-void GameUI::setFieldPosY(float /*deltaTime*/) {}
+void GameUI::setFieldPosY(float /*deltaTime*/)
+{
+}
 
-void GameUI::setFieldPosY_Callback() {}
+void GameUI::setFieldPosY_Callback()
+{
+}
 
 void GameUI::onKeyReleased(engine::KeyEvent& event)
 {
@@ -507,8 +519,8 @@ void GameUI::onKeyReleased(engine::KeyEvent& event)
     context.pauseNotice = getChildByTag(kTagPauseNotice) != nullptr;
     context.resultPopup = getChildByTag(kTagResultPopup) != nullptr;
     // Asking the result popup closes one of its own popups, so it is asked only when its turn comes.
-    context.resultPopupClosing = context.resultPopup && !context.savedGameNotice && !context.pauseNotice &&
-                                 isResultPopupClosing();
+    context.resultPopupClosing
+        = context.resultPopup && !context.savedGameNotice && !context.pauseNotice && isResultPopupClosing();
     context.pausePopup = getChildByTag(kTagPausePopup) != nullptr;
     context.levelSelect = getChildByTag(kTagLevelSelect) != nullptr;
     context.enemyLeftNotice = getChildByTag(kTagEnemyLeftNotice) != nullptr;

@@ -150,30 +150,30 @@ public:
     virtual bool isGamePlaying() const { return false; }
     virtual bool isGamePaused() const { return false; }
     virtual bool isGameResult() const { return false; }
-    virtual void setGamePlaying() {}
-    virtual void setGamePaused() {}
+    virtual void setGamePlaying() { }
+    virtual void setGamePaused() { }
     // Klondike two-player waiting panel.
-    virtual void setGameReady() {}
+    virtual void setGameReady() { }
     // Spider suit-level choice phase.
-    virtual void setGameLevelSelect() {}
+    virtual void setGameLevelSelect() { }
     // A HUD press is ignored: auto-complete running, a card moving, cards picked up, deal unsettled.
     virtual bool isButtonPressBlocked() { return false; }
     // The periodic save of the classic game in progress (only called while at rest and playing).
-    virtual void saveClassicGameInProgress() {}
-    virtual void HintButtonCallback() {}
-    virtual void UndoButtonCallback() {}
+    virtual void saveClassicGameInProgress() { }
+    virtual void HintButtonCallback() { }
+    virtual void UndoButtonCallback() { }
     // The item: Klondike itemUsedeckSort, Spider ItemButtonCallback, FreeCell firstItemUseCallback.
-    virtual void itemUsedeckSort() {}
-    virtual void ItemButtonCallback() {}
-    virtual void firstItemUseCallback() {}
+    virtual void itemUsedeckSort() { }
+    virtual void ItemButtonCallback() { }
+    virtual void firstItemUseCallback() { }
     // Continue the saved classic game: Klondike and FreeCell classicLoadGameStart, Spider loadGameInfo.
-    virtual void classicLoadGameStart() {}
-    virtual void loadGameInfo() {}
+    virtual void classicLoadGameStart() { }
+    virtual void loadGameInfo() { }
     // Spider level buttons: the level, then the game start.
-    virtual void setSpiderLevel(int /*level*/) {}
-    virtual void resetGameInfo() {}
+    virtual void setSpiderLevel(int /*level*/) { }
+    virtual void resetGameInfo() { }
     // Spider Back key on the level choice: drop the shared scene before the sub-menu opens.
-    virtual void releaseSharedScene() {}
+    virtual void releaseSharedScene() { }
 
     // Seams to popups built elsewhere; each has a working default (see GameUI_Popups.cpp).
     virtual void openPausePopup();
@@ -223,7 +223,7 @@ private:
     // The clock labels without the save check (restored and reset counters).
     void showClassicClock(int seconds);
     void addFlagAndName(const std::string& nation, const std::string& name, engine::Vec2 flagPoint,
-                        engine::Vec2 namePoint, engine::Vec2 nameAnchor);
+        engine::Vec2 namePoint, engine::Vec2 nameAnchor);
     engine::Size screenSize() const;
     float topBarLine() const;
     void addTopBar();

@@ -42,16 +42,16 @@ void GameUI::initGameItem()
     }
     removeChildByTag(kTagItemCount);
 
-    auto button = engine::MenuItemSprite::createButton("game/game_btn_item.webp",
-                                                       [this](engine::MenuItem* item) { MenuCallback(item); });
+    auto button = engine::MenuItemSprite::createButton(
+        "game/game_btn_item.webp", [this](engine::MenuItem* item) { MenuCallback(item); });
     if (!button) {
         return;
     }
     button->setUserData(kButtonItem);
     button->setTag(kTagItemButton);
     m_pItemMenu = engine::Menu::createWithItems({button});
-    const engine::Vec2 menuPoint{engine::Director::instance().getVisibleSize().width / 2,
-                                 button->getContentSize().height / 2 + 5};
+    const engine::Vec2 menuPoint{
+        engine::Director::instance().getVisibleSize().width / 2, button->getContentSize().height / 2 + 5};
     m_pItemMenu->setPosition(menuPoint);
     addChild(m_pItemMenu, 0, kTagButtonMenu);
 
@@ -124,14 +124,15 @@ void GameUI::setDelayTimeStart()
     shade->setPosition(menuPoint.x - buttonSize.width / 2, menuPoint.y - buttonSize.height / 2);
     addChild(shade, kZItemDelayShade, kTagItemDelayShade);
 
-    if (auto time = MyTimeNumberLayer::createWithResultLayer(control->m_itemDelayTime, kDigitStrip, kColonFile, 24,
-                                                             28)) {
+    if (auto time
+        = MyTimeNumberLayer::createWithResultLayer(control->m_itemDelayTime, kDigitStrip, kColonFile, 24, 28)) {
         time->setScale(kItemDelayScale);
-        time->setPosition(centreScaledLayerOrigin(kItemDelayTimePoint, kItemDelayScale,
-                                                  engine::Director::instance().getVisibleSize()));
+        time->setPosition(centreScaledLayerOrigin(
+            kItemDelayTimePoint, kItemDelayScale, engine::Director::instance().getVisibleSize()));
         addChild(time, kZItemDelayTime, kTagItemDelayTime);
     }
-    schedule(kItemTimerKey, [this](float deltaTime) { setItemTimerschedule(deltaTime); }, kItemTimerInterval);
+    schedule(
+        kItemTimerKey, [this](float deltaTime) { setItemTimerschedule(deltaTime); }, kItemTimerInterval);
     control->startItemDelay();
 }
 
@@ -156,8 +157,8 @@ void GameUI::setItemTimerschedule(float /*deltaTime*/)
 
 void GameUI::initAutoComplete()
 {
-    auto button = engine::MenuItemSprite::createButton("game/game_btn_autocomplete.webp",
-                                                       [this](engine::MenuItem* item) { MenuCallback(item); });
+    auto button = engine::MenuItemSprite::createButton(
+        "game/game_btn_autocomplete.webp", [this](engine::MenuItem* item) { MenuCallback(item); });
     if (!button) {
         return;
     }

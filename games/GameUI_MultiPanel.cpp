@@ -21,8 +21,8 @@ constexpr float kFadeInSeconds = 0.5f;
 
 engine::RefPtr<scoreGaugeLayer> makeGauge()
 {
-    return scoreGaugeLayer::createWithGauge(kGaugeFile, kGaugeBgFile, kDigitStrip, scoreGaugeLayer::kSlashFile, 0,
-                                            GameUI::kMultiCardCount);
+    return scoreGaugeLayer::createWithGauge(
+        kGaugeFile, kGaugeBgFile, kDigitStrip, scoreGaugeLayer::kSlashFile, 0, GameUI::kMultiCardCount);
 }
 } // namespace
 
@@ -53,7 +53,8 @@ void GameUI::setMultiModeUI()
     initGameItem();
     standbyPannel();
     // The waiting panel's 20 s request is already pending, so this one only counts for a rematch.
-    scheduleOnce(kDelayTimeOverKey, [this](float deltaTime) { delayTimeOver(deltaTime); }, kRematchGiveUpSeconds);
+    scheduleOnce(
+        kDelayTimeOverKey, [this](float deltaTime) { delayTimeOver(deltaTime); }, kRematchGiveUpSeconds);
 }
 
 void GameUI::standbyPannel()
@@ -81,7 +82,8 @@ void GameUI::standbyPannel()
         addChild(spinner, kZStandbyPannel, kTagStandbyPannel);
     }
 
-    scheduleOnce(kDelayTimeOverKey, [this](float deltaTime) { delayTimeOver(deltaTime); }, kStandbyGiveUpSeconds);
+    scheduleOnce(
+        kDelayTimeOverKey, [this](float deltaTime) { delayTimeOver(deltaTime); }, kStandbyGiveUpSeconds);
     setButVision(false);
     m_nTime = kMultiRaceSeconds;
     setMeScore_Multi(0);
@@ -96,7 +98,7 @@ void GameUI::delayTimeOver(float /*deltaTime*/)
 }
 
 void GameUI::addFlagAndName(const std::string& nation, const std::string& name, engine::Vec2 flagPoint,
-                            engine::Vec2 namePoint, engine::Vec2 nameAnchor)
+    engine::Vec2 namePoint, engine::Vec2 nameAnchor)
 {
     auto flag = engine::Sprite::create(flagFileForNation(nation));
     if (!flag) {
@@ -128,10 +130,10 @@ void GameUI::setPannelInfo()
     const float nameY = 0.883f * screen.height;
     if (network->m_pMe) {
         addFlagAndName(network->m_pMe->getNation(), network->m_pMe->getName(), {0.07f * screen.width, flagY},
-                       {0.335f * screen.width, nameY}, {0.5f, 0.5f});
+            {0.335f * screen.width, nameY}, {0.5f, 0.5f});
     }
     addFlagAndName(network->m_pEnemy->getNation(), network->m_pEnemy->getName(), {0.93f * screen.width, flagY},
-                   {0.64f * screen.width, nameY}, {0, 0.5f});
+        {0.64f * screen.width, nameY}, {0, 0.5f});
 }
 
 void GameUI::setMeScore_Multi(int count)

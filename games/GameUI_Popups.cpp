@@ -26,8 +26,8 @@ void GameUI::openItemHelp()
 
 void GameUI::openMultiResult(int result)
 {
-    if (auto popup = ResultLayer::createWithMultiGameMode(static_cast<_gameResult>(result), m_nMyCardCount,
-                                                          m_nEnemyCardCount)) {
+    if (auto popup
+        = ResultLayer::createWithMultiGameMode(static_cast<_gameResult>(result), m_nMyCardCount, m_nEnemyCardCount)) {
         addChild(popup, kZResultPopup, kTagResultPopup);
     }
 }

@@ -2,7 +2,10 @@
 
 #include "bridge/BridgeText.h"
 
-bool isPeriodicSaveSecond(int seconds) { return seconds % 10 == 5; }
+bool isPeriodicSaveSecond(int seconds)
+{
+    return seconds % 10 == 5;
+}
 
 int multiTimeOverResult(int myCardCount, int enemyCardCount)
 {

@@ -2,8 +2,15 @@
 // shows no timer panel and the clock's seconds go nowhere.
 #include "games/GameUI.h"
 
-engine::RefPtr<engine::Node> GameUI::createStageTimePannel() { return nullptr; }
+engine::RefPtr<engine::Node> GameUI::createStageTimePannel()
+{
+    return nullptr;
+}
 
-void GameUI::setStageTimePannelTime(engine::Node* /*pannel*/, int /*seconds*/) {}
+void GameUI::setStageTimePannelTime(engine::Node* /*pannel*/, int /*seconds*/)
+{
+}
 
-void GameUI::resetStageTimePannelStars(engine::Node* /*pannel*/) {}
+void GameUI::resetStageTimePannelStars(engine::Node* /*pannel*/)
+{
+}

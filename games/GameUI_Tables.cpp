@@ -43,8 +43,8 @@ void addHomeCellMarks(engine::Sprite& placeholder, int pile)
 const char* modeScreenName(const char* classicName, const char* stageName)
 {
     const _nowPlayGameKind state = hGameControl::shareInstance()->m_nowPlayGameKind;
-    const bool stage = state == eNowPlay_SolitaireStage || state == eNowPlay_FreecellStage ||
-                       state == eNowPlay_SpiderStage;
+    const bool stage
+        = state == eNowPlay_SolitaireStage || state == eNowPlay_FreecellStage || state == eNowPlay_SpiderStage;
     return stage ? stageName : classicName;
 }
 } // namespace
@@ -56,8 +56,8 @@ void GameUI::setSolitaireUI()
     const int side = hGameControl::shareInstance()->m_homeCellPosition;
     for (int column = 0; column < 7; ++column) {
         for (int row = 0; row < 22; ++row) {
-            m_vFieldCellPos[static_cast<std::size_t>(column)][static_cast<std::size_t>(row)] =
-                solitaireFieldCellPoint(column, row, kSolitaireInitialRowGap, cardWidth, screen);
+            m_vFieldCellPos[static_cast<std::size_t>(column)][static_cast<std::size_t>(row)]
+                = solitaireFieldCellPoint(column, row, kSolitaireInitialRowGap, cardWidth, screen);
         }
     }
     for (int pile = 0; pile < 4; ++pile) {
@@ -101,8 +101,8 @@ void GameUI::setSolitaireColumnGap(int column, int gap)
     const engine::Size screen = engine::Director::instance().getVisibleSize();
     const float cardWidth = backPictureSize().width;
     for (int row = 0; row < 22; ++row) {
-        m_vFieldCellPos[static_cast<std::size_t>(column)][static_cast<std::size_t>(row)] =
-            solitaireFieldCellPoint(column, row, gap, cardWidth, screen);
+        m_vFieldCellPos[static_cast<std::size_t>(column)][static_cast<std::size_t>(row)]
+            = solitaireFieldCellPoint(column, row, gap, cardWidth, screen);
     }
 }
 
@@ -125,11 +125,20 @@ engine::Vec2 GameUI::idxToPos(int index) const
     return {};
 }
 
-float GameUI::idxToPosX(int index) const { return idxToPos(index).x; }
+float GameUI::idxToPosX(int index) const
+{
+    return idxToPos(index).x;
+}
 
-float GameUI::idxToPosY(int index) const { return idxToPos(index).y; }
+float GameUI::idxToPosY(int index) const
+{
+    return idxToPos(index).y;
+}
 
-int GameUI::idxTozOrder(int index) { return solitaireIndexZOrder(index); }
+int GameUI::idxTozOrder(int index)
+{
+    return solitaireIndexZOrder(index);
+}
 
 void GameUI::setFreeCellUI()
 {
@@ -139,8 +148,8 @@ void GameUI::setFreeCellUI()
     const int side = hGameControl::shareInstance()->m_homeCellPosition;
     for (int column = 0; column < 8; ++column) {
         for (int row = 0; row < 20; ++row) {
-            m_vFreecellPos[static_cast<std::size_t>(column)][static_cast<std::size_t>(row)] =
-                freecellCellPoint(column, row, card, screen, side);
+            m_vFreecellPos[static_cast<std::size_t>(column)][static_cast<std::size_t>(row)]
+                = freecellCellPoint(column, row, card, screen, side);
         }
     }
     for (int column = 0; column < 8; ++column) {
@@ -188,9 +197,10 @@ void GameUI::setLvSelect()
     setGameLevelSelect();
     const engine::Size screen = engine::Director::instance().getVisibleSize();
     for (int level = 0; level < 3; ++level) {
-        const engine::Vec2 point{screen.width / 2, 0.4f * screen.height - 0.15f * screen.height * static_cast<float>(level - 1)};
-        auto button = engine::MenuItemSprite::createButton("game/game_bg_lvset.webp",
-                                                           [this](engine::MenuItem* item) { MenuCallback(item); });
+        const engine::Vec2 point{
+            screen.width / 2, 0.4f * screen.height - 0.15f * screen.height * static_cast<float>(level - 1)};
+        auto button = engine::MenuItemSprite::createButton(
+            "game/game_bg_lvset.webp", [this](engine::MenuItem* item) { MenuCallback(item); });
         if (button) {
             button->setUserData(level + 1);
             button->setPosition(point);

@@ -6,8 +6,7 @@ engine::Vec2 spiderBasePoint(int column, float cardWidth, engine::Size screen)
     return {screen.width / 2 + (static_cast<float>(column) - 4.5f) * pitch, screen.height - 160};
 }
 
-engine::Vec2 freecellCellPoint(int column, int row, engine::Size cardSize, engine::Size screen,
-                               int homeCellPosition)
+engine::Vec2 freecellCellPoint(int column, int row, engine::Size cardSize, engine::Size screen, int homeCellPosition)
 {
     const float w = cardSize.width * kFreecellCardScale;
     const float h = cardSize.height * kFreecellCardScale;
@@ -27,8 +26,8 @@ engine::Vec2 freecellCellPoint(int column, int row, engine::Size cardSize, engin
 
 engine::Vec2 solitaireFieldCellPoint(int column, int row, int rowGap, float cardWidth, engine::Size screen)
 {
-    return {screen.width / 2 + static_cast<float>(column - 3) * (cardWidth + 1),
-            528.0f - static_cast<float>(row * rowGap)};
+    return {
+        screen.width / 2 + static_cast<float>(column - 3) * (cardWidth + 1), 528.0f - static_cast<float>(row * rowGap)};
 }
 
 engine::Vec2 solitaireHomeCellPoint(int pile, float cardWidth, engine::Size screen, int homeCellPosition)
@@ -52,7 +51,10 @@ engine::Vec2 solitaireDeckPoint(int slot, float cardWidth, engine::Size screen, 
     return {slot < 3 ? wasteX[slot] : cardWidth + 97, y};
 }
 
-engine::Vec2 solitaireDealOrigin(engine::Size screen) { return {screen.width / 2, 0.15f * screen.height}; }
+engine::Vec2 solitaireDealOrigin(engine::Size screen)
+{
+    return {screen.width / 2, 0.15f * screen.height};
+}
 
 int solitaireColumnGap(int cardCount)
 {
@@ -85,7 +87,10 @@ int solitaireIndexZOrder(int index)
     return (index - 104) % 22;
 }
 
-float hudTopBarLine(engine::Size screen) { return screen.height - 102; }
+float hudTopBarLine(engine::Size screen)
+{
+    return screen.height - 102;
+}
 
 engine::Vec2 centreScaledLayerOrigin(engine::Vec2 point, float scale, engine::Size screen)
 {

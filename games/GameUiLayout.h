@@ -11,8 +11,7 @@ inline constexpr float kSpiderMarkerScale = 0.75f;
 // FreeCell: cell (column 0..7, row 0..19). cardSize is the back picture's size at full size.
 // Row 0 holds the free cells (columns 0-3) and the home cells (columns 4-7); the setting 0 puts
 // the free cells on the left, any other value the home cells.
-engine::Vec2 freecellCellPoint(int column, int row, engine::Size cardSize, engine::Size screen,
-                               int homeCellPosition);
+engine::Vec2 freecellCellPoint(int column, int row, engine::Size cardSize, engine::Size screen, int homeCellPosition);
 inline constexpr float kFreecellCardScale = 0.85f;
 
 // Klondike. cardWidth is the back picture's width; the column pitch is cardWidth + 1.

@@ -39,9 +39,8 @@ int commaCountStep(int shown, int target)
     return shown;
 }
 
-engine::RefPtr<MyCommaNumberLayer> MyCommaNumberLayer::createWithResultLayer(int score, const char* charMapFile,
-                                                                             const char* commaFile, int itemWidth,
-                                                                             int itemHeight, float scale)
+engine::RefPtr<MyCommaNumberLayer> MyCommaNumberLayer::createWithResultLayer(
+    int score, const char* charMapFile, const char* commaFile, int itemWidth, int itemHeight, float scale)
 {
     engine::RefPtr<MyCommaNumberLayer> layer(new MyCommaNumberLayer());
     if (!layer->initWithResultLayer(score, charMapFile, commaFile, itemWidth, itemHeight, scale)) {
@@ -50,8 +49,8 @@ engine::RefPtr<MyCommaNumberLayer> MyCommaNumberLayer::createWithResultLayer(int
     return layer;
 }
 
-bool MyCommaNumberLayer::initWithResultLayer(int value, const char* charMap, const char* comma, int cellWidth,
-                                             int cellHeight, float scale)
+bool MyCommaNumberLayer::initWithResultLayer(
+    int value, const char* charMap, const char* comma, int cellWidth, int cellHeight, float scale)
 {
     if (!charMap || !comma || cellWidth <= 0 || cellHeight <= 0) {
         return false;
@@ -75,7 +74,10 @@ void MyCommaNumberLayer::setScore(int value)
     updateAtlasValues();
 }
 
-void MyCommaNumberLayer::resetScore() { setScore(0); }
+void MyCommaNumberLayer::resetScore()
+{
+    setScore(0);
+}
 
 void MyCommaNumberLayer::setAniScore(int target)
 {
@@ -103,8 +105,8 @@ void MyCommaNumberLayer::updateAtlasValues()
     const std::vector<std::string> groups = commaDigitGroups(score);
     float x = 0;
     for (std::size_t index = 0; index < groups.size(); ++index) {
-        auto group = engine::LabelAtlas::create(groups[index], charMapFile, static_cast<float>(itemWidth),
-                                                static_cast<float>(itemHeight), '0');
+        auto group = engine::LabelAtlas::create(
+            groups[index], charMapFile, static_cast<float>(itemWidth), static_cast<float>(itemHeight), '0');
         if (!group) {
             return;
         }

@@ -18,11 +18,10 @@ public:
     static constexpr int kTagPlus = 301;
     static constexpr float kStepDelay = 0.01f;
 
-    static engine::RefPtr<MyCommaNumberLayer> createWithResultLayer(int score, const char* charMapFile,
-                                                                    const char* commaFile, int itemWidth,
-                                                                    int itemHeight, float scale);
-    bool initWithResultLayer(int score, const char* charMapFile, const char* commaFile, int itemWidth,
-                             int itemHeight, float scale);
+    static engine::RefPtr<MyCommaNumberLayer> createWithResultLayer(
+        int score, const char* charMapFile, const char* commaFile, int itemWidth, int itemHeight, float scale);
+    bool initWithResultLayer(
+        int score, const char* charMapFile, const char* commaFile, int itemWidth, int itemHeight, float scale);
 
     void setScore(int value);
     void resetScore();

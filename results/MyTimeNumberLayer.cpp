@@ -51,9 +51,8 @@ int timeCountStep(int shown, int target)
     return stepColumn(shownMinutes, targetMinutes, 99) * 60 + stepColumn(shownSeconds, targetSeconds, 60);
 }
 
-engine::RefPtr<MyTimeNumberLayer> MyTimeNumberLayer::createWithResultLayer(int seconds, const char* charMapFile,
-                                                                           const char* colonFile, int itemWidth,
-                                                                           int itemHeight)
+engine::RefPtr<MyTimeNumberLayer> MyTimeNumberLayer::createWithResultLayer(
+    int seconds, const char* charMapFile, const char* colonFile, int itemWidth, int itemHeight)
 {
     engine::RefPtr<MyTimeNumberLayer> layer(new MyTimeNumberLayer());
     if (!layer->initWithResultLayer(seconds, charMapFile, colonFile, itemWidth, itemHeight)) {
@@ -62,8 +61,8 @@ engine::RefPtr<MyTimeNumberLayer> MyTimeNumberLayer::createWithResultLayer(int s
     return layer;
 }
 
-bool MyTimeNumberLayer::initWithResultLayer(int seconds, const char* charMap, const char* colon, int cellWidth,
-                                            int cellHeight)
+bool MyTimeNumberLayer::initWithResultLayer(
+    int seconds, const char* charMap, const char* colon, int cellWidth, int cellHeight)
 {
     if (!charMap || !colon || cellWidth <= 0 || cellHeight <= 0) {
         return false;
@@ -85,7 +84,10 @@ void MyTimeNumberLayer::setScore(int seconds)
     updateAtlasValues();
 }
 
-void MyTimeNumberLayer::resetScore() { setScore(0); }
+void MyTimeNumberLayer::resetScore()
+{
+    setScore(0);
+}
 
 void MyTimeNumberLayer::setAniScore(int target)
 {
@@ -108,10 +110,10 @@ void MyTimeNumberLayer::updateAtlasValues()
         addChild(colon, 0, kTagColon);
     }
     const TimeNumberTexts texts = timeNumberTexts(score);
-    auto minutes = engine::LabelAtlas::create(texts.minutes, charMapFile, static_cast<float>(itemWidth),
-                                              static_cast<float>(itemHeight), '0');
-    auto seconds = engine::LabelAtlas::create(texts.seconds, charMapFile, static_cast<float>(itemWidth),
-                                              static_cast<float>(itemHeight), '0');
+    auto minutes = engine::LabelAtlas::create(
+        texts.minutes, charMapFile, static_cast<float>(itemWidth), static_cast<float>(itemHeight), '0');
+    auto seconds = engine::LabelAtlas::create(
+        texts.seconds, charMapFile, static_cast<float>(itemWidth), static_cast<float>(itemHeight), '0');
     if (!minutes || !seconds) {
         return;
     }

@@ -23,11 +23,10 @@ public:
     static constexpr int kMaxShownSeconds = 5999;
     static constexpr float kStepDelay = 0.1f;
 
-    static engine::RefPtr<MyTimeNumberLayer> createWithResultLayer(int seconds, const char* charMapFile,
-                                                                   const char* colonFile, int itemWidth,
-                                                                   int itemHeight);
-    bool initWithResultLayer(int seconds, const char* charMapFile, const char* colonFile, int itemWidth,
-                             int itemHeight);
+    static engine::RefPtr<MyTimeNumberLayer> createWithResultLayer(
+        int seconds, const char* charMapFile, const char* colonFile, int itemWidth, int itemHeight);
+    bool initWithResultLayer(
+        int seconds, const char* charMapFile, const char* colonFile, int itemWidth, int itemHeight);
 
     void setScore(int seconds);
     void resetScore();

@@ -16,8 +16,7 @@ int gaugeShownValue(int maxScore, float percentage)
 }
 
 engine::RefPtr<scoreGaugeLayer> scoreGaugeLayer::createWithGauge(const char* gaugeFile, const char* gaugeBgFile,
-                                                                 const char* charMapFile, const char* /*slashFile*/,
-                                                                 int score, int maxScore)
+    const char* charMapFile, const char* /*slashFile*/, int score, int maxScore)
 {
     engine::RefPtr<scoreGaugeLayer> gauge(new scoreGaugeLayer());
     if (!gauge->initWithGauge(gaugeFile, gaugeBgFile, charMapFile, score, maxScore)) {
@@ -26,10 +25,13 @@ engine::RefPtr<scoreGaugeLayer> scoreGaugeLayer::createWithGauge(const char* gau
     return gauge;
 }
 
-scoreGaugeLayer::~scoreGaugeLayer() { unschedule(kCheckNumKey); }
+scoreGaugeLayer::~scoreGaugeLayer()
+{
+    unschedule(kCheckNumKey);
+}
 
-bool scoreGaugeLayer::initWithGauge(const char* gaugeFile, const char* gaugeBgFile, const char* charMapFile,
-                                    int value, int maximum)
+bool scoreGaugeLayer::initWithGauge(
+    const char* gaugeFile, const char* gaugeBgFile, const char* charMapFile, int value, int maximum)
 {
     if (!gaugeFile || !gaugeBgFile || !charMapFile || maximum <= 0) {
         return false;
@@ -92,7 +94,7 @@ void scoreGaugeLayer::setScore(int value)
     const float from = static_cast<float>(static_cast<int>(gaugeBar->getPercentage()));
     const float to = static_cast<float>(value) / static_cast<float>(maxScore) * 100.0f;
     gaugeBar->runAction(engine::Sequence::create({engine::ProgressFromTo::create(kSlideSeconds, from, to),
-                                                  engine::CallFunc::create([this] { callbackStopAni(); })}));
+        engine::CallFunc::create([this] { callbackStopAni(); })}));
     schedule(kCheckNumKey, [this](float deltaTime) { checkNum(deltaTime); });
 }
 

@@ -17,10 +17,9 @@ public:
 
     // slashFile is accepted for the callers' sake; the slash picture is always kSlashFile.
     static engine::RefPtr<scoreGaugeLayer> createWithGauge(const char* gaugeFile, const char* gaugeBgFile,
-                                                           const char* charMapFile, const char* slashFile,
-                                                           int score, int maxScore);
-    bool initWithGauge(const char* gaugeFile, const char* gaugeBgFile, const char* charMapFile, int score,
-                       int maxScore);
+        const char* charMapFile, const char* slashFile, int score, int maxScore);
+    bool initWithGauge(
+        const char* gaugeFile, const char* gaugeBgFile, const char* charMapFile, int score, int maxScore);
 
     void setScore(int value);
     int getScore() const { return score; }

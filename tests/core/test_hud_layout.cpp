@@ -19,7 +19,7 @@ TEST(HudLayout, SpiderBasePointsSpanTheScreenAtCardPitch)
     const float pitch = kCard.width * 0.72f;
     for (int column = 0; column < 10; ++column) {
         expectPoint(spiderBasePoint(column, kCard.width, kScreen), 240 + (column - 4.5f) * pitch, 640,
-                    "column " + std::to_string(column));
+            "column " + std::to_string(column));
     }
     // Symmetric about the centre.
     EXPECT_FLOAT_EQ(spiderBasePoint(0, kCard.width, kScreen).x + spiderBasePoint(9, kCard.width, kScreen).x, 480);
@@ -33,8 +33,7 @@ TEST(HudLayout, FreecellRowsBelowTheTopLine)
         for (int column = 0; column < 8; ++column) {
             for (const int row : {1, 2, 10, 19}) {
                 expectPoint(freecellCellPoint(column, row, kCard, kScreen, side), 240 + (column - 3) * (w + 4) - 30,
-                            400 + (4 - row) * (h - 59) + 86,
-                            "c" + std::to_string(column) + " r" + std::to_string(row));
+                    400 + (4 - row) * (h - 59) + 86, "c" + std::to_string(column) + " r" + std::to_string(row));
             }
         }
     }
@@ -60,17 +59,17 @@ TEST(HudLayout, SolitaireFieldHomeAndDeckPoints)
 {
     const float pitch = kCard.width + 1;
     for (int column = 0; column < 7; ++column) {
-        expectPoint(solitaireFieldCellPoint(column, 0, 22, kCard.width, kScreen), 240 + (column - 3) * pitch, 528,
-                    "row 0");
-        expectPoint(solitaireFieldCellPoint(column, 5, 32, kCard.width, kScreen), 240 + (column - 3) * pitch,
-                    528 - 160, "row 5");
+        expectPoint(
+            solitaireFieldCellPoint(column, 0, 22, kCard.width, kScreen), 240 + (column - 3) * pitch, 528, "row 0");
+        expectPoint(solitaireFieldCellPoint(column, 5, 32, kCard.width, kScreen), 240 + (column - 3) * pitch, 528 - 160,
+            "row 5");
     }
     for (int pile = 0; pile < 4; ++pile) {
         // 1: above field columns 0-3.
         EXPECT_FLOAT_EQ(solitaireHomeCellPoint(pile, kCard.width, kScreen, 1).x,
-                        solitaireFieldCellPoint(pile, 0, 22, kCard.width, kScreen).x);
-        expectPoint(solitaireHomeCellPoint(pile, kCard.width, kScreen, 0), 480 + (pile - 3) * pitch - 39, 625,
-                    "right edge");
+            solitaireFieldCellPoint(pile, 0, 22, kCard.width, kScreen).x);
+        expectPoint(
+            solitaireHomeCellPoint(pile, kCard.width, kScreen, 0), 480 + (pile - 3) * pitch - 39, 625, "right edge");
     }
     const float leftSide[4] = {240 + 77, 240 + 103, 240 + 129, 240 + 136 + kCard.width};
     const float rightSide[4] = {38, 64, 90, kCard.width + 97};
@@ -97,8 +96,8 @@ TEST(HudLayout, SolitaireZOrderOfEveryIndexKind)
     const struct {
         int index;
         int z;
-    } cases[] = {{-1, 0}, {0, 0}, {12, 12}, {13, 0}, {51, 12}, {52, 0}, {53, 1}, {54, 2}, {55, 3},
-                 {56, 4}, {103, 51}, {104, 0}, {125, 21}, {126, 0}, {104 + 22 * 6 + 21, 21}};
+    } cases[] = {{-1, 0}, {0, 0}, {12, 12}, {13, 0}, {51, 12}, {52, 0}, {53, 1}, {54, 2}, {55, 3}, {56, 4}, {103, 51},
+        {104, 0}, {125, 21}, {126, 0}, {104 + 22 * 6 + 21, 21}};
     for (const auto& c : cases) {
         EXPECT_EQ(solitaireIndexZOrder(c.index), c.z) << c.index;
     }

@@ -97,8 +97,15 @@ TEST(HudTimeNumber, ShowsMinutesAndSecondsCappedAt9959)
         int seconds;
         const char* shown;
     } cases[] = {
-        {0, "00:00"}, {59, "00:59"}, {60, "01:00"}, {125, "02:05"}, {270, "04:30"},
-        {300, "05:00"}, {5999, "99:59"}, {6000, "99:59"}, {100000, "99:59"},
+        {0, "00:00"},
+        {59, "00:59"},
+        {60, "01:00"},
+        {125, "02:05"},
+        {270, "04:30"},
+        {300, "05:00"},
+        {5999, "99:59"},
+        {6000, "99:59"},
+        {100000, "99:59"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(clock(c.seconds), c.shown) << c.seconds;
@@ -112,7 +119,7 @@ TEST(HudTimeNumber, CountStepsMinutesAndSecondsTogether)
     // A smaller target wraps the columns round through 0.
     const std::vector<std::string> down = timeSequence(16 * 60 + 39, 120);
     const std::vector<std::string> expected{"17:40", "18:50", "20:00", "21:00", "22:00", "32:00", "42:00", "52:00",
-                                            "62:00", "72:00", "82:00", "92:00", "00:00", "01:00", "02:00"};
+        "62:00", "72:00", "82:00", "92:00", "00:00", "01:00", "02:00"};
     EXPECT_EQ(down, expected);
 }
 

@@ -29,9 +29,15 @@ TEST(HudRules, FlagPictureOnlyFromTwoAsciiLetters)
         const char* nation;
         const char* file;
     } cases[] = {
-        {"kr", "flag/kr.webp"},  {"US", "flag/us.webp"},   {"none", "flag/none.webp"},
-        {"", "flag/none.webp"},  {"k", "flag/none.webp"},  {"usa", "flag/none.webp"},
-        {"..", "flag/none.webp"}, {"k/", "flag/none.webp"}, {"\xc3\xa9", "flag/none.webp"},
+        {"kr", "flag/kr.webp"},
+        {"US", "flag/us.webp"},
+        {"none", "flag/none.webp"},
+        {"", "flag/none.webp"},
+        {"k", "flag/none.webp"},
+        {"usa", "flag/none.webp"},
+        {"..", "flag/none.webp"},
+        {"k/", "flag/none.webp"},
+        {"\xc3\xa9", "flag/none.webp"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(flagFileForNation(c.nation), c.file) << c.nation;

@@ -132,8 +132,7 @@ TEST_F(HudTest, SavedCountersOfEachGameAreRestored)
         EXPECT_EQ(hud.m_nBack, c.back);
         EXPECT_EQ(atlasText(GameUI::kTagClassicMinutes) + ":" + atlasText(GameUI::kTagClassicSeconds), c.clock);
         EXPECT_EQ(atlasText(GameUI::kTagClassicMoves), std::to_string(c.move));
-        EXPECT_EQ(dynamic_cast<MyCommaNumberLayer*>(hud.getChildByTag(GameUI::kTagClassicBack))->getIntValue(),
-                  c.back);
+        EXPECT_EQ(dynamic_cast<MyCommaNumberLayer*>(hud.getChildByTag(GameUI::kTagClassicBack))->getIntValue(), c.back);
         // Restoring at a save moment writes nothing: the game is not playing yet.
         EXPECT_TRUE(hud.saveMoments.empty());
 

@@ -134,8 +134,8 @@ protected:
     std::size_t childrenWithTag(int tag) const
     {
         const auto& children = m_hud->getChildren();
-        return static_cast<std::size_t>(
-            std::count_if(children.begin(), children.end(), [tag](const auto& child) { return child->getTag() == tag; }));
+        return static_cast<std::size_t>(std::count_if(
+            children.begin(), children.end(), [tag](const auto& child) { return child->getTag() == tag; }));
     }
 
     // The codes of "doJniMessage" since the last take.
@@ -153,9 +153,8 @@ protected:
     std::size_t effectCount(const std::string& path) const
     {
         const auto& events = m_sounds->events();
-        return static_cast<std::size_t>(std::count_if(events.begin(), events.end(), [&](const engine::AudioEvent& e) {
-            return e.kind == "play-effect" && e.path == path;
-        }));
+        return static_cast<std::size_t>(std::count_if(events.begin(), events.end(),
+            [&](const engine::AudioEvent& e) { return e.kind == "play-effect" && e.path == path; }));
     }
 
     engine::RefPtr<engine::Scene> m_scene;

@@ -86,8 +86,8 @@ TEST_F(HudRaceTest, RematchGivesUpThirtySecondsAfterItBegins)
     takeCodes();
     removeWaitingPanel();
     // The new-game step asks for 30 s before the waiting panel asks for 20 s.
-    hud.scheduleOnce(GameUI::kDelayTimeOverKey, [&hud](float dt) { hud.delayTimeOver(dt); },
-                     GameUI::kRematchGiveUpSeconds);
+    hud.scheduleOnce(
+        GameUI::kDelayTimeOverKey, [&hud](float dt) { hud.delayTimeOver(dt); }, GameUI::kRematchGiveUpSeconds);
     hud.reset_InfoPanel();
     EXPECT_EQ(childrenWithTag(GameUI::kTagStandbyPannel), 3u);
     EXPECT_EQ(takeCodes(), (std::vector<int>{53}));

@@ -61,8 +61,10 @@ TEST_F(NumberDisplayTest, CommaLayoutGroupsAndCommas)
         std::vector<std::string> groups;
         int commas;
     } cases[] = {
-        {0, {"0"}, 0},          {999, {"999"}, 0},
-        {1000, {"000", "1"}, 1}, {123456, {"456", "123"}, 1},
+        {0, {"0"}, 0},
+        {999, {"999"}, 0},
+        {1000, {"000", "1"}, 1},
+        {123456, {"456", "123"}, 1},
         {1234567, {"567", "234", "1"}, 2},
     };
     for (const auto& c : cases) {
@@ -177,8 +179,8 @@ TEST_F(NumberDisplayTest, TimeCountTicksOnlyInSpiderClassic)
 
 TEST_F(NumberDisplayTest, GaugeFillsToTheValueAndItsDigitsEndOnIt)
 {
-    auto gauge = scoreGaugeLayer::createWithGauge("game/game_img_multigauge.webp", "game/game_img_multigaugebg.webp",
-                                                  kStrip, "ignored.webp", 0, 52);
+    auto gauge = scoreGaugeLayer::createWithGauge(
+        "game/game_img_multigauge.webp", "game/game_img_multigaugebg.webp", kStrip, "ignored.webp", 0, 52);
     ASSERT_NE(gauge, nullptr);
     m_scene->addChild(gauge);
     EXPECT_EQ(gauge->gaugeBar->getType(), engine::ProgressTimerType::Bar);
@@ -202,8 +204,8 @@ TEST_F(NumberDisplayTest, GaugeFillsToTheValueAndItsDigitsEndOnIt)
 
 TEST_F(NumberDisplayTest, GaugeRestartsFromWhereTheBarStands)
 {
-    auto gauge = scoreGaugeLayer::createWithGauge("game/game_img_multigauge.webp", "game/game_img_multigaugebg.webp",
-                                                  kStrip, nullptr, 0, 52);
+    auto gauge = scoreGaugeLayer::createWithGauge(
+        "game/game_img_multigauge.webp", "game/game_img_multigaugebg.webp", kStrip, nullptr, 0, 52);
     m_scene->addChild(gauge);
     wait(0.6f);
     gauge->setScore(52);

@@ -34,8 +34,8 @@ TEST_F(HudTest, SolitaireTablesAndPlaceholdersFollowTheHomeCellSide)
             ASSERT_NE(placeholder, nullptr);
             EXPECT_EQ(placeholder->getPosition().x, hud.m_vHomeCellPos[static_cast<std::size_t>(pile)].x);
             EXPECT_EQ(childImages(placeholder.get()),
-                      (std::vector<std::string>{"game/game_bg_emptycell_" + std::to_string(pile) + ".webp",
-                                                "game/game_bg_emptycell_ace.webp"}));
+                (std::vector<std::string>{
+                    "game/game_bg_emptycell_" + std::to_string(pile) + ".webp", "game/game_bg_emptycell_ace.webp"}));
             if (side == 1) {
                 // Above field columns 0 to 3.
                 EXPECT_FLOAT_EQ(placeholder->getPositionX(), hud.m_vFieldCellPos[static_cast<std::size_t>(pile)][0].x);
@@ -45,8 +45,8 @@ TEST_F(HudTest, SolitaireTablesAndPlaceholdersFollowTheHomeCellSide)
         const bool stockOnRight = hud.m_vDeckPos[3].x > 240;
         EXPECT_EQ(stockOnRight, side == 1);
         ASSERT_NE(hud.m_pDeckCellBg, nullptr);
-        EXPECT_EQ(childImages(hud.m_pDeckCellBg.get()),
-                  (std::vector<std::string>{"game/game_bg_emptycell_refresh.webp"}));
+        EXPECT_EQ(
+            childImages(hud.m_pDeckCellBg.get()), (std::vector<std::string>{"game/game_bg_emptycell_refresh.webp"}));
         for (int column = 0; column < 7; ++column) {
             const auto& placeholder = hud.m_pFieldCellBg[static_cast<std::size_t>(column)];
             ASSERT_NE(placeholder, nullptr);
@@ -119,8 +119,8 @@ TEST_F(HudTest, FreecellPlaceholdersMarkFreeAndHomeCells)
     }
     const auto& calls = m_calls->calls();
     EXPECT_TRUE(std::any_of(calls.begin(), calls.end(), [](const engine::JavaCall& call) {
-        return call.method == "doAnalytics_ScreenName" &&
-               std::get<std::string>(call.arguments.at(0)) == "FREECELL_CLASSIC";
+        return call.method == "doAnalytics_ScreenName"
+            && std::get<std::string>(call.arguments.at(0)) == "FREECELL_CLASSIC";
     }));
 }
 

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <list>
 #include <string>
 #include <vector>
 
@@ -110,6 +111,7 @@ protected:
 
     std::unique_ptr<engine::sdl::SoftwareCanvas> m_canvas;
     RefPtr<engine::Scene> m_scene;
+    std::list<std::string> m_names; // probe names built at run time
 };
 
 TEST_F(SdlRenderTest, SpritesBlendTintAndOpacityOverAColourLayer)
@@ -168,6 +170,79 @@ TEST_F(SdlRenderTest, RotationAndScaleTurnAboutTheAnchor)
         {"past the stretched width", 332, 608, kBackground},
         {"below a bottom-left anchor", 310, 598, kBackground},
     });
+}
+
+TEST_F(SdlRenderTest, TurnsAndFlipsShowThePictureTheRightWayRound)
+{
+    const Color4B red{255, 0, 0, 255}, green{0, 255, 0, 255}, blue{0, 0, 255, 255}, white{255, 255, 255, 255};
+    // The picture's quarters: red top-left, green top-right, blue bottom-left, white bottom-right.
+    auto quarters = blockTexture(80, 80, {{0, 0, 40, 40, red}, {40, 0, 40, 40, green}, {0, 40, 40, 40, blue}, {40, 40, 40, 40, white}});
+    struct Case {
+        const char* what;
+        float rotation;
+        bool flipX, flipY;
+        Color4B topLeft, topRight, bottomLeft, bottomRight; // as seen on the screen
+    };
+    const std::vector<Case> cases = {
+        {"upright", 0, false, false, red, green, blue, white},
+        {"quarter turn clockwise", 90, false, false, blue, red, white, green},
+        {"half turn", 180, false, false, white, blue, green, red},
+        {"three quarters", 270, false, false, green, white, red, blue},
+        {"flipped across", 0, true, false, green, red, white, blue},
+        {"flipped upside down", 0, false, true, blue, white, red, green},
+        {"flipped and turned", 90, true, false, white, green, blue, red},
+    };
+    std::vector<Probe> probes;
+    float x = 40;
+    for (const Case& check : cases) {
+        auto sprite = engine::Sprite::createWithTexture(quarters);
+        sprite->setRotation(check.rotation);
+        sprite->setFlippedX(check.flipX);
+        sprite->setFlippedY(check.flipY);
+        sprite->setPosition(x, 500);
+        m_scene->addChild(sprite);
+        probes.push_back({check.what, x - 10, 510, check.topLeft});
+        probes.push_back({check.what, x + 10, 510, check.topRight});
+        probes.push_back({check.what, x - 10, 490, check.bottomLeft});
+        probes.push_back({check.what, x + 10, 490, check.bottomRight});
+        x += 60;
+    }
+    expectProbes(probes);
+}
+
+TEST_F(SdlRenderTest, RadialTimersSweepClockwiseFromTwelve)
+{
+    struct Case {
+        float percentage;
+        bool topRight, bottomRight, bottomLeft, topLeft;
+    };
+    const Color4B shown{200, 220, 40, 255};
+    const std::vector<Case> cases = {
+        {25, true, false, false, false},
+        {60, true, true, false, false}, // the sweep ends at 216 degrees, short of the bottom-left probe
+        {80, true, true, true, false}, // 288 degrees: the top-left probe at 315 is not reached
+        {100, true, true, true, true},
+        {0, false, false, false, false},
+    };
+    std::vector<Probe> probes;
+    float x = 60;
+    for (const Case& check : cases) {
+        auto timer = engine::ProgressTimer::create(solidSprite(60, 60, shown));
+        timer->setType(engine::ProgressTimerType::Radial);
+        timer->setPercentage(check.percentage);
+        timer->setPosition(x, 300);
+        m_scene->addChild(timer);
+        const std::string what = "radial at " + std::to_string(static_cast<int>(check.percentage)) + " %";
+        m_names.push_back(what);
+        const char* name = m_names.back().c_str();
+        // Probes on each quarter's diagonal, clear of the sweep's edges.
+        probes.push_back({name, x + 15, 315, check.topRight ? shown : kBackground});
+        probes.push_back({name, x + 15, 285, check.bottomRight ? shown : kBackground});
+        probes.push_back({name, x - 15, 285, check.bottomLeft ? shown : kBackground});
+        probes.push_back({name, x - 15, 315, check.topLeft ? shown : kBackground});
+        x += 80;
+    }
+    expectProbes(probes);
 }
 
 TEST_F(SdlRenderTest, DrawOrderFollowsZOrderThenArrival)

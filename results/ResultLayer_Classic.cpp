@@ -119,8 +119,9 @@ bool ResultLayer::initWithClassicMode(int backCountValue, int playTimeValue, int
 
     const engine::Size screen = engine::Director::instance().getVisibleSize();
     addFrame(120);
-    addSprite("result/result_text_result.webp", screen.width * 0.5f, screen.height * 0.765f);
+    // The title sits on the panel's header, so the panel goes first.
     addSprite("result/result_img_classicbg.webp", screen.width * 0.5f, screen.height * 0.52f);
+    addSprite("result/result_text_result.webp", screen.width * 0.5f, screen.height * 0.765f);
     addClassicNumbers();
 
     if (const auto review = rr::classicReviewProgress(control->m_reviewState)) {

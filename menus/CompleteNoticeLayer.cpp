@@ -13,8 +13,9 @@ CompleteNoticeLayer::CompleteNoticeLayer()
     PopupFrame::addDimmers(this);
     constexpr engine::Size kPanelSize{400, 260};
     PopupFrame::addPanel(this, kPanelSize, {0.5f * w, 0.5f * h});
+    // Black, as on every other panel: white does not read on the light panel picture.
     auto question = PopupFrame::text(hGameControl::shareInstance()->getNationWord(eNationWord_AutoComplete), 32,
-                                engine::kColorWhite, kPanelSize.width - 24);
+                                     engine::kColorBlack, kPanelSize.width - 24);
     question->setPosition(0.5f * w, 0.5f * h + 40);
     addChild(question);
     auto onPress = [this](engine::MenuItem* item) { ButtonCallback(item); };

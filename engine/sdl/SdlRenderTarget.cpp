@@ -184,7 +184,10 @@ void SdlRenderTarget::drawTriangles(const Texture* texture, std::span<const Vert
     m_vertexScratch.reserve(vertices.size());
     for (const Vertex& vertex : vertices) {
         const Vec2 point = m_space.toOutput(vertex.position);
-        m_vertexScratch.push_back({{point.x, point.y}, toSdlColor(vertex.color), {vertex.u, vertex.v}});
+        // SDL refuses the whole batch for a coordinate a rounding error outside 0..1.
+        m_vertexScratch.push_back({{point.x, point.y},
+                                   toSdlColor(vertex.color),
+                                   {std::clamp(vertex.u, 0.0f, 1.0f), std::clamp(vertex.v, 0.0f, 1.0f)}});
     }
     SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_BLEND);
     if (m_software) {

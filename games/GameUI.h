@@ -182,6 +182,9 @@ public:
     virtual bool isResultPopupClosing();
     virtual void resultPopupMainMenu();
     virtual void openSubMenu(int playState);
+    // The scene's three stage times as it stores them (Klondike: two-star, three-star, limit;
+    // FreeCell and Spider: limit, three-star, two-star).
+    virtual std::array<int, 3> stageTimeValues() const;
     // Seams to the stage timer panel (see GameUI_StagePanel.cpp).
     virtual engine::RefPtr<engine::Node> createStageTimePannel();
     virtual void setStageTimePannelTime(engine::Node* pannel, int seconds);

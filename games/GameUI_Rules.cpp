@@ -15,6 +15,14 @@ int multiTimeOverResult(int myCardCount, int enemyCardCount)
     return myCardCount > enemyCardCount ? 2 : 0;
 }
 
+StageTimes stageTimesOfGame(_cardGameKind game, const std::array<int, 3>& stored)
+{
+    if (game == eCardGame_Solitaire) {
+        return {stored[2], stored[1], stored[0]};
+    }
+    return {stored[0], stored[1], stored[2]};
+}
+
 std::string flagFileForNation(std::string_view nation)
 {
     // Peer text never builds a path unchecked.

@@ -1,14 +1,21 @@
 #pragma once
 // The HUD's decisions as pure functions: the clock's save moments, the race result, the flag
 // picture of a country code, and which Back key step applies.
+#include <array>
 #include <string>
 #include <string_view>
+
+#include "app/GameEnums.h"
+#include "stage/StageRules.h"
 
 // The classic clock saves the game in progress at 5, 15, 25 ... seconds.
 bool isPeriodicSaveSecond(int seconds);
 
 // The race result when the clock runs out: 3 draw, 2 lost (more own cards left), 0 won.
 int multiTimeOverResult(int myCardCount, int enemyCardCount);
+
+// The stage timer's times from a scene's three stored values, whose order differs by game.
+StageTimes stageTimesOfGame(_cardGameKind game, const std::array<int, 3>& stored);
 
 // "flag/xx.webp" for a code of two ASCII letters, "flag/none.webp" for anything else.
 std::string flagFileForNation(std::string_view nation);

@@ -1,16 +1,35 @@
-// The seam to the stage timer panel, which the stage mode builds: until it exists the stage HUD
-// shows no timer panel and the clock's seconds go nowhere.
+// The HUD's stage timer panel: built with the scene's stage times, fed the clock's seconds.
+#include "app/hGameControl.h"
 #include "games/GameUI.h"
+#include "games/GameUI_Rules.h"
+#include "games/SolitaireGameScene.h"
+#include "stage/StageTimePannelLayer.h"
+
+std::array<int, 3> GameUI::stageTimeValues() const
+{
+    // The Klondike scene keeps its times in a field of its own; the other scenes answer themselves.
+    if (const auto* klondike = dynamic_cast<const SolitaireGameScene*>(this)) {
+        return klondike->m_stageTimes;
+    }
+    return {};
+}
 
 engine::RefPtr<engine::Node> GameUI::createStageTimePannel()
 {
-    return nullptr;
+    return StageTimePannelLayer::create(
+        [this] { return stageTimesOfGame(hGameControl::getGameKind(), stageTimeValues()); });
 }
 
-void GameUI::setStageTimePannelTime(engine::Node* /*pannel*/, int /*seconds*/)
+void GameUI::setStageTimePannelTime(engine::Node* pannel, int seconds)
 {
+    if (auto* timer = dynamic_cast<StageTimePannelLayer*>(pannel)) {
+        timer->setTime(seconds);
+    }
 }
 
-void GameUI::resetStageTimePannelStars(engine::Node* /*pannel*/)
+void GameUI::resetStageTimePannelStars(engine::Node* pannel)
 {
+    if (auto* timer = dynamic_cast<StageTimePannelLayer*>(pannel)) {
+        timer->resetStar();
+    }
 }

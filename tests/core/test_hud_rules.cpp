@@ -92,3 +92,21 @@ TEST(HudRules, BackKeyNeverPausesAMovingOrStoppedGame)
     context.resultPopupClosing = true;
     EXPECT_EQ(backKeyStep(context), BackKeyStep::IgnoreClosingResult);
 }
+
+TEST(HudRules, StageTimesTakeEachGamesStoredOrder)
+{
+    const struct {
+        _cardGameKind game;
+        std::array<int, 3> stored;
+    } cases[] = {
+        {eCardGame_Solitaire, {100, 200, 300}},
+        {eCardGame_Freecell, {300, 200, 100}},
+        {eCardGame_Spider, {300, 200, 100}},
+    };
+    for (const auto& c : cases) {
+        const StageTimes times = stageTimesOfGame(c.game, c.stored);
+        EXPECT_EQ(times.limit, 300) << c.game;
+        EXPECT_EQ(times.threeStar, 200) << c.game;
+        EXPECT_EQ(times.twoStar, 100) << c.game;
+    }
+}

@@ -2,6 +2,7 @@
 // The HUD under test: a small game scene derived from GameUI that records what the HUD asks of
 // it, on screen in a fresh folder, with the play state of the game it stands for.
 #include <algorithm>
+#include <array>
 #include <string>
 #include <utility>
 #include <variant>
@@ -46,6 +47,7 @@ public:
     void setSpiderLevel(int level) override { calls.emplace_back("level " + std::to_string(level)); }
     void resetGameInfo() override { calls.emplace_back("resetGameInfo"); }
     void releaseSharedScene() override { calls.emplace_back("releaseSharedScene"); }
+    std::array<int, 3> stageTimeValues() const override { return stageTimes; }
 
     Phase phase = Phase::Ready;
     bool moving = false;
@@ -53,6 +55,7 @@ public:
     int fieldPosYCalls = 0;
     std::vector<int> saveMoments;
     std::vector<std::string> calls;
+    std::array<int, 3> stageTimes{};
 
 protected:
     HudTestScene() = default;

@@ -95,6 +95,19 @@ RendererHandle createRenderer(SDL_Window* window, bool vsync)
     return nullptr;
 }
 
+// A screen faster than the game's frame rate would have vsync and the frame timer fight over
+// each frame (a 75 Hz screen would show 37 frames a second): there the timer alone paces.
+void keepVsyncAtTheFrameRate(SDL_Window* window, SDL_Renderer* renderer, float interval)
+{
+    SDL_DisplayMode mode{};
+    if (SDL_GetWindowDisplayMode(window, &mode) != 0 || mode.refresh_rate <= 0 || interval <= 0) {
+        return;
+    }
+    if (static_cast<float>(mode.refresh_rate) > 1.05f / interval) {
+        SDL_RenderSetVSync(renderer, 0);
+    }
+}
+
 void setWindowIcon(SDL_Window* window, const std::string& asset)
 {
     if (asset.empty()) {
@@ -157,6 +170,7 @@ int runDesktopWindow(const DesktopWindowOptions& options, const DesktopLoopHooks
         return 1;
     }
     SdlRenderTarget target(renderer.get(), design);
+    keepVsyncAtTheFrameRate(window.get(), renderer.get(), director.getAnimationInterval());
 
     if (hooks.didFinishLaunching) {
         hooks.didFinishLaunching();

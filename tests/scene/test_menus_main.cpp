@@ -128,12 +128,27 @@ TEST_F(MainMenuTest, ButtonsSendTheirCodesAndEvents)
 TEST_F(MainMenuTest, ButtonsAreIgnoredWhileTheOptionsOrTheExitDialogAreOpen)
 {
     launchToMainMenu();
+    auto* achievements = dynamic_cast<engine::MenuItem*>(
+        engine::findVisibleNodesWithImage(mainMenu(), "menu/mainmenu_btn_achieve.webp").front()->getParent());
+    ASSERT_NE(achievements, nullptr);
+    // The dialogs' dimming swallows taps; the callback itself refuses too while one is open.
     ASSERT_TRUE(tapImage("menu/mainmenu_btn_option.webp"));
     takeCodes();
-    // The options' dimming swallows taps, and the callback itself refuses while it is open.
-    mainMenu()->MenuCallback(dynamic_cast<engine::MenuItem*>(
-        engine::findVisibleNodesWithImage(mainMenu(), "menu/mainmenu_btn_achieve.webp").front()->getParent()));
+    mainMenu()->MenuCallback(achievements);
     EXPECT_FALSE(sentCode(takeCodes(), 71));
+    keyBack();
+    frames(1);
+    keyBack();
+    frames(1);
+    ASSERT_NE(mainMenu()->getChildByTag(MainMenuScene::kExitTag), nullptr);
+    takeCodes();
+    mainMenu()->MenuCallback(achievements);
+    tap(85, 232);
+    EXPECT_FALSE(sentCode(takeCodes(), 71));
+    keyBack();
+    frames(1);
+    mainMenu()->MenuCallback(achievements);
+    EXPECT_TRUE(sentCode(takeCodes(), 71));
 }
 
 TEST_F(MainMenuTest, TwoPlayerButtonOutsideTheMainMenuStateDoesNothing)

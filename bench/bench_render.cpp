@@ -37,9 +37,11 @@ engine::RefPtr<engine::Scene> fullTable()
         const int depth = column < 4 ? 6 : 5;
         for (int row = 0; row < depth; ++row, ++card) {
             const bool faceUp = row == depth - 1;
-            const std::string file = faceUp ? "card/card_" + std::to_string(card % 4) + "_" + std::to_string(card % 13) + ".webp"
-                                            : "card/card.webp";
-            addSprite(*scene, file, {30.0f + 46.0f * static_cast<float>(column), 640.0f - 22.0f * static_cast<float>(row)}, card);
+            const std::string file = faceUp
+                ? "card/card_" + std::to_string(card % 4) + "_" + std::to_string(card % 13) + ".webp"
+                : "card/card.webp";
+            addSprite(*scene, file,
+                {30.0f + 46.0f * static_cast<float>(column), 640.0f - 22.0f * static_cast<float>(row)}, card);
         }
     }
     for (; card < 104; ++card) {

@@ -7,7 +7,11 @@ namespace engine::sdl {
 
 class DesignSpace {
 public:
-    DesignSpace(Size design, Size output) : m_design(design), m_output(output) {}
+    DesignSpace(Size design, Size output)
+        : m_design(design)
+        , m_output(output)
+    {
+    }
 
     Size design() const { return m_design; }
     Size output() const { return m_output; }

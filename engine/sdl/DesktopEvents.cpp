@@ -6,7 +6,8 @@
 namespace engine::sdl {
 
 DesktopEventTranslator::DesktopEventTranslator(DesktopInputSink& sink, Size designSize)
-    : m_sink(sink), m_designSize(designSize)
+    : m_sink(sink)
+    , m_designSize(designSize)
 {
 }
 
@@ -18,7 +19,8 @@ void DesktopEventTranslator::handle(const SDL_Event& event, Size windowSize)
         return space.toDesign({static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f});
     };
     auto insideWindow = [&](int x, int y) {
-        return x >= 0 && y >= 0 && static_cast<float>(x) < windowSize.width && static_cast<float>(y) < windowSize.height;
+        return x >= 0 && y >= 0 && static_cast<float>(x) < windowSize.width
+            && static_cast<float>(y) < windowSize.height;
     };
     switch (event.type) {
     case SDL_MOUSEBUTTONDOWN:

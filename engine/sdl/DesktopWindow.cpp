@@ -26,7 +26,10 @@ constexpr double kLongestFrameSeconds = 0.25;
 
 class VideoSubsystem {
 public:
-    VideoSubsystem() : m_ok(SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0) {}
+    VideoSubsystem()
+        : m_ok(SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0)
+    {
+    }
     ~VideoSubsystem()
     {
         if (m_ok) {
@@ -44,11 +47,11 @@ private:
 // What the window's events do to the game.
 class GameInputSink : public DesktopInputSink {
 public:
-    explicit GameInputSink(const DesktopLoopHooks& hooks) : m_hooks(hooks) {}
-    void touch(TouchPhase phase, Vec2 designPoint) override
+    explicit GameInputSink(const DesktopLoopHooks& hooks)
+        : m_hooks(hooks)
     {
-        Director::instance().injectTouch(phase, 0, designPoint);
     }
+    void touch(TouchPhase phase, Vec2 designPoint) override { Director::instance().injectTouch(phase, 0, designPoint); }
     void keyReleased(int keyCode) override { Director::instance().injectKeyRelease(keyCode); }
     void enteredBackground() override
     {
@@ -134,10 +137,11 @@ Size initialWindowSize(Size designSize, float requestedScale, Size usableScreen)
     float scale = requestedScale > 0 ? requestedScale : 1.0f;
     if (usableScreen.width > 0 && usableScreen.height > 0) {
         const float fits = std::min(usableScreen.width * kScreenMargin / designSize.width,
-                                    usableScreen.height * kScreenMargin / designSize.height);
+            usableScreen.height * kScreenMargin / designSize.height);
         scale = std::min(scale, fits);
     }
-    return {std::max(1.0f, std::round(designSize.width * scale)), std::max(1.0f, std::round(designSize.height * scale))};
+    return {
+        std::max(1.0f, std::round(designSize.width * scale)), std::max(1.0f, std::round(designSize.height * scale))};
 }
 
 int runDesktopWindow(const DesktopWindowOptions& options, const DesktopLoopHooks& hooks)
@@ -156,9 +160,9 @@ int runDesktopWindow(const DesktopWindowOptions& options, const DesktopLoopHooks
     Director& director = Director::instance();
     const Size design = director.getVisibleSize();
     const Size size = initialWindowSize(design, options.initialScale, usableScreenSize());
-    WindowHandle window(SDL_CreateWindow(kWindowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                         static_cast<int>(size.width), static_cast<int>(size.height),
-                                         SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN));
+    WindowHandle window(
+        SDL_CreateWindow(kWindowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, static_cast<int>(size.width),
+            static_cast<int>(size.height), SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN));
     if (!window) {
         std::cerr << "orvanta: cannot open the window (" << SDL_GetError() << ")\n";
         return 1;

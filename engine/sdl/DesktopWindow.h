@@ -8,10 +8,10 @@
 namespace engine::sdl {
 
 struct DesktopWindowOptions {
-    float initialScale = 0;        // window size as a share of 480 x 800 points; 0 fits the screen, at most 1
+    float initialScale = 0; // window size as a share of 480 x 800 points; 0 fits the screen, at most 1
     bool vsync = true;
-    int frameLimit = 0;            // ends the loop after this many frames (tests); 0 runs until closed
-    std::string screenshotAtExit;  // a PNG of the last frame, as the driver's screenshot draws it
+    int frameLimit = 0; // ends the loop after this many frames (tests); 0 runs until closed
+    std::string screenshotAtExit; // a PNG of the last frame, as the driver's screenshot draws it
     std::string iconAsset = "card/card_0_0.webp";
 };
 

@@ -32,8 +32,8 @@ bool turnedOnItsSide(const std::vector<SDL_Vertex>& vertices)
     if (vertices.size() < 2) {
         return false;
     }
-    const SDL_FPoint along{vertices[1].position.x - vertices[0].position.x,
-                           vertices[1].position.y - vertices[0].position.y};
+    const SDL_FPoint along{
+        vertices[1].position.x - vertices[0].position.x, vertices[1].position.y - vertices[0].position.y};
     const float du = vertices[1].tex_coord.x - vertices[0].tex_coord.x;
     return du != 0 && std::fabs(along.x) < 1e-3f * std::fabs(along.y);
 }
@@ -51,11 +51,12 @@ bool nearWhole(float value)
     return std::fabs(value - std::round(value)) < 0.01f;
 }
 
-std::optional<UprightRectangle> uprightRectangle(const std::vector<SDL_Vertex>& vertices, std::span<const int> indices,
-                                                 const Texture* texture)
+std::optional<UprightRectangle> uprightRectangle(
+    const std::vector<SDL_Vertex>& vertices, std::span<const int> indices, const Texture* texture)
 {
     static constexpr int kQuadIndices[6] = {0, 1, 2, 0, 2, 3};
-    if (vertices.size() != 4 || !std::equal(indices.begin(), indices.end(), std::begin(kQuadIndices), std::end(kQuadIndices))) {
+    if (vertices.size() != 4
+        || !std::equal(indices.begin(), indices.end(), std::begin(kQuadIndices), std::end(kQuadIndices))) {
         return std::nullopt;
     }
     const SDL_Vertex& bottomLeft = vertices[0];
@@ -65,21 +66,20 @@ std::optional<UprightRectangle> uprightRectangle(const std::vector<SDL_Vertex>& 
     auto same = [](SDL_Color first, SDL_Color second) {
         return first.r == second.r && first.g == second.g && first.b == second.b && first.a == second.a;
     };
-    if (!same(bottomLeft.color, bottomRight.color) || !same(bottomLeft.color, topRight.color) ||
-        !same(bottomLeft.color, topLeft.color)) {
+    if (!same(bottomLeft.color, bottomRight.color) || !same(bottomLeft.color, topRight.color)
+        || !same(bottomLeft.color, topLeft.color)) {
         return std::nullopt;
     }
     // Output y runs down: the bottom edge has the larger y.
-    const bool upright = bottomLeft.position.y == bottomRight.position.y && topLeft.position.y == topRight.position.y &&
-                         bottomLeft.position.x == topLeft.position.x && bottomRight.position.x == topRight.position.x &&
-                         bottomRight.position.x > bottomLeft.position.x && bottomLeft.position.y > topLeft.position.y;
+    const bool upright = bottomLeft.position.y == bottomRight.position.y && topLeft.position.y == topRight.position.y
+        && bottomLeft.position.x == topLeft.position.x && bottomRight.position.x == topRight.position.x
+        && bottomRight.position.x > bottomLeft.position.x && bottomLeft.position.y > topLeft.position.y;
     if (!upright) {
         return std::nullopt;
     }
     UprightRectangle rectangle{{topLeft.position.x, topLeft.position.y, bottomRight.position.x - topLeft.position.x,
-                                bottomRight.position.y - topLeft.position.y},
-                               {0, 0, 0, 0},
-                               bottomLeft.color};
+                                   bottomRight.position.y - topLeft.position.y},
+        {0, 0, 0, 0}, bottomLeft.color};
     if (texture == nullptr) {
         return rectangle;
     }
@@ -89,22 +89,22 @@ std::optional<UprightRectangle> uprightRectangle(const std::vector<SDL_Vertex>& 
     const float right = topRight.tex_coord.x * width;
     const float top = topLeft.tex_coord.y * height;
     const float bottom = bottomLeft.tex_coord.y * height;
-    const bool textureUpright = bottomLeft.tex_coord.x == topLeft.tex_coord.x &&
-                                bottomRight.tex_coord.x == topRight.tex_coord.x &&
-                                bottomLeft.tex_coord.y == bottomRight.tex_coord.y &&
-                                topLeft.tex_coord.y == topRight.tex_coord.y && right > left && bottom > top;
+    const bool textureUpright = bottomLeft.tex_coord.x == topLeft.tex_coord.x
+        && bottomRight.tex_coord.x == topRight.tex_coord.x && bottomLeft.tex_coord.y == bottomRight.tex_coord.y
+        && topLeft.tex_coord.y == topRight.tex_coord.y && right > left && bottom > top;
     if (!textureUpright || !nearWhole(left) || !nearWhole(right) || !nearWhole(top) || !nearWhole(bottom)) {
         return std::nullopt;
     }
     rectangle.source = {static_cast<int>(std::round(left)), static_cast<int>(std::round(top)),
-                        static_cast<int>(std::round(right - left)), static_cast<int>(std::round(bottom - top))};
+        static_cast<int>(std::round(right - left)), static_cast<int>(std::round(bottom - top))};
     return rectangle;
 }
 
 } // namespace
 
 SdlRenderTarget::SdlRenderTarget(SDL_Renderer* renderer, Size designSize)
-    : m_renderer(renderer), m_space(designSize, designSize)
+    : m_renderer(renderer)
+    , m_space(designSize, designSize)
 {
     SDL_RendererInfo info{};
     m_software = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
@@ -140,15 +140,15 @@ SDL_Texture* SdlRenderTarget::uploaded(const Texture& texture)
     if (found != m_textures.end()) {
         return found->second.get();
     }
-    TextureHandle handle(SDL_CreateTexture(m_renderer, kTextureFormat, SDL_TEXTUREACCESS_STATIC,
-                                           texture.pixelWidth(), texture.pixelHeight()));
+    TextureHandle handle(SDL_CreateTexture(
+        m_renderer, kTextureFormat, SDL_TEXTUREACCESS_STATIC, texture.pixelWidth(), texture.pixelHeight()));
     if (!handle) {
         return nullptr;
     }
     const int pitch = texture.pixelWidth() * 4;
     m_uploadScratch.resize(texture.pixels().size());
-    SDL_ConvertPixels(texture.pixelWidth(), texture.pixelHeight(), SDL_PIXELFORMAT_RGBA32, texture.pixels().data(), pitch,
-                      kTextureFormat, m_uploadScratch.data(), pitch);
+    SDL_ConvertPixels(texture.pixelWidth(), texture.pixelHeight(), SDL_PIXELFORMAT_RGBA32, texture.pixels().data(),
+        pitch, kTextureFormat, m_uploadScratch.data(), pitch);
     SDL_UpdateTexture(handle.get(), nullptr, m_uploadScratch.data(), pitch);
     // Pixels are straight alpha: the plain blend is the right one.
     SDL_SetTextureBlendMode(handle.get(), SDL_BLENDMODE_BLEND);
@@ -164,8 +164,8 @@ void SdlRenderTarget::forgetTexture(std::uint64_t id)
     m_textures.erase(id);
 }
 
-void SdlRenderTarget::drawTriangles(const Texture* texture, std::span<const Vertex> vertices,
-                                    std::span<const int> indices)
+void SdlRenderTarget::drawTriangles(
+    const Texture* texture, std::span<const Vertex> vertices, std::span<const int> indices)
 {
     if (vertices.empty() || indices.empty()) {
         return;
@@ -185,9 +185,8 @@ void SdlRenderTarget::drawTriangles(const Texture* texture, std::span<const Vert
     for (const Vertex& vertex : vertices) {
         const Vec2 point = m_space.toOutput(vertex.position);
         // SDL refuses the whole batch for a coordinate a rounding error outside 0..1.
-        m_vertexScratch.push_back({{point.x, point.y},
-                                   toSdlColor(vertex.color),
-                                   {std::clamp(vertex.u, 0.0f, 1.0f), std::clamp(vertex.v, 0.0f, 1.0f)}});
+        m_vertexScratch.push_back({{point.x, point.y}, toSdlColor(vertex.color),
+            {std::clamp(vertex.u, 0.0f, 1.0f), std::clamp(vertex.v, 0.0f, 1.0f)}});
     }
     SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_BLEND);
     if (m_software) {
@@ -220,8 +219,8 @@ void SdlRenderTarget::drawTriangles(const Texture* texture, std::span<const Vert
         }
         return;
     }
-    SDL_RenderGeometry(m_renderer, sdlTexture, m_vertexScratch.data(), vertexCount, indices.data(),
-                       static_cast<int>(indices.size()));
+    SDL_RenderGeometry(
+        m_renderer, sdlTexture, m_vertexScratch.data(), vertexCount, indices.data(), static_cast<int>(indices.size()));
 }
 
 void SdlRenderTarget::pushClip(const Rect& worldRect)

@@ -9,8 +9,9 @@
 namespace engine::sdl {
 
 SoftwareCanvas::SoftwareCanvas(SurfaceHandle surface, RendererHandle renderer, Size designSize)
-    : m_surface(std::move(surface)), m_renderer(std::move(renderer)),
-      m_target(std::make_unique<SdlRenderTarget>(m_renderer.get(), designSize))
+    : m_surface(std::move(surface))
+    , m_renderer(std::move(renderer))
+    , m_target(std::make_unique<SdlRenderTarget>(m_renderer.get(), designSize))
 {
 }
 
@@ -44,7 +45,8 @@ std::optional<Color4B> SoftwareCanvas::pixel(int x, int y) const
     if (x < 0 || y < 0 || x >= m_surface->w || y >= m_surface->h) {
         return std::nullopt;
     }
-    const auto* row = static_cast<const std::uint8_t*>(m_surface->pixels) + static_cast<std::ptrdiff_t>(y) * m_surface->pitch;
+    const auto* row
+        = static_cast<const std::uint8_t*>(m_surface->pixels) + static_cast<std::ptrdiff_t>(y) * m_surface->pitch;
     Uint32 value = 0;
     std::memcpy(&value, row + static_cast<std::ptrdiff_t>(x) * 4, sizeof value);
     Color4B color;

@@ -54,7 +54,7 @@ TEST_P(SdlAudioTest, MusicStateFollowsPlayPauseResumeAndStop)
         const char* music;
     };
     const Step steps[] = {
-        {Op::Resume, false, ""},         // nothing to resume yet
+        {Op::Resume, false, ""}, // nothing to resume yet
         {Op::Play1, true, "sound/01.ogg"},
         {Op::Pause, false, "sound/01.ogg"},
         {Op::Pause, false, "sound/01.ogg"}, // a second pause (background over a pause dialog) keeps it resumable
@@ -62,7 +62,7 @@ TEST_P(SdlAudioTest, MusicStateFollowsPlayPauseResumeAndStop)
         {Op::Stop, false, "sound/01.ogg"},
         {Op::Resume, false, "sound/01.ogg"}, // stopped music stays stopped
         {Op::Play2, true, "sound/02.ogg"},
-        {Op::Play1, true, "sound/01.ogg"},  // a new track replaces the old one
+        {Op::Play1, true, "sound/01.ogg"}, // a new track replaces the old one
         {Op::Stop, false, "sound/01.ogg"},
         {Op::Pause, false, "sound/01.ogg"},
         {Op::Resume, false, "sound/01.ogg"},
@@ -70,11 +70,21 @@ TEST_P(SdlAudioTest, MusicStateFollowsPlayPauseResumeAndStop)
     int index = 0;
     for (const Step& step : steps) {
         switch (step.op) {
-        case Op::Play1: m_audio->playMusic("sound/01.ogg", true); break;
-        case Op::Play2: m_audio->playMusic("sound/02.ogg", true); break;
-        case Op::Pause: m_audio->pauseMusic(); break;
-        case Op::Resume: m_audio->resumeMusic(); break;
-        case Op::Stop: m_audio->stopMusic(); break;
+        case Op::Play1:
+            m_audio->playMusic("sound/01.ogg", true);
+            break;
+        case Op::Play2:
+            m_audio->playMusic("sound/02.ogg", true);
+            break;
+        case Op::Pause:
+            m_audio->pauseMusic();
+            break;
+        case Op::Resume:
+            m_audio->resumeMusic();
+            break;
+        case Op::Stop:
+            m_audio->stopMusic();
+            break;
         }
         EXPECT_EQ(m_audio->isMusicPlaying(), step.playing) << "step " << index;
         EXPECT_EQ(m_audio->currentMusic(), step.music) << "step " << index;
@@ -117,8 +127,8 @@ TEST_P(SdlAudioTest, PreloadingDecodesEachFileOnceAndSkipsMissingOnes)
 }
 
 INSTANTIATE_TEST_SUITE_P(Devices, SdlAudioTest, ::testing::Values(Device::Dummy, Device::None),
-                         [](const ::testing::TestParamInfo<Device>& info) {
-                             return info.param == Device::Dummy ? std::string("DummyDevice") : std::string("NoDevice");
-                         });
+    [](const ::testing::TestParamInfo<Device>& info) {
+        return info.param == Device::Dummy ? std::string("DummyDevice") : std::string("NoDevice");
+    });
 
 } // namespace

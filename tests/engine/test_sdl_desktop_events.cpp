@@ -41,8 +41,14 @@ SDL_Event button(Uint32 type, Uint8 which, int x, int y)
     event.button.y = y;
     return event;
 }
-SDL_Event press(int x, int y, Uint8 which = SDL_BUTTON_LEFT) { return button(SDL_MOUSEBUTTONDOWN, which, x, y); }
-SDL_Event release(int x, int y, Uint8 which = SDL_BUTTON_LEFT) { return button(SDL_MOUSEBUTTONUP, which, x, y); }
+SDL_Event press(int x, int y, Uint8 which = SDL_BUTTON_LEFT)
+{
+    return button(SDL_MOUSEBUTTONDOWN, which, x, y);
+}
+SDL_Event release(int x, int y, Uint8 which = SDL_BUTTON_LEFT)
+{
+    return button(SDL_MOUSEBUTTONUP, which, x, y);
+}
 SDL_Event motion(int x, int y)
 {
     SDL_Event event{};
@@ -80,7 +86,7 @@ struct InputCase {
     std::vector<std::string> expected;
 };
 
-class DesktopEventsTest : public ::testing::TestWithParam<InputCase> {};
+class DesktopEventsTest : public ::testing::TestWithParam<InputCase> { };
 
 TEST_P(DesktopEventsTest, SendsWhatAPhoneWould)
 {
@@ -97,66 +103,50 @@ const engine::Size kActualSize{480, 800};
 const engine::Size kHalfSize{240, 400};
 const engine::Size kWide{960, 400};
 
-INSTANTIATE_TEST_SUITE_P(
-    Inputs, DesktopEventsTest,
-    ::testing::Values(
-        InputCase{"drag_with_the_left_button",
-                  kActualSize,
-                  {press(100, 700), motion(110, 690), motion(120, 680), release(130, 670)},
-                  {"began 100.5,99.5", "moved 110.5,109.5", "moved 120.5,119.5", "ended 130.5,129.5"}},
+INSTANTIATE_TEST_SUITE_P(Inputs, DesktopEventsTest,
+    ::testing::Values(InputCase{"drag_with_the_left_button", kActualSize,
+                          {press(100, 700), motion(110, 690), motion(120, 680), release(130, 670)},
+                          {"began 100.5,99.5", "moved 110.5,109.5", "moved 120.5,119.5", "ended 130.5,129.5"}},
         // A window pixel maps to the design point under its centre, each axis on its own, y upwards.
-        InputCase{"half_size_window_scales_up",
-                  kHalfSize,
-                  {press(0, 0), release(239, 399)},
-                  {"began 1,799", "ended 479,1"}},
-        InputCase{"wide_window_stretches_x_only", kWide, {press(480, 200), release(959, 0)}, {"began 240.25,399", "ended 479.75,799"}},
+        InputCase{
+            "half_size_window_scales_up", kHalfSize, {press(0, 0), release(239, 399)}, {"began 1,799", "ended 479,1"}},
+        InputCase{"wide_window_stretches_x_only", kWide, {press(480, 200), release(959, 0)},
+            {"began 240.25,399", "ended 479.75,799"}},
         InputCase{"motion_without_a_button_is_nothing", kActualSize, {motion(10, 10), motion(20, 20)}, {}},
-        InputCase{"other_buttons_are_not_touches",
-                  kActualSize,
-                  {press(10, 10, SDL_BUTTON_RIGHT), motion(20, 20), release(20, 20, SDL_BUTTON_RIGHT),
-                   press(10, 10, SDL_BUTTON_MIDDLE)},
-                  {}},
-        InputCase{"leaving_the_window_cancels_the_touch",
-                  kActualSize,
-                  {press(100, 700), motion(110, 700), window(SDL_WINDOWEVENT_LEAVE), motion(120, 700), release(130, 700)},
-                  {"began 100.5,99.5", "moved 110.5,99.5", "cancelled 110.5,99.5"}},
-        InputCase{"a_captured_mouse_past_the_edge_cancels",
-                  kActualSize,
-                  {press(470, 400), motion(479, 400), motion(481, 400), release(500, 400)},
-                  {"began 470.5,399.5", "moved 479.5,399.5", "cancelled 479.5,399.5"}},
-        InputCase{"losing_focus_cancels_and_a_new_press_starts_over",
-                  kActualSize,
-                  {press(10, 790), window(SDL_WINDOWEVENT_FOCUS_LOST), press(20, 780), release(20, 780)},
-                  {"began 10.5,9.5", "cancelled 10.5,9.5", "began 20.5,19.5", "ended 20.5,19.5"}},
-        InputCase{"escape_and_backspace_are_the_back_key",
-                  kActualSize,
-                  {keyUp(SDLK_ESCAPE, SDL_SCANCODE_ESCAPE), keyUp(SDLK_BACKSPACE, SDL_SCANCODE_BACKSPACE),
-                   keyUp(SDLK_AC_BACK, SDL_SCANCODE_AC_BACK)},
-                  {"key 6", "key 6", "key 6"}},
-        InputCase{"other_keys_carry_their_place_on_the_keyboard",
-                  kActualSize,
-                  {keyUp(SDLK_RETURN, SDL_SCANCODE_RETURN), keyUp(SDLK_SPACE, SDL_SCANCODE_SPACE),
-                   keyUp(SDLK_a, SDL_SCANCODE_A), keyUp(SDLK_UNKNOWN, SDL_SCANCODE_UNKNOWN)},
-                  {"key " + std::to_string(engine::sdl::kKeyCodeEnter), "key " + std::to_string(engine::sdl::kKeyCodeSpace),
-                   "key " + std::to_string(engine::sdl::kKeyCodeOtherBase + SDL_SCANCODE_A)}},
-        InputCase{"minimising_pauses_once_and_restoring_resumes_once",
-                  kActualSize,
-                  {window(SDL_WINDOWEVENT_SHOWN), window(SDL_WINDOWEVENT_MINIMIZED), window(SDL_WINDOWEVENT_HIDDEN),
-                   window(SDL_WINDOWEVENT_RESTORED), window(SDL_WINDOWEVENT_SHOWN)},
-                  {"background", "foreground"}},
-        InputCase{"minimising_mid_drag_lifts_the_finger_first",
-                  kActualSize,
-                  {press(240, 400), window(SDL_WINDOWEVENT_MINIMIZED), release(240, 400), press(1, 1),
-                   keyUp(SDLK_ESCAPE, SDL_SCANCODE_ESCAPE), window(SDL_WINDOWEVENT_RESTORED)},
-                  {"began 240.5,399.5", "cancelled 240.5,399.5", "background", "foreground"}},
-        InputCase{"suspending_platforms_report_the_background_themselves",
-                  kActualSize,
-                  {plain(SDL_APP_WILLENTERBACKGROUND), plain(SDL_APP_DIDENTERFOREGROUND)},
-                  {"background", "foreground"}},
-        InputCase{"closing_ends_a_touch_then_quits",
-                  kActualSize,
-                  {press(10, 10), plain(SDL_QUIT)},
-                  {"began 10.5,789.5", "cancelled 10.5,789.5", "quit"}}),
+        InputCase{"other_buttons_are_not_touches", kActualSize,
+            {press(10, 10, SDL_BUTTON_RIGHT), motion(20, 20), release(20, 20, SDL_BUTTON_RIGHT),
+                press(10, 10, SDL_BUTTON_MIDDLE)},
+            {}},
+        InputCase{"leaving_the_window_cancels_the_touch", kActualSize,
+            {press(100, 700), motion(110, 700), window(SDL_WINDOWEVENT_LEAVE), motion(120, 700), release(130, 700)},
+            {"began 100.5,99.5", "moved 110.5,99.5", "cancelled 110.5,99.5"}},
+        InputCase{"a_captured_mouse_past_the_edge_cancels", kActualSize,
+            {press(470, 400), motion(479, 400), motion(481, 400), release(500, 400)},
+            {"began 470.5,399.5", "moved 479.5,399.5", "cancelled 479.5,399.5"}},
+        InputCase{"losing_focus_cancels_and_a_new_press_starts_over", kActualSize,
+            {press(10, 790), window(SDL_WINDOWEVENT_FOCUS_LOST), press(20, 780), release(20, 780)},
+            {"began 10.5,9.5", "cancelled 10.5,9.5", "began 20.5,19.5", "ended 20.5,19.5"}},
+        InputCase{"escape_and_backspace_are_the_back_key", kActualSize,
+            {keyUp(SDLK_ESCAPE, SDL_SCANCODE_ESCAPE), keyUp(SDLK_BACKSPACE, SDL_SCANCODE_BACKSPACE),
+                keyUp(SDLK_AC_BACK, SDL_SCANCODE_AC_BACK)},
+            {"key 6", "key 6", "key 6"}},
+        InputCase{"other_keys_carry_their_place_on_the_keyboard", kActualSize,
+            {keyUp(SDLK_RETURN, SDL_SCANCODE_RETURN), keyUp(SDLK_SPACE, SDL_SCANCODE_SPACE),
+                keyUp(SDLK_a, SDL_SCANCODE_A), keyUp(SDLK_UNKNOWN, SDL_SCANCODE_UNKNOWN)},
+            {"key " + std::to_string(engine::sdl::kKeyCodeEnter), "key " + std::to_string(engine::sdl::kKeyCodeSpace),
+                "key " + std::to_string(engine::sdl::kKeyCodeOtherBase + SDL_SCANCODE_A)}},
+        InputCase{"minimising_pauses_once_and_restoring_resumes_once", kActualSize,
+            {window(SDL_WINDOWEVENT_SHOWN), window(SDL_WINDOWEVENT_MINIMIZED), window(SDL_WINDOWEVENT_HIDDEN),
+                window(SDL_WINDOWEVENT_RESTORED), window(SDL_WINDOWEVENT_SHOWN)},
+            {"background", "foreground"}},
+        InputCase{"minimising_mid_drag_lifts_the_finger_first", kActualSize,
+            {press(240, 400), window(SDL_WINDOWEVENT_MINIMIZED), release(240, 400), press(1, 1),
+                keyUp(SDLK_ESCAPE, SDL_SCANCODE_ESCAPE), window(SDL_WINDOWEVENT_RESTORED)},
+            {"began 240.5,399.5", "cancelled 240.5,399.5", "background", "foreground"}},
+        InputCase{"suspending_platforms_report_the_background_themselves", kActualSize,
+            {plain(SDL_APP_WILLENTERBACKGROUND), plain(SDL_APP_DIDENTERFOREGROUND)}, {"background", "foreground"}},
+        InputCase{"closing_ends_a_touch_then_quits", kActualSize, {press(10, 10), plain(SDL_QUIT)},
+            {"began 10.5,789.5", "cancelled 10.5,789.5", "quit"}}),
     [](const ::testing::TestParamInfo<InputCase>& info) { return std::string(info.param.name); });
 
 TEST(DesktopWindowSize, FitsTheScreenKeepingTheShape)
@@ -168,12 +158,12 @@ TEST(DesktopWindowSize, FitsTheScreenKeepingTheShape)
     };
     const engine::Size design{480, 800};
     for (const Case& check : {
-             Case{0, {1920, 1080}, {480, 800}},     // fits: full size, never larger
-             Case{0, {1366, 740}, {408, 681}},      // a small laptop: shrunk to 92 % of the height
-             Case{0, {0, 0}, {480, 800}},           // no screen known
-             Case{0.5f, {1920, 1080}, {240, 400}},  // asked for half
-             Case{2, {3840, 2160}, {960, 1600}},    // asked for double and it fits
-             Case{2, {1920, 1080}, {596, 994}},     // asked for double on a smaller screen
+             Case{0, {1920, 1080}, {480, 800}}, // fits: full size, never larger
+             Case{0, {1366, 740}, {408, 681}}, // a small laptop: shrunk to 92 % of the height
+             Case{0, {0, 0}, {480, 800}}, // no screen known
+             Case{0.5f, {1920, 1080}, {240, 400}}, // asked for half
+             Case{2, {3840, 2160}, {960, 1600}}, // asked for double and it fits
+             Case{2, {1920, 1080}, {596, 994}}, // asked for double on a smaller screen
          }) {
         const engine::Size size = engine::sdl::initialWindowSize(design, check.scale, check.screen);
         EXPECT_EQ(size, check.expected) << "scale " << check.scale << " on " << check.screen.width << " x "

@@ -54,14 +54,14 @@ RefPtr<engine::Sprite> solidSprite(float widthPoints, float heightPoints, Color4
 
 std::string describe(Color4B colour)
 {
-    return "(" + std::to_string(colour.r) + ", " + std::to_string(colour.g) + ", " + std::to_string(colour.b) + ", " +
-           std::to_string(colour.a) + ")";
+    return "(" + std::to_string(colour.r) + ", " + std::to_string(colour.g) + ", " + std::to_string(colour.b) + ", "
+        + std::to_string(colour.a) + ")";
 }
 
 bool near(Color4B actual, Color4B expected, int tolerance)
 {
-    return std::abs(actual.r - expected.r) <= tolerance && std::abs(actual.g - expected.g) <= tolerance &&
-           std::abs(actual.b - expected.b) <= tolerance && std::abs(actual.a - expected.a) <= tolerance;
+    return std::abs(actual.r - expected.r) <= tolerance && std::abs(actual.g - expected.g) <= tolerance
+        && std::abs(actual.b - expected.b) <= tolerance && std::abs(actual.a - expected.a) <= tolerance;
 }
 
 // A design point, where it is sampled, and what it must show.
@@ -176,7 +176,8 @@ TEST_F(SdlRenderTest, TurnsAndFlipsShowThePictureTheRightWayRound)
 {
     const Color4B red{255, 0, 0, 255}, green{0, 255, 0, 255}, blue{0, 0, 255, 255}, white{255, 255, 255, 255};
     // The picture's quarters: red top-left, green top-right, blue bottom-left, white bottom-right.
-    auto quarters = blockTexture(80, 80, {{0, 0, 40, 40, red}, {40, 0, 40, 40, green}, {0, 40, 40, 40, blue}, {40, 40, 40, 40, white}});
+    auto quarters = blockTexture(
+        80, 80, {{0, 0, 40, 40, red}, {40, 0, 40, 40, green}, {0, 40, 40, 40, blue}, {40, 40, 40, 40, white}});
     struct Case {
         const char* what;
         float rotation;
@@ -299,12 +300,8 @@ TEST_F(SdlRenderTest, NineSliceCornersKeepTheirSizeAndTheCentreStretches)
         bottomRight{255, 255, 255, 255}, edge{128, 128, 128, 255}, centre{0, 128, 128, 255};
     // 24 x 24 points, corners of 8 x 8 points (16 pixels), edges and centre in between.
     auto texture = blockTexture(48, 48,
-                                {{0, 0, 48, 48, edge},
-                                 {16, 16, 16, 16, centre},
-                                 {0, 0, 16, 16, topLeft},
-                                 {32, 0, 16, 16, topRight},
-                                 {0, 32, 16, 16, bottomLeft},
-                                 {32, 32, 16, 16, bottomRight}});
+        {{0, 0, 48, 48, edge}, {16, 16, 16, 16, centre}, {0, 0, 16, 16, topLeft}, {32, 0, 16, 16, topRight},
+            {0, 32, 16, 16, bottomLeft}, {32, 32, 16, 16, bottomRight}});
     const std::filesystem::path folder = std::filesystem::temp_directory_path() / "orvanta_sdl_render_test";
     std::filesystem::create_directories(folder / "ui");
     engine::sdl::SurfaceHandle surface(SDL_CreateRGBSurfaceWithFormatFrom(
@@ -346,9 +343,12 @@ TEST_F(SdlRenderTest, ProgressBarsShowTheirShareFromTheMidpoint)
         std::vector<std::pair<float, bool>> shownAt; // x in 0..1 of the bar, shown or not
     };
     const std::vector<BarCase> cases = {
-        {"from the left at 50 %", {0, 0.5f}, {1, 0}, 50, 700, {{0.1f, true}, {0.45f, true}, {0.55f, false}, {0.9f, false}}},
-        {"from the right at 25 %", {1, 0.5f}, {1, 0}, 25, 650, {{0.1f, false}, {0.7f, false}, {0.8f, true}, {0.95f, true}}},
-        {"from the middle at 50 %", {0.5f, 0.5f}, {1, 0}, 50, 600, {{0.2f, false}, {0.3f, true}, {0.7f, true}, {0.8f, false}}},
+        {"from the left at 50 %", {0, 0.5f}, {1, 0}, 50, 700,
+            {{0.1f, true}, {0.45f, true}, {0.55f, false}, {0.9f, false}}},
+        {"from the right at 25 %", {1, 0.5f}, {1, 0}, 25, 650,
+            {{0.1f, false}, {0.7f, false}, {0.8f, true}, {0.95f, true}}},
+        {"from the middle at 50 %", {0.5f, 0.5f}, {1, 0}, 50, 600,
+            {{0.2f, false}, {0.3f, true}, {0.7f, true}, {0.8f, false}}},
         {"empty", {0, 0.5f}, {1, 0}, 0, 550, {{0.05f, false}, {0.5f, false}}},
     };
     const Color4B barColour{255, 128, 0, 255};
@@ -383,9 +383,10 @@ TEST_F(SdlRenderTest, ResizedOutputStretchesEachAxisOnItsOwn)
         Color4B expected;
     };
     for (const Case& check : {Case{2, 198, {255, 255, 255, 255}}, Case{398, 102, {255, 255, 255, 255}},
-                              Case{402, 150, kBackground}, Case{100, 98, kBackground}, Case{799, 0, kBackground}}) {
+             Case{402, 150, kBackground}, Case{100, 98, kBackground}, Case{799, 0, kBackground}}) {
         const Color4B actual = wide->pixel(check.x, check.y).value_or(Color4B{0, 0, 0, 0});
-        EXPECT_TRUE(near(actual, check.expected, 1)) << "pixel " << check.x << ", " << check.y << ": " << describe(actual);
+        EXPECT_TRUE(near(actual, check.expected, 1))
+            << "pixel " << check.x << ", " << check.y << ": " << describe(actual);
     }
 }
 
@@ -416,7 +417,7 @@ TEST_F(SdlRenderTest, ClipStackIntersectsAndRestoresOnPop)
     target.beginFrame();
     EXPECT_FALSE(target.currentClip().has_value());
     target.pushClip(engine::Rect(100, 100, 200, 200)); // pixels x 200..600, y 1000..1400
-    target.pushClip(engine::Rect(250, 50, 100, 100));  // pixels x 500..700, y 1300..1500
+    target.pushClip(engine::Rect(250, 50, 100, 100)); // pixels x 500..700, y 1300..1500
     ASSERT_TRUE(target.currentClip().has_value());
     const SDL_Rect inner = *target.currentClip();
     EXPECT_EQ(inner.x, 500);

@@ -129,6 +129,14 @@ void SolitaireGameScene::sendCardsHome(const std::vector<SolitaireHomeMove>& mov
     for (const SolitaireHomeMove& move : moves) {
         const auto card = CardInfo_Solitaire::createWithCardInfo(move.suit, move.number);
         if (recordSteps) {
+            const ImgInfo_Solitaire* img = imgOf(card.get());
+            if (move.fromCell == eCellType_FieldCell && img != nullptr && !img->m_bFlip) {
+                // A face-down card that goes home is turned up on the way; undo must turn it back.
+                appendToNewestUndo({CardMoveInfo_Solitaire::createWithCardMoveInfo(card.get(), move.fromX, move.fromY,
+                                                                                 false, eCellType_FieldCell)},
+                                   {CardMoveInfo_Solitaire::createWithCardMoveInfo(card.get(), move.fromX, move.fromY,
+                                                                                 true, eCellType_FieldCell)});
+            }
             const bool fromStock = move.fromCell == eCellType_DisDeck;
             appendToNewestUndo({CardMoveInfo_Solitaire::createWithCardMoveInfo(card.get(), move.fromX, move.fromY,
                                                                              !fromStock, move.fromCell)},

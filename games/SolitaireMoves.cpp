@@ -414,7 +414,8 @@ void SolitaireGameScene::setDeckShiftRightCard(const CardInfo_Solitaire* card, i
         stock.insert(stock.begin() + at, CardInfo_Solitaire::createWithCardInfo(card->m_suit, card->m_number));
         cardDeckMove(card, kStockPos, false, 0, at, false);
     }
-    int slot = static_cast<int>(waste.size()) - 1;
+    // The fan starts at the top slot; counting from the waste's size would stack the top two cards.
+    int slot = std::min(static_cast<int>(waste.size()) - 1, 2);
     for (int k = static_cast<int>(waste.size()) - 1; k >= 0; --k, --slot) {
         cardDeckMove(waste[static_cast<std::size_t>(k)].get(), kWasteSlot + std::clamp(slot, 0, 2), true, 0, k + 1,
                      false);

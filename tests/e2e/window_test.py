@@ -25,6 +25,7 @@ SCREEN = "1280x1024x24"
 INTRO_LOGO = "intro/intro_img_ci.png"
 MENU_TITLE = "menu/mainmenu_img_title.webp"
 MENU_BUTTON = "menu/mainmenu_btn_solitaire.webp"
+SUBMENU_BUTTON = "menu/submenu_btn_classic.webp"  # what the button above opens
 PRESSED_SHADE = 166 / 255  # buttons show their picture tinted grey while held
 
 
@@ -119,16 +120,17 @@ def find_boxes(node, image, found):
 
 
 def headless_layout(binary, writable):
-    script = "dump tree\nwait 3\ndump tree\nquit\n"
+    script = "dump tree\nwait 3\ndump tree\ntap-image %s\nwait 1\ndump tree\nquit\n" % MENU_BUTTON
     result = subprocess.run([binary, "--headless", "--writable", writable, "--lang", "0", "--script", "-"],
                             input=script.encode(), capture_output=True, timeout=60)
     if result.returncode != 0:
         raise Failure("the headless driver failed: " + result.stderr.decode(errors="replace"))
     dumps = [json.loads(line) for line in result.stdout.decode().splitlines() if line.startswith("{")]
-    if len(dumps) != 2:
-        raise Failure("expected two tree dumps, got %d" % len(dumps))
+    if len(dumps) != 3:
+        raise Failure("expected three tree dumps, got %d" % len(dumps))
     layout = {}
-    for dump, image in ((dumps[0], INTRO_LOGO), (dumps[1], MENU_TITLE), (dumps[1], MENU_BUTTON)):
+    for dump, image in ((dumps[0], INTRO_LOGO), (dumps[1], MENU_TITLE), (dumps[1], MENU_BUTTON),
+                        (dumps[2], SUBMENU_BUTTON)):
         boxes = find_boxes(dump, image, [])
         if not boxes:
             raise Failure("the layout shows no %s" % image)
@@ -253,7 +255,8 @@ def play(binary, assets, display, writable):
         check_not_blank(screen, window)
         wait_for_picture(window, layout[MENU_TITLE], os.path.join(assets, MENU_TITLE), 15, "the main-menu title")
 
-        # Holding the mouse on a button shows its pressed (grey) picture.
+        # Holding the mouse on a button shows its pressed (grey) picture; leaving the window
+        # cancels the touch, so coming back and letting go there does nothing.
         button = window.to_screen(layout[MENU_BUTTON])
         inner = (button[0] + button[2] // 4, button[1] + button[3] // 4, button[2] // 2, button[3] // 2)
         before = region_brightness(capture_screen(display), inner)
@@ -262,14 +265,22 @@ def play(binary, assets, display, writable):
         run(["xdotool", "mousemove", "--window", window.id, str(centre_x), str(centre_y)], env=env)
         run(["xdotool", "mousedown", "1"], env=env)
         time.sleep(0.3)
-        held = region_brightness(capture_screen(display), inner)
-        run(["xdotool", "mousemove", "--window", window.id, "2", "2"], env=env)  # leave the button: no activation
+        held = region_brightness(capture_screen(display), inner) / before
+        run(["xdotool", "mousemove", str(window.left + window.width + 100), str(window.top + 100)], env=env)
+        time.sleep(0.3)
+        run(["xdotool", "mousemove", "--window", window.id, str(centre_x), str(centre_y)], env=env)
+        time.sleep(0.3)
+        back = region_brightness(capture_screen(display), inner) / before
         run(["xdotool", "mouseup", "1"], env=env)
-        ratio = held / before
-        if abs(ratio - PRESSED_SHADE) > 0.08:
-            raise Failure("holding the button changed its brightness by %.2f, expected about %.2f" % (ratio,
-                                                                                                     PRESSED_SHADE))
-        print("ok: the held button is shaded %.2f" % ratio)
+        if abs(held - PRESSED_SHADE) > 0.08:
+            raise Failure("holding the button shaded it by %.2f, expected about %.2f" % (held, PRESSED_SHADE))
+        if abs(back - 1) > 0.05:
+            raise Failure("after leaving the window the button is still shaded %.2f: the touch was not cancelled"
+                          % back)
+        print("ok: the held button is shaded %.2f, and %.2f after the mouse left the window" % (held, back))
+        time.sleep(0.5)
+        wait_for_picture(window, layout[MENU_TITLE], os.path.join(assets, MENU_TITLE), 2,
+                         "the main menu after a cancelled touch")
 
         # Exact fit: a window of another shape still shows the whole design space.
         run(["xdotool", "windowsize", window.id, "360", "500"], env=env)
@@ -279,6 +290,13 @@ def play(binary, assets, display, writable):
             raise Failure("the window did not take the new size: %dx%d" % (window.width, window.height))
         wait_for_picture(window, layout[MENU_TITLE], os.path.join(assets, MENU_TITLE), 5,
                          "the title in a 360x500 window", tolerance=24)
+
+        # A click on the button opens what it opens in the headless run.
+        left, top, width, height = window.to_screen(layout[MENU_BUTTON])
+        run(["xdotool", "mousemove", "--window", window.id, str(left - window.left + width // 2),
+             str(top - window.top + height // 2), "click", "1"], env=env)
+        wait_for_picture(window, layout[SUBMENU_BUTTON], os.path.join(assets, SUBMENU_BUTTON), 5,
+                         "the sub-menu after a click", tolerance=24)
     finally:
         if game.poll() is None:
             game.send_signal(signal.SIGTERM)  # SDL turns it into a quit request

@@ -149,6 +149,18 @@ void OptionLayer::changeNotiConfig()
 
 void OptionLayer::closePopup()
 {
-    PopupFrame::sendCode(PopupFrame::kCodeDialogClosed, 1);
+    if (!m_bClosed) {
+        m_bClosed = true;
+        PopupFrame::sendCode(PopupFrame::kCodeDialogClosed, 1);
+    }
     removeFromParent();
+}
+
+void OptionLayer::onExit()
+{
+    if (!m_bClosed) {
+        m_bClosed = true;
+        PopupFrame::sendCode(PopupFrame::kCodeDialogClosed, 1);
+    }
+    engine::Layer::onExit();
 }

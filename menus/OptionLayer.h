@@ -17,6 +17,8 @@ public:
     void changeNotiConfig();
     // Removes the popup; every way of closing it sends 81 with argument 1.
     void closePopup();
+    // Leaving the screen with the popup open closes it too.
+    void onExit() override;
     const char* typeName() const override { return "OptionLayer"; }
 
 private:
@@ -27,4 +29,5 @@ private:
     engine::RefPtr<engine::MenuItemSprite> homeLeftItem;
     engine::RefPtr<engine::MenuItemSprite> soundItem;
     engine::RefPtr<engine::MenuItemSprite> pushItem;
+    bool m_bClosed = false;
 };

@@ -89,7 +89,8 @@ TEST_F(MainMenuTest, BackClosesWhatIsOpenFrontMostFirst)
     keyBack();
     frames(1);
     EXPECT_EQ(mainMenu()->getChildByTag(MainMenuScene::kOptionsTag), nullptr);
-    EXPECT_TRUE(sent(takeCodes(), 81, 1));
+    const auto codes = takeCodes();
+    EXPECT_EQ(std::count(codes.begin(), codes.end(), std::make_pair(81, 1)), 1);
     EXPECT_EQ(mainMenu()->getChildByTag(MainMenuScene::kExitTag), nullptr);
 }
 

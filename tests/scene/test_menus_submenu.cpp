@@ -152,6 +152,15 @@ TEST_F(SubMenuGameTest, OptionsHomeCellRadioPair)
     ASSERT_TRUE(tapImage("global/global_btn_close.webp"));
     EXPECT_TRUE(sent(takeCodes(), 81, 1));
     EXPECT_EQ(subMenu()->getChildByTag(OptionLayer::kTag), nullptr);
+    // Back with the options open leaves the sub-menu, and the options say they are closed, once.
+    ASSERT_TRUE(tapImage("menu/mainmenu_btn_option.webp"));
+    takeCodes();
+    keyBack();
+    wait(0.5f);
+    const auto codes = takeCodes();
+    EXPECT_EQ(std::count(codes.begin(), codes.end(), std::make_pair(81, 1)), 1);
+    EXPECT_NE(topMenusLayer<MainMenuScene>(), nullptr);
+
     restartToMainMenu();
     EXPECT_EQ(hGameControl::shareInstance()->m_homeCellPosition, 1);
 }

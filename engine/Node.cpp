@@ -217,10 +217,11 @@ AffineTransform Node::nodeToParentTransform() const
     transform.b = sine * m_scaleX;
     transform.c = -sine * m_scaleY;
     transform.d = cosine * m_scaleY;
-    // The anchor stays at the position: translate so the anchor maps to position.
+    // The anchor stays at the position. A node that ignores its anchor for its position (layers,
+    // scenes, menus) puts its unscaled corner there, but still scales and turns about the anchor.
     Vec2 origin = m_position;
     if (m_ignoreAnchorPointForPosition) {
-        origin = origin + Vec2(anchorInPoints.x * m_scaleX, anchorInPoints.y * m_scaleY);
+        origin = origin + anchorInPoints;
     }
     transform.tx = origin.x - (transform.a * anchorInPoints.x + transform.c * anchorInPoints.y);
     transform.ty = origin.y - (transform.b * anchorInPoints.x + transform.d * anchorInPoints.y);

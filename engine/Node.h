@@ -34,7 +34,8 @@ public:
     Node* getParent() const { return m_parent; }
 
     // Transform. The position is where the anchor point sits in the parent's space, unless the
-    // node ignores its anchor (layers and scenes), in which case it is the bottom-left corner.
+    // node ignores its anchor (layers and scenes), in which case it is where the bottom-left
+    // corner sits before scaling. Scale and rotation always turn about the anchor.
     void setPosition(Vec2 position);
     void setPosition(float x, float y) { setPosition(Vec2(x, y)); }
     Vec2 getPosition() const { return m_position; }

@@ -127,8 +127,7 @@ void GameUI::setDelayTimeStart()
     if (auto time
         = MyTimeNumberLayer::createWithResultLayer(control->m_itemDelayTime, kDigitStrip, kColonFile, 24, 28)) {
         time->setScale(kItemDelayScale);
-        time->setPosition(centreScaledLayerOrigin(
-            kItemDelayTimePoint, kItemDelayScale, engine::Director::instance().getVisibleSize()));
+        time->setPosition(kItemDelayTimePoint);
         addChild(time, kZItemDelayTime, kTagItemDelayTime);
     }
     schedule(

@@ -42,7 +42,7 @@ void GameUI::setMultiModeUI()
     }
     if (auto clock = MyTimeNumberLayer::createWithResultLayer(kMultiRaceSeconds, kDigitStrip, kColonFile, 24, 28)) {
         clock->setScale(kMultiClockScale);
-        clock->setPosition(centreScaledLayerOrigin(kMultiClockPoint, kMultiClockScale, screen));
+        clock->setPosition(kMultiClockPoint);
         addChild(clock, kZMultiClock, kTagMultiClock);
     }
     m_pEnemyGauge = makeGauge();

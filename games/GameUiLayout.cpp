@@ -92,7 +92,3 @@ float hudTopBarLine(engine::Size screen)
     return screen.height - 102;
 }
 
-engine::Vec2 centreScaledLayerOrigin(engine::Vec2 point, float scale, engine::Size screen)
-{
-    return {point.x + (1 - scale) * screen.width / 2, point.y + (1 - scale) * screen.height / 2};
-}

@@ -29,9 +29,6 @@ int solitaireIndexZOrder(int index);
 
 // HUD points shared by the modes.
 float hudTopBarLine(engine::Size screen);
-// The HUD's scaled number layers take their points as screen-sized layers scaled about the
-// screen's centre; this is where such a layer's origin lands when it scales about its corner.
-engine::Vec2 centreScaledLayerOrigin(engine::Vec2 point, float scale, engine::Size screen);
 // The race clock (its colon lands in the top panel) and the item cool-down time (on the button).
 inline constexpr engine::Vec2 kMultiClockPoint{216, 657};
 inline constexpr engine::Vec2 kItemDelayTimePoint{130, -150};

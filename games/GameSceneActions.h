@@ -33,9 +33,9 @@ public:
     // Klondike's auto-complete question. Yes: `m_bAutoCompleting` is already set by the popup;
     // back to playing, `autoCompleteGameClear` and the HUD buttons hidden. No: back to playing
     // and `initAutoComplete`. Gone: back to playing.
-    virtual void acceptAutoComplete() {}
-    virtual void declineAutoComplete() {}
-    virtual void autoCompleteQuestionGone() {}
+    virtual void acceptAutoComplete() { }
+    virtual void declineAutoComplete() { }
+    virtual void autoCompleteQuestionGone() { }
 };
 
 // The game scene on screen, or null.

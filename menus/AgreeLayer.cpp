@@ -18,7 +18,8 @@ constexpr engine::Color3B kCheckPressedTint{207, 202, 95};
 const engine::Rect kPopupCapInsets(18, 18, 12, 12);
 } // namespace
 
-AgreeLayer::AgreeLayer() : engine::LayerColor({40, 40, 40, 255}, engine::Director::instance().getVisibleSize())
+AgreeLayer::AgreeLayer()
+    : engine::LayerColor({40, 40, 40, 255}, engine::Director::instance().getVisibleSize())
 {
     engine::Director& director = engine::Director::instance();
     m_visibleSize = director.getVisibleSize();
@@ -126,10 +127,13 @@ void AgreeLayer::checkBothAgreed()
     if (!m_bTermsAgreed || !m_bPrivacyAgreed || isScheduled("AgreeLayer::agreed")) {
         return;
     }
-    scheduleOnce("AgreeLayer::agreed", [](float) {
-        hGameControl::shareInstance()->etcGameData_Save(eSaveKind_Agree, 1);
-        engine::Director::instance().replaceScene(IntroScene::scene());
-    }, 0.1f);
+    scheduleOnce(
+        "AgreeLayer::agreed",
+        [](float) {
+            hGameControl::shareInstance()->etcGameData_Save(eSaveKind_Agree, 1);
+            engine::Director::instance().replaceScene(IntroScene::scene());
+        },
+        0.1f);
 }
 
 void AgreeLayer::quitApplication()
@@ -138,5 +142,6 @@ void AgreeLayer::quitApplication()
     director.eventDispatcher().removeKeyListener(m_keyListener.get());
     engine::audioEngine().stopMusic();
     engine::audioEngine().stopAllEffects();
-    scheduleOnce("AgreeLayer::quit", [](float) { engine::Director::instance().end(); }, 0.1f);
+    scheduleOnce(
+        "AgreeLayer::quit", [](float) { engine::Director::instance().end(); }, 0.1f);
 }

@@ -15,7 +15,7 @@ CompleteNoticeLayer::CompleteNoticeLayer()
     PopupFrame::addPanel(this, kPanelSize, {0.5f * w, 0.5f * h});
     // Black, as on every other panel: white does not read on the light panel picture.
     auto question = PopupFrame::text(hGameControl::shareInstance()->getNationWord(eNationWord_AutoComplete), 32,
-                                     engine::kColorBlack, kPanelSize.width - 24);
+        engine::kColorBlack, kPanelSize.width - 24);
     question->setPosition(0.5f * w, 0.5f * h + 40);
     addChild(question);
     auto onPress = [this](engine::MenuItem* item) { ButtonCallback(item); };

@@ -15,9 +15,9 @@ std::string bonusDayText(const LocalDate& date);
 
 enum class BonusOutcome {
     FirstStart, // store today, give nothing
-    SameDay,    // nothing
-    Capped,     // the stock stays at the cap; the bonus day is not moved
-    Given,      // one item more, today stored, the popup shown
+    SameDay, // nothing
+    Capped, // the stock stays at the cap; the bonus day is not moved
+    Given, // one item more, today stored, the popup shown
 };
 
 struct BonusDecision {

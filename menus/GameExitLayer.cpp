@@ -27,8 +27,8 @@ GameExitLayer::GameExitLayer()
     PopupFrame::addDimmers(this);
     constexpr engine::Size kPanelSize{450, 310};
     PopupFrame::addPanel(this, kPanelSize, {0.5f * w, h / 3 - 50});
-    auto question = PopupFrame::text(hGameControl::shareInstance()->getNationWord(eNationWord_Exit), 34,
-                                engine::kColorBlack, kPanelSize.width - 24);
+    auto question = PopupFrame::text(
+        hGameControl::shareInstance()->getNationWord(eNationWord_Exit), 34, engine::kColorBlack, kPanelSize.width - 24);
     question->setPosition(0.5f * w, 0.32f * h - 15);
     addChild(question);
     auto onPress = [this](engine::MenuItem* item) { ButtonCallback(item); };

@@ -36,7 +36,8 @@ GoogleSidebarLayer::GoogleSidebarLayer()
 
     std::vector<engine::RefPtr<engine::MenuItem>> dimItems;
     for (std::uint8_t alpha : {std::uint8_t{120}, std::uint8_t{120}, std::uint8_t{0}}) {
-        auto item = engine::MenuItemSprite::create(engine::LayerColor::create({0, 0, 0, alpha}), nullptr, nullptr, onPress);
+        auto item
+            = engine::MenuItemSprite::create(engine::LayerColor::create({0, 0, 0, alpha}), nullptr, nullptr, onPress);
         item->setUserData(kOutside);
         dimItems.push_back(item);
     }
@@ -52,7 +53,8 @@ GoogleSidebarLayer::GoogleSidebarLayer()
         holder->setPosition(w - halfWidth, 0.5f * h + 37);
         sidebarPanel->addChild(PopupFrame::menuAtOrigin({holder}));
     }
-    engine::RefPtr<engine::MenuItemSprite>* slots[] = {&multiItem, &achieveItem, &leaderItem, &friendsItem, &inviteItem};
+    engine::RefPtr<engine::MenuItemSprite>* slots[]
+        = {&multiItem, &achieveItem, &leaderItem, &friendsItem, &inviteItem};
     std::vector<engine::RefPtr<engine::MenuItem>> column;
     for (std::size_t index = 0; index < std::size(kFunctions); ++index) {
         auto item = PopupFrame::button(kFunctions[index].picture, kFunctions[index].id, onPress);
@@ -86,7 +88,7 @@ engine::RefPtr<GoogleSidebarLayer> GoogleSidebarLayer::create()
 void GoogleSidebarLayer::setFunctionsEnabled(bool enabled)
 {
     for (engine::MenuItemSprite* item :
-         {multiItem.get(), achieveItem.get(), leaderItem.get(), friendsItem.get(), inviteItem.get()}) {
+        {multiItem.get(), achieveItem.get(), leaderItem.get(), friendsItem.get(), inviteItem.get()}) {
         item->setEnabled(enabled);
         item->setColor(enabled ? engine::kColorWhite : engine::kColorGrey);
     }

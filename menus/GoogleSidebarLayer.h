@@ -6,8 +6,16 @@
 
 class GoogleSidebarLayer : public engine::Layer {
 public:
-    enum ButtonId { kMulti = 1, kAchieve = 2, kLeader = 3, kFriends = 4, kInvite = 5, kSignIn = 6, kSignOut = 7,
-                    kOutside = 8 };
+    enum ButtonId {
+        kMulti = 1,
+        kAchieve = 2,
+        kLeader = 3,
+        kFriends = 4,
+        kInvite = 5,
+        kSignIn = 6,
+        kSignOut = 7,
+        kOutside = 8
+    };
     static constexpr int kSignInMenuTag = 0;
     static constexpr int kSignOutMenuTag = 1;
     static constexpr float kSlideSeconds = 0.1f;

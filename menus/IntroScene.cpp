@@ -27,7 +27,8 @@ IntroScene::IntroScene()
     CrossManager* promotion = CrossManager::getInstance();
     promotion->registerAppName("Orvanta");
     promotion->checkPushTopic();
-    schedule("IntroScene::tick", [this](float deltaTime) { tick(deltaTime); }, 1.0f);
+    schedule(
+        "IntroScene::tick", [this](float deltaTime) { tick(deltaTime); }, 1.0f);
 }
 
 engine::RefPtr<IntroScene> IntroScene::create()

@@ -74,7 +74,8 @@ MainMenuScene::MainMenuScene()
     bonusCheck();
 
     const bool korean = network->m_language == kKoreanLanguage;
-    if (auto title = engine::Sprite::create(korean ? "menu/mainmenu_img_titlekr.webp" : "menu/mainmenu_img_title.webp")) {
+    if (auto title
+        = engine::Sprite::create(korean ? "menu/mainmenu_img_titlekr.webp" : "menu/mainmenu_img_title.webp")) {
         title->setPosition(screen.width / 2, 0.79f * screen.height);
         addChild(title);
     }
@@ -108,15 +109,13 @@ void MainMenuScene::buildButtons()
     };
 
     auto games = engine::Menu::createWithItems({tagged("menu/mainmenu_btn_solitaire.webp", kSolitaire),
-                                                tagged("menu/mainmenu_btn_freecell.webp", kFreecell),
-                                                tagged("menu/mainmenu_btn_spider.webp", kSpider)});
+        tagged("menu/mainmenu_btn_freecell.webp", kFreecell), tagged("menu/mainmenu_btn_spider.webp", kSpider)});
     games->alignItemsHorizontally(15);
     games->setPosition(w / 2, 0.52f * h);
     addChild(games);
 
     auto services = engine::Menu::createWithItems({tagged("menu/mainmenu_btn_achieve.webp", kAchieve),
-                                                   tagged("menu/mainmenu_btn_leader.webp", kLeader),
-                                                   tagged("menu/mainmenu_btn_multi.webp", kMulti)});
+        tagged("menu/mainmenu_btn_leader.webp", kLeader), tagged("menu/mainmenu_btn_multi.webp", kMulti)});
     services->alignItemsHorizontally(15);
     services->setPosition(w / 2, 0.29f * h);
     addChild(services);
@@ -252,9 +251,9 @@ void MainMenuScene::MenuCallback(engine::MenuItem* item)
 void MainMenuScene::openSubMenu(int button)
 {
     m_bSceneChange = true;
-    const _nowPlayGameKind menu = button == kSolitaire  ? eNowPlay_SolitaireMenu
-                                  : button == kFreecell ? eNowPlay_FreecellMenu
-                                                        : eNowPlay_SpiderMenu;
+    const _nowPlayGameKind menu = button == kSolitaire ? eNowPlay_SolitaireMenu
+        : button == kFreecell                          ? eNowPlay_FreecellMenu
+                                                       : eNowPlay_SpiderMenu;
     engine::Director::instance().replaceSceneWithSlide(SubMenuScene::sceneWithSubMenu(menu), engine::SlideFrom::Right);
 }
 

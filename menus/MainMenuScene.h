@@ -10,9 +10,23 @@ class GoogleSidebarLayer;
 class MainMenuScene : public engine::Layer {
 public:
     enum ButtonId {
-        kMulti = 2, kAchieve = 3, kLeader = 4, kSolitaire = 5, kFreecell = 6, kSpider = 7, kSidebar = 10,
-        kMoreGames = 11, kMoreGamesBanner = 12, kShare = 13, kFacebook = 14, kReview = 15, kOptions = 16, kBack = 17,
-        kCrossOk = 27, kCrossClose = 28, kYoutube = 29,
+        kMulti = 2,
+        kAchieve = 3,
+        kLeader = 4,
+        kSolitaire = 5,
+        kFreecell = 6,
+        kSpider = 7,
+        kSidebar = 10,
+        kMoreGames = 11,
+        kMoreGamesBanner = 12,
+        kShare = 13,
+        kFacebook = 14,
+        kReview = 15,
+        kOptions = 16,
+        kBack = 17,
+        kCrossOk = 27,
+        kCrossClose = 28,
+        kYoutube = 29,
     };
     // Child tags the Back key looks up.
     static constexpr int kOptionsTag = 16;

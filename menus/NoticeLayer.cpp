@@ -18,8 +18,7 @@ constexpr int kReviewAnswered = 5;
 
 bool isClassicPlay(_nowPlayGameKind state)
 {
-    return state == eNowPlay_SolitaireClassic || state == eNowPlay_FreecellClassic ||
-           state == eNowPlay_SpiderClassic;
+    return state == eNowPlay_SolitaireClassic || state == eNowPlay_FreecellClassic || state == eNowPlay_SpiderClassic;
 }
 
 _nowPlayGameKind stageSelectOf(_cardGameKind game)
@@ -52,7 +51,8 @@ void leaveRunningGame()
     }
 }
 
-NoticeLayer::NoticeLayer(noticeType type, _nationWord word) : m_nationWord(word)
+NoticeLayer::NoticeLayer(noticeType type, _nationWord word)
+    : m_nationWord(word)
 {
     initWithNotice(type);
 }
@@ -69,7 +69,7 @@ void NoticeLayer::showInvitation()
         return;
     }
     scene->addChild(createWithNotice(eNotice_Close, eNationWord_MultiInvited), hNetworkMessage::kInviteNoticeZOrder,
-                    hNetworkMessage::kInviteNoticeTag);
+        hNetworkMessage::kInviteNoticeTag);
 }
 
 void NoticeLayer::initWithNotice(noticeType type)
@@ -81,8 +81,8 @@ void NoticeLayer::initWithNotice(noticeType type)
     PopupFrame::addDimmers(this);
     constexpr engine::Size kPanelSize{400, 240};
     PopupFrame::addPanel(this, kPanelSize, {0.5f * w, h / 3 - 45});
-    auto message = PopupFrame::text(hGameControl::shareInstance()->getNationWord(m_nationWord), 23, engine::kColorBlack,
-                               kPanelSize.width - 24);
+    auto message = PopupFrame::text(
+        hGameControl::shareInstance()->getNationWord(m_nationWord), 23, engine::kColorBlack, kPanelSize.width - 24);
     message->setPosition(0.5f * w, 0.38f * h - 45);
     addChild(message);
 
@@ -141,7 +141,8 @@ void NoticeLayer::afterWait(float seconds, std::function<void()> action)
         return;
     }
     setVisible(false);
-    scheduleOnce("NoticeLayer::afterWait", [action = std::move(action)](float) { action(); }, seconds);
+    scheduleOnce(
+        "NoticeLayer::afterWait", [action = std::move(action)](float) { action(); }, seconds);
 }
 
 void NoticeLayer::answer(int id)

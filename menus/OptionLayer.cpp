@@ -52,7 +52,8 @@ OptionLayer::OptionLayer()
     auto onPress = [this](engine::MenuItem* item) { ButtonCallback(item); };
 
     const bool soundOn = hSound::sharedInstand()->m_bSoundOn;
-    soundItem = PopupFrame::button(soundOn ? kSoundOnPicture : kSoundOffPicture, soundOn ? kSoundOn : kSoundOff, onPress);
+    soundItem
+        = PopupFrame::button(soundOn ? kSoundOnPicture : kSoundOffPicture, soundOn ? kSoundOn : kSoundOff, onPress);
     soundItem->setPosition(at(0.87f));
 
     homeLeftItem = radioButton("menu/option_btn_homeleft.webp", kHomeLeft, onPress);
@@ -69,12 +70,13 @@ OptionLayer::OptionLayer()
     review->setPosition(at(0.51f));
     auto info = PopupFrame::button("menu/option_btn_info.webp", kInfo, onPress);
     info->setPosition(at(0.33f));
-    pushItem = PopupFrame::button(CrossManager::getInstance()->getNotiOn() ? kPushOnPicture : kPushOffPicture, kPush,
-                             onPress);
+    pushItem = PopupFrame::button(
+        CrossManager::getInstance()->getNotiOn() ? kPushOnPicture : kPushOffPicture, kPush, onPress);
     pushItem->setPosition(at(0.15f));
     auto closeButton = PopupFrame::button("global/global_btn_close.webp", kClose, onPress);
     closeButton->setPosition(0.98f * kPanelSize.width, 0.98f * kPanelSize.height);
-    host->addChild(PopupFrame::menuAtOrigin({soundItem, homeLeftItem, homeRightItem, review, info, pushItem, closeButton}));
+    host->addChild(
+        PopupFrame::menuAtOrigin({soundItem, homeLeftItem, homeRightItem, review, info, pushItem, closeButton}));
 
     char version[32];
     std::snprintf(version, sizeof version, "Ver : %d", hNetworkMessage::SharedInstance()->m_versionCode);

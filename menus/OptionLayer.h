@@ -6,8 +6,16 @@
 
 class OptionLayer : public engine::Layer {
 public:
-    enum ButtonId { kSoundOn = 0, kSoundOff = 1, kReview = 2, kHomeLeft = 3, kHomeRight = 4, kInfo = 5, kClose = 6,
-                    kPush = 7 };
+    enum ButtonId {
+        kSoundOn = 0,
+        kSoundOff = 1,
+        kReview = 2,
+        kHomeLeft = 3,
+        kHomeRight = 4,
+        kInfo = 5,
+        kClose = 6,
+        kPush = 7
+    };
     // Tag and z-order on the menus that open it.
     static constexpr int kTag = 16;
     static constexpr int kZOrder = 4;

@@ -37,7 +37,8 @@ bool suitLevelChoiceShown()
 }
 } // namespace
 
-PauseLayer::PauseLayer() : playState(hGameControl::shareInstance()->m_nowPlayGameKind)
+PauseLayer::PauseLayer()
+    : playState(hGameControl::shareInstance()->m_nowPlayGameKind)
 {
     PopupFrame::sendCode(PopupFrame::kCodeDialogOpened);
     if (GameSceneActions* game = runningGameScene()) {
@@ -58,7 +59,8 @@ PauseLayer::PauseLayer() : playState(hGameControl::shareInstance()->m_nowPlayGam
         return;
     }
     const bool soundOn = hSound::sharedInstand()->m_bSoundOn;
-    soundItem = PopupFrame::button(soundOn ? kSoundOnPicture : kSoundOffPicture, soundOn ? kSoundOn : kSoundOff, onPress);
+    soundItem
+        = PopupFrame::button(soundOn ? kSoundOnPicture : kSoundOffPicture, soundOn ? kSoundOn : kSoundOff, onPress);
     auto menuButton = PopupFrame::button("game/gamepause_btn_menu.webp", kMenu, onPress);
     auto newGame = PopupFrame::button("game/gamepause_btn_newgame.webp", kNewGame, onPress);
     std::vector<engine::RefPtr<engine::MenuItem>> column{soundItem, menuButton};
@@ -142,8 +144,8 @@ void PauseLayer::ButtonCallback(engine::MenuItem* item)
 void PauseLayer::confirm(_nationWord word)
 {
     if (engine::Node* gameScene = getParent()) {
-        gameScene->addChild(NoticeLayer::createWithNotice(eNotice_YesNo, word), NoticeLayer::kConfirmZOrder,
-                            NoticeLayer::kConfirmTag);
+        gameScene->addChild(
+            NoticeLayer::createWithNotice(eNotice_YesNo, word), NoticeLayer::kConfirmZOrder, NoticeLayer::kConfirmTag);
     }
 }
 

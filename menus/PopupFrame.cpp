@@ -40,7 +40,8 @@ engine::RefPtr<engine::Scale9Sprite> PopupFrame::addPanel(engine::Node* popup, e
     return panel;
 }
 
-engine::RefPtr<engine::MenuItemSprite> PopupFrame::button(const std::string& file, int id, engine::MenuItem::Callback callback)
+engine::RefPtr<engine::MenuItemSprite> PopupFrame::button(
+    const std::string& file, int id, engine::MenuItem::Callback callback)
 {
     engine::RefPtr<engine::Node> normal = engine::Sprite::create(file);
     if (!normal) {
@@ -66,10 +67,11 @@ engine::RefPtr<engine::Menu> PopupFrame::menuAtOrigin(const std::vector<engine::
     return menu;
 }
 
-engine::RefPtr<engine::Label> PopupFrame::text(const std::string& content, float fontSize, engine::Color3B color, float maxWidth)
+engine::RefPtr<engine::Label> PopupFrame::text(
+    const std::string& content, float fontSize, engine::Color3B color, float maxWidth)
 {
-    auto label = engine::Label::createWithSystemFont(content, kFont, fontSize, {}, engine::TextAlignment::Center,
-                                                     engine::VerticalAlignment::Center);
+    auto label = engine::Label::createWithSystemFont(
+        content, kFont, fontSize, {}, engine::TextAlignment::Center, engine::VerticalAlignment::Center);
     if (label->getContentSize().width > maxWidth) {
         label->setDimensions(maxWidth, 0);
     }

@@ -24,16 +24,16 @@ public:
     static engine::RefPtr<engine::Scale9Sprite> addPanel(engine::Node* popup, engine::Size size, engine::Vec2 centre);
 
     // The picture and the same picture tinted grey while pressed; id in the user data.
-    static engine::RefPtr<engine::MenuItemSprite> button(const std::string& file, int id,
-                                                         engine::MenuItem::Callback callback);
+    static engine::RefPtr<engine::MenuItemSprite> button(
+        const std::string& file, int id, engine::MenuItem::Callback callback);
     // Gives a button a new picture (and its grey pressed copy).
     static void setButtonPicture(engine::MenuItemSprite* item, const std::string& file);
     // A menu whose items sit at their own positions in the parent's space.
     static engine::RefPtr<engine::Menu> menuAtOrigin(const std::vector<engine::RefPtr<engine::MenuItem>>& items);
 
     // Centred text that wraps inside maxWidth, so a long translation stays on the panel.
-    static engine::RefPtr<engine::Label> text(const std::string& content, float fontSize, engine::Color3B color,
-                                              float maxWidth);
+    static engine::RefPtr<engine::Label> text(
+        const std::string& content, float fontSize, engine::Color3B color, float maxWidth);
 
     static void playClick();
     static void sendCode(int code, int argument = 0);

@@ -19,7 +19,7 @@ ReviewLayer::ReviewLayer()
     constexpr engine::Size kPanelSize{400, 300};
     PopupFrame::addPanel(this, kPanelSize, {0.5f * w, h / 3 - 65});
     auto message = PopupFrame::text(hGameControl::shareInstance()->getNationWord(eNationWord_Review), 30,
-                               engine::kColorBlack, kPanelSize.width - 24);
+        engine::kColorBlack, kPanelSize.width - 24);
     message->setPosition(0.5f * w, 0.32f * h - 15);
     addChild(message);
     auto onPress = [this](engine::MenuItem* item) { ButtonCallback(item); };

@@ -43,13 +43,12 @@ void WarningLayer::initWithWarningMsg(_warningmsg message)
     const int index = static_cast<int>(message);
     if (index >= 0 && index < static_cast<int>(std::size(kWarningTexts))) {
         const WarningText& entry = kWarningTexts[index];
-        auto label = PopupFrame::text(hGameControl::shareInstance()->getNationWord(entry.word), entry.fontSize,
-                                 engine::kColorWhite, w - 16);
+        auto label = PopupFrame::text(
+            hGameControl::shareInstance()->getNationWord(entry.word), entry.fontSize, engine::kColorWhite, w - 16);
         label->setPosition(0.5f * w, 0.5f * h - 320);
         addChild(label);
     }
     setCascadeOpacityEnabled(true);
-    runAction(engine::Sequence::create({engine::DelayTime::create(kShownSeconds),
-                                        engine::FadeOut::create(kFadeSeconds),
-                                        engine::CallFunc::create([this] { removeFromParent(); })}));
+    runAction(engine::Sequence::create({engine::DelayTime::create(kShownSeconds), engine::FadeOut::create(kFadeSeconds),
+        engine::CallFunc::create([this] { removeFromParent(); })}));
 }

@@ -19,7 +19,8 @@ constexpr ItemHelpLook kLooks[] = {
 };
 } // namespace
 
-itemHelpLayer::itemHelpLayer(_itemHelpType type) : m_type(type)
+itemHelpLayer::itemHelpLayer(_itemHelpType type)
+    : m_type(type)
 {
     initWithItemHelp();
 }
@@ -51,7 +52,7 @@ void itemHelpLayer::initWithItemHelp()
         addChild(picture);
     }
     auto ok = PopupFrame::button("global/global_btn_smallok.webp", static_cast<int>(m_type),
-                            [this](engine::MenuItem* item) { ButtonCallback(item); });
+        [this](engine::MenuItem* item) { ButtonCallback(item); });
     ok->setPosition(0.5f * screen.width, look.okHeightFraction * screen.height);
     addChild(PopupFrame::menuAtOrigin({ok}));
 }

@@ -7,8 +7,7 @@
 
 namespace {
 
-template <typename Layer>
-Layer* topLayer()
+template <typename Layer> Layer* topLayer()
 {
     engine::Scene* scene = engine::Director::instance().getRunningScene();
     if (scene == nullptr || scene->getChildrenCount() == 0) {

@@ -9,8 +9,7 @@
 #include "promo/CrossManager.h"
 
 // The screen's layer: the running scene's first child.
-template <typename Layer>
-Layer* topMenusLayer()
+template <typename Layer> Layer* topMenusLayer()
 {
     engine::Scene* scene = engine::Director::instance().getRunningScene();
     if (scene == nullptr || scene->getChildrenCount() == 0) {
@@ -53,11 +52,7 @@ protected:
         launchToMainMenu(language);
     }
 
-    template <typename Layer>
-    static Layer* topLayer()
-    {
-        return topMenusLayer<Layer>();
-    }
+    template <typename Layer> static Layer* topLayer() { return topMenusLayer<Layer>(); }
 
     // The codes of "doJniMessage" since the last take, with their argument.
     std::vector<std::pair<int, int>> takeCodes()
@@ -68,9 +63,8 @@ protected:
                 codes.emplace_back(std::get<int>(call.arguments[0]), std::get<int>(call.arguments[1]));
             }
             if (call.method == "doAnalytics_Event" && call.arguments.size() == 3) {
-                m_events.push_back(std::get<std::string>(call.arguments[0]) + "/" +
-                                   std::get<std::string>(call.arguments[1]) + "/" +
-                                   std::get<std::string>(call.arguments[2]));
+                m_events.push_back(std::get<std::string>(call.arguments[0]) + "/"
+                    + std::get<std::string>(call.arguments[1]) + "/" + std::get<std::string>(call.arguments[2]));
             }
         }
         return codes;

@@ -62,7 +62,11 @@ protected:
     }
 
 private:
-    explicit RecordingGame(_cardGameKind game) : m_game(game) { setRunningGameScene(this); }
+    explicit RecordingGame(_cardGameKind game)
+        : m_game(game)
+    {
+        setRunningGameScene(this);
+    }
     void record(const char* what) { m_log.emplace_back(what); }
     _cardGameKind m_game;
 };
@@ -386,8 +390,8 @@ TEST_F(PopupTest, InvitationNoticeAnswers)
     EXPECT_TRUE(sent(codes, 81));
     EXPECT_TRUE(sent(codes, 57));
     EXPECT_FALSE(sent(codes, 64));
-    EXPECT_EQ(engine::Director::instance().getRunningScene()->getChildByTag(hNetworkMessage::kInviteNoticeTag),
-              nullptr);
+    EXPECT_EQ(
+        engine::Director::instance().getRunningScene()->getChildByTag(hNetworkMessage::kInviteNoticeTag), nullptr);
 }
 
 TEST_F(PopupTest, TwoWarningsInQuickSuccessionEachFadeOnTheirOwnClock)
@@ -401,8 +405,8 @@ TEST_F(PopupTest, TwoWarningsInQuickSuccessionEachFadeOnTheirOwnClock)
     m_game->addChild(second, 400);
     const auto sounds = m_sounds->takeEvents();
     EXPECT_EQ(std::count_if(sounds.begin(), sounds.end(),
-                            [](const engine::AudioEvent& event) { return event.path == "sound/05.ogg"; }),
-              2);
+                  [](const engine::AudioEvent& event) { return event.path == "sound/05.ogg"; }),
+        2);
     EXPECT_EQ(first->getParent(), m_game.get());
     EXPECT_EQ(second->getParent(), m_game.get());
     wait(0.75f);

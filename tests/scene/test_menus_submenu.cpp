@@ -35,11 +35,11 @@ TEST_F(SubMenuGameTest, ClassicAndStageButtonsSetThePlayStateOfTheirGame)
     };
     const Case cases[] = {
         {"menu/mainmenu_btn_solitaire.webp", "stageselect/stageselect_text_solitaire.webp", eNowPlay_SolitaireMenu,
-         eNowPlay_SolitaireClassic, eNowPlay_SolitaireStageSelect},
+            eNowPlay_SolitaireClassic, eNowPlay_SolitaireStageSelect},
         {"menu/mainmenu_btn_freecell.webp", "stageselect/stageselect_text_freecell.webp", eNowPlay_FreecellMenu,
-         eNowPlay_FreecellClassic, eNowPlay_FreecellStageSelect},
+            eNowPlay_FreecellClassic, eNowPlay_FreecellStageSelect},
         {"menu/mainmenu_btn_spider.webp", "stageselect/stageselect_text_spider.webp", eNowPlay_SpiderMenu,
-         eNowPlay_SpiderClassic, eNowPlay_SpiderStageSelect},
+            eNowPlay_SpiderClassic, eNowPlay_SpiderStageSelect},
     };
     for (const Case& testCase : cases) {
         openSubMenu(testCase.mainMenuButton);

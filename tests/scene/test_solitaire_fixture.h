@@ -197,6 +197,7 @@ protected:
         return out.str();
     }
 
+public:
     using Card = std::pair<int, int>; // suit, number
     struct Layout {
         std::array<int, 4> home{};
@@ -206,6 +207,7 @@ protected:
         std::vector<Card> waste;
     };
 
+protected:
     // Puts a table of the test's choosing on the screen at rest: the cards not named go to the
     // stock in order, and the undo list starts empty.
     static void arrange(const Layout& layout)

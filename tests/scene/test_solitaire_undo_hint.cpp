@@ -1,0 +1,209 @@
+#include "test_solitaire_fixture.h"
+
+namespace {
+
+class SolitaireHelpers : public SolitaireSceneTest {
+protected:
+    void SetUp() override
+    {
+        SolitaireSceneTest::SetUp();
+        openKlondike();
+        settle();
+    }
+    static int childrenWithTag(int tag)
+    {
+        int count = 0;
+        for (const auto& child : game()->getChildren()) {
+            count += child->getTag() == tag ? 1 : 0;
+        }
+        return count;
+    }
+    // Column 0 holds a black ten under which a red nine fits; column 1 the red jack for the ten.
+    static Layout hintTable()
+    {
+        return {{}, {{{0, 9}}, {{1, 10}}, {{2, 2}, {2, 8}}, {{3, 3}}, {{3, 4}}, {{3, 5}}, {{2, 3}, {2, 9}}}, {}, {}};
+    }
+};
+
+TEST_F(SolitaireHelpers, HintsPlayOneAfterAnotherAndCostNothing)
+{
+    arrange(hintTable());
+    // The ten onto the jack, and the nine of column 2 onto the ten.
+    tapImage("game/game_btn_hint.webp");
+    frames(1);
+    ASSERT_EQ(childrenWithTag(SolitaireGameScene::kTagHintPicture), 1);
+    EXPECT_EQ(game()->m_pHintList.size(), 1u) << "the first is showing, the second waits";
+    const engine::Node* ghost = game()->getChildByTag(SolitaireGameScene::kTagHintPicture);
+    EXPECT_EQ(ghost->getLocalZOrder(), SolitaireGameScene::kZHintPicture);
+    EXPECT_EQ(ghost->getPosition(), cellPoint(0, 0));
+    wait(1.0f);
+    EXPECT_EQ(game()->getChildByTag(SolitaireGameScene::kTagHintPicture)->getPosition(), cellPoint(1, 1))
+        << "the ghost lands on the cell below the jack";
+    wait(0.6f);
+    EXPECT_EQ(game()->getChildByTag(SolitaireGameScene::kTagHintPicture)->getPosition(), cellPoint(2, 1))
+        << "the next hint starts where its card lies";
+    EXPECT_TRUE(game()->m_pHintList.empty());
+    wait(2.0f);
+    EXPECT_EQ(childrenWithTag(SolitaireGameScene::kTagHintPicture), 0);
+    EXPECT_EQ(game()->m_nMove, 0);
+    EXPECT_TRUE(game()->m_pUndoList.empty());
+
+    // A touch on the table takes the hints away at once.
+    tapImage("game/game_btn_hint.webp");
+    frames(5);
+    const engine::Vec2 point = stockPoint();
+    tap(point.x, point.y);
+    EXPECT_EQ(childrenWithTag(SolitaireGameScene::kTagHintPicture), 0);
+    EXPECT_TRUE(game()->m_pHintList.empty());
+}
+
+TEST_F(SolitaireHelpers, NoHintShowsTheWarningOnly)
+{
+    arrange({{}, {{{0, 9}}, {{0, 10}}, {{2, 2}, {2, 7}}, {{3, 3}}, {{3, 4}}, {{3, 5}}, {{2, 3}, {1, 12}}}, {}, {}});
+    const int before = warningsShown();
+    tapImage("game/game_btn_hint.webp");
+    frames(1);
+    EXPECT_EQ(warningsShown(), before + 1);
+    EXPECT_EQ(childrenWithTag(SolitaireGameScene::kTagHintPicture), 0);
+    EXPECT_EQ(tableMismatch(), "");
+}
+
+TEST_F(SolitaireHelpers, LineUpSortsTheTouchedColumnAndUndoRestoresIt)
+{
+    arrange({{}, {{{0, 3}, {1, 9}, {2, 3}, {3, 12}, {0, 1}}, {{1, 10}}, {{2, 2}, {2, 8}}, {{3, 3}}, {{3, 4}}, {{3, 5}}, {}},
+             {3, 0, 0, 0, 0, 0, 0}, {}});
+    hGameControl* control = hGameControl::shareInstance();
+    const int items = control->m_itemNum;
+    ASSERT_GE(items, 1);
+    tapImage("game/game_btn_item.webp");
+    frames(1);
+    ASSERT_TRUE(hasChild(GameUI::kTagLineUpDimmer));
+    EXPECT_EQ(childrenWithTag(SolitaireGameScene::kTagLineUpMarker), 2) << "columns with two or more cards";
+
+    // A touch beside every last card closes the item without using it.
+    tap(460, 300);
+    frames(1);
+    EXPECT_FALSE(hasChild(GameUI::kTagLineUpDimmer));
+    EXPECT_EQ(childrenWithTag(SolitaireGameScene::kTagLineUpMarker), 0);
+    EXPECT_EQ(control->m_itemNum, items);
+
+    tapImage("game/game_btn_item.webp");
+    frames(1);
+    const engine::Vec2 last = cellPoint(0, 4);
+    tap(last.x, last.y);
+    settle();
+    EXPECT_EQ(control->m_itemNum, items - 1);
+    EXPECT_EQ(game()->m_nMove, 0) << "the item is not a move";
+    const int expected[] = {12, 9, 3, 3, 1};
+    for (int row = 0; row < 5; ++row) {
+        EXPECT_EQ(table().m_CFieldCell[0][row]->m_number, expected[row]) << row;
+        EXPECT_TRUE(game()->imgOf(table().m_CFieldCell[0][row].get())->m_bFlip) << row;
+    }
+    EXPECT_EQ(table().m_CFieldCell[0][2]->m_suit, 0) << "of two threes the one nearer the top stays first";
+    EXPECT_EQ(tableMismatch(), "");
+
+    game()->UndoButtonCallback();
+    settle();
+    const int original[] = {3, 9, 3, 12, 1};
+    for (int row = 0; row < 5; ++row) {
+        EXPECT_EQ(table().m_CFieldCell[0][row]->m_number, original[row]) << row;
+        EXPECT_EQ(game()->imgOf(table().m_CFieldCell[0][row].get())->m_bFlip, row >= 3) << row;
+    }
+    EXPECT_EQ(tableMismatch(), "");
+}
+
+TEST_F(SolitaireHelpers, TheItemButtonWithoutItemsExplainsTheItem)
+{
+    hGameControl::shareInstance()->m_itemNum = 0;
+    tapImage("game/game_btn_item.webp");
+    frames(1);
+    EXPECT_FALSE(hasChild(GameUI::kTagLineUpDimmer));
+    EXPECT_EQ(visibleCount("game/game_img_itemcooltime.webp"), 1u);
+}
+
+// Every column falls and is face up; one move (the seven onto the eight) decides the game.
+SolitaireSceneTest::Layout almostDecided()
+{
+    return {{6, 6, 6, 5},
+            {{{0, 12}, {1, 11}, {0, 10}, {1, 9}, {0, 8}, {1, 7}, {0, 6}},
+             {{1, 12}, {0, 11}, {1, 10}, {0, 9}, {1, 8}, {0, 7}, {1, 6}},
+             {{2, 12}, {3, 11}, {2, 10}, {3, 9}, {2, 8}, {3, 7}},
+             {{3, 12}, {2, 11}, {3, 10}, {2, 9}, {3, 8}, {2, 7}, {3, 6}},
+             {{3, 5}, {2, 6}},
+             {},
+             {}},
+            {},
+            {}};
+}
+
+TEST_F(SolitaireHelpers, TheDecidedGameOffersTheQuestionOnceAndTheButtonFinishesIt)
+{
+    arrange(almostDecided());
+    ASSERT_FALSE(game()->isGameOver());
+    dragFieldToColumn(4, 1, 2);
+    settle();
+    ASSERT_TRUE(hasChild(GameUI::kTagAutoCompletePrompt));
+    EXPECT_EQ(game()->m_gameOrder, eSolitaireOrder_Paused);
+    EXPECT_EQ(childrenWithTag(GameUI::kTagAutoCompletePrompt), 1);
+
+    tapImage("global/global_btn_smallno.webp");
+    settle();
+    EXPECT_FALSE(hasChild(GameUI::kTagAutoCompletePrompt));
+    ASSERT_TRUE(hasChild(GameUI::kTagAutoCompleteButton));
+    EXPECT_EQ(game()->m_gameOrder, eSolitaireOrder_Playing);
+
+    // An undo that makes the game undecided again takes the button away.
+    game()->UndoButtonCallback();
+    settle();
+    EXPECT_FALSE(hasChild(GameUI::kTagAutoCompleteButton));
+    EXPECT_FALSE(hasChild(GameUI::kTagAutoCompletePrompt));
+
+    dragFieldToColumn(4, 1, 2);
+    settle();
+    ASSERT_TRUE(hasChild(GameUI::kTagAutoCompletePrompt)) << "undecided and decided again: asked again";
+    tapImage("global/global_btn_smallno.webp");
+    settle();
+    ASSERT_TRUE(tapImage("game/game_btn_autocomplete.webp"));
+    for (int second = 0; second < 20 && !hasChild(GameUI::kTagResultPopup); ++second) {
+        wait(1.0f);
+    }
+    ASSERT_TRUE(hasChild(GameUI::kTagResultPopup));
+    EXPECT_TRUE(SolitaireRules::allKingsHome(table()));
+    EXPECT_EQ(game()->m_gameOrder, eSolitaireOrder_Result);
+    EXPECT_FALSE(hasChild(GameUI::kTagAutoCompleteButton));
+    EXPECT_FALSE(hGameControl::shareInstance()->m_bAutoCompleting);
+    EXPECT_FALSE(hGameControl::shareInstance()->isPosInfo_Solitaire(eSaveKind_NowClassicMode_Solitaire))
+        << "a won game is not offered to continue";
+    EXPECT_EQ(tableMismatch(), "");
+}
+
+TEST_F(SolitaireHelpers, AcceptingTheQuestionCompletesTheGame)
+{
+    arrange(almostDecided());
+    dragFieldToColumn(4, 1, 2);
+    settle();
+    ASSERT_TRUE(tapImage("global/global_btn_smallyes.webp"));
+    for (int second = 0; second < 20 && !hasChild(GameUI::kTagResultPopup); ++second) {
+        wait(1.0f);
+    }
+    ASSERT_TRUE(hasChild(GameUI::kTagResultPopup));
+    EXPECT_EQ(SolitaireRules::cardsNotHome(table()), 0);
+    EXPECT_EQ(game()->m_gameOrder, eSolitaireOrder_Result);
+}
+
+TEST_F(SolitaireHelpers, AWinBehindThePausePopupShowsTheResultOnceThePopupIsGone)
+{
+    arrange(almostDecided());
+    dragFieldToColumn(4, 1, 2);
+    settle();
+    tapImage("global/global_btn_smallyes.webp");
+    frames(2);
+    game()->openPausePopup();
+    for (int second = 0; second < 20 && !hasChild(GameUI::kTagResultPopup); ++second) {
+        wait(1.0f);
+    }
+    EXPECT_FALSE(hasChild(GameUI::kTagPausePopup));
+    EXPECT_TRUE(hasChild(GameUI::kTagResultPopup));
+}
+
+} // namespace

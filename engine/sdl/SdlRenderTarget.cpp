@@ -134,11 +134,11 @@ void SdlRenderTarget::flush()
     SDL_RenderFlush(m_renderer);
 }
 
-SDL_Texture* SdlRenderTarget::uploaded(const Texture& texture)
+const SdlRenderTarget::Uploaded* SdlRenderTarget::uploaded(const Texture& texture)
 {
     auto found = m_textures.find(texture.id());
     if (found != m_textures.end()) {
-        return found->second.get();
+        return &found->second;
     }
     TextureHandle handle(SDL_CreateTexture(
         m_renderer, kTextureFormat, SDL_TEXTUREACCESS_STATIC, texture.pixelWidth(), texture.pixelHeight()));
@@ -154,9 +154,12 @@ SDL_Texture* SdlRenderTarget::uploaded(const Texture& texture)
     SDL_SetTextureBlendMode(handle.get(), SDL_BLENDMODE_BLEND);
     // Pictures are drawn at 2x and shown at whatever the window is: filter them.
     SDL_SetTextureScaleMode(handle.get(), SDL_ScaleModeLinear);
-    SDL_Texture* raw = handle.get();
-    m_textures.emplace(texture.id(), std::move(handle));
-    return raw;
+    bool opaque = true;
+    const std::vector<std::uint8_t>& pixels = texture.pixels();
+    for (std::size_t alpha = 3; alpha < pixels.size() && opaque; alpha += 4) {
+        opaque = pixels[alpha] == 255;
+    }
+    return &m_textures.emplace(texture.id(), Uploaded{std::move(handle), opaque}).first->second;
 }
 
 void SdlRenderTarget::forgetTexture(std::uint64_t id)
@@ -174,11 +177,14 @@ void SdlRenderTarget::drawTriangles(
         return; // everything is clipped away
     }
     SDL_Texture* sdlTexture = nullptr;
+    bool opaqueTexture = false;
     if (texture != nullptr) {
-        sdlTexture = uploaded(*texture);
-        if (sdlTexture == nullptr) {
+        const Uploaded* upload = uploaded(*texture);
+        if (upload == nullptr) {
             return;
         }
+        sdlTexture = upload->texture.get();
+        opaqueTexture = upload->opaque;
     }
     m_vertexScratch.clear();
     m_vertexScratch.reserve(vertices.size());
@@ -200,6 +206,9 @@ void SdlRenderTarget::drawTriangles(
             } else {
                 SDL_SetTextureColorMod(sdlTexture, color.r, color.g, color.b);
                 SDL_SetTextureAlphaMod(sdlTexture, color.a);
+                // A full-screen background copies four times faster unblended.
+                SDL_SetTextureBlendMode(
+                    sdlTexture, opaqueTexture && color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
                 SDL_RenderCopyF(m_renderer, sdlTexture, &rectangle->source, &rectangle->destination);
             }
             return;
@@ -209,6 +218,7 @@ void SdlRenderTarget::drawTriangles(
         // Triangles take their colour from the vertices; a copy's modulation must not linger.
         SDL_SetTextureColorMod(sdlTexture, 255, 255, 255);
         SDL_SetTextureAlphaMod(sdlTexture, 255);
+        SDL_SetTextureBlendMode(sdlTexture, SDL_BLENDMODE_BLEND);
     }
     const int vertexCount = static_cast<int>(m_vertexScratch.size());
     if (sdlTexture != nullptr && m_software && turnedOnItsSide(m_vertexScratch)) {

@@ -41,13 +41,17 @@ public:
     void forgetTexture(std::uint64_t id);
 
 private:
-    SDL_Texture* uploaded(const Texture& texture);
+    struct Uploaded {
+        TextureHandle texture;
+        bool opaque = false; // every pixel fully covers what is below
+    };
+    const Uploaded* uploaded(const Texture& texture);
     void applyClip();
 
     SDL_Renderer* m_renderer;
     bool m_software = false;
     DesignSpace m_space;
-    std::unordered_map<std::uint64_t, TextureHandle> m_textures;
+    std::unordered_map<std::uint64_t, Uploaded> m_textures;
     std::vector<SDL_Rect> m_clips;
     std::vector<SDL_Vertex> m_vertexScratch;
     std::vector<std::uint8_t> m_uploadScratch;

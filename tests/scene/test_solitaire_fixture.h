@@ -146,7 +146,8 @@ protected:
             } else if (scene.imgOf(&card)->m_eCellType != eCellType_EnDeck) {
                 out << "covered waste card off the waste; ";
             }
-            if (!scene.imgOf(&card)->m_bFlip) {
+            // Cards under the fan are hidden; a continued game deals them face down.
+            if (fromTop < 3 && !scene.imgOf(&card)->m_bFlip) {
                 out << "waste card face down; ";
             }
         }

@@ -1,0 +1,188 @@
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "test_solitaire_fixture.h"
+
+namespace {
+
+class SolitaireScenarioTest : public SolitaireSceneTest {
+protected:
+    static bool faceUp(int column, int row)
+    {
+        return game()->imgOf(table().m_CFieldCell[column][row].get())->m_bFlip;
+    }
+
+    // One move of a plain player who only makes moves that cannot be undone by the next one:
+    // home first, then moves that turn a card up, then the waste onto the table, then the stock.
+    // Every move is a drag or a tap at the places the scene's layout gives. False when stuck.
+    bool playOneMove(int& stockTapsWithoutProgress)
+    {
+        const auto hints = SolitaireRules::findHints(table(), faceUp);
+        const SolitaireHint* chosen = nullptr;
+        for (const SolitaireHint& hint : hints) {
+            if (hint.toCell == eCellType_HomeCell) {
+                chosen = &hint;
+                break;
+            }
+        }
+        for (const SolitaireHint& hint : hints) {
+            if (chosen == nullptr && hint.fromCell == eCellType_FieldCell && hint.fromY > 0 &&
+                (!faceUp(hint.fromX, hint.fromY - 1) ||
+                 SolitaireRules::isHomeCellCardPaste(table(), *table().m_CFieldCell[hint.fromX][hint.fromY - 1]))) {
+                chosen = &hint;
+            }
+        }
+        for (const SolitaireHint& hint : hints) {
+            if (chosen == nullptr && hint.fromCell == eCellType_EnDeck) {
+                chosen = &hint;
+            }
+        }
+        if (chosen == nullptr) {
+            const int deckCards = static_cast<int>(table().m_aDisDeck.size() + table().m_aEnDeck.size());
+            if (deckCards == 0 || ++stockTapsWithoutProgress > 3 * (deckCards + 1)) {
+                return false;
+            }
+            const engine::Vec2 stock = stockPoint();
+            tap(stock.x, stock.y);
+            settle();
+            return true;
+        }
+        stockTapsWithoutProgress = 0;
+        if (chosen->fromCell == eCellType_EnDeck) {
+            const engine::Vec2 top = wasteTopPoint();
+            const engine::Vec2 to = chosen->toCell == eCellType_HomeCell ? homePoint(chosen->toX)
+                                    : chosen->toY > 0 ? cellPoint(chosen->toX, chosen->toY - 1)
+                                                      : cellPoint(chosen->toX, 0);
+            dragCard(top, top, to);
+        } else if (chosen->toCell == eCellType_HomeCell) {
+            const engine::Vec2 card = cellPoint(chosen->fromX, chosen->fromY);
+            dragCard(card, card, homePoint(chosen->toX));
+        } else {
+            dragFieldToColumn(chosen->fromX, chosen->fromY, chosen->toX);
+        }
+        settle();
+        return true;
+    }
+
+    // Plays until the result popup shows, answering the auto-complete question with yes.
+    bool playToTheEnd()
+    {
+        int stockTaps = 0;
+        for (int move = 0; move < 1500; ++move) {
+            if (hasChild(GameUI::kTagResultPopup)) {
+                return true;
+            }
+            if (hasChild(GameUI::kTagAutoCompletePrompt) &&
+                game()->getChildByTag(GameUI::kTagAutoCompletePrompt)->isVisible()) {
+                tapImage("global/global_btn_smallyes.webp");
+                wait(1.0f);
+                settle();
+                continue;
+            }
+            if (hGameControl::shareInstance()->m_bAutoCompleting) {
+                wait(0.5f);
+                continue;
+            }
+            if (!playOneMove(stockTaps)) {
+                return false;
+            }
+            EXPECT_EQ(tableMismatch(), "") << "after move " << move;
+        }
+        return hasChild(GameUI::kTagResultPopup);
+    }
+
+    static std::string readFile(const std::string& name)
+    {
+        std::ifstream in(name);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+};
+
+TEST_F(SolitaireScenarioTest, SeededClassicGamesAreWonThroughTapsAndDrags)
+{
+    for (unsigned seed : {3u, 8u, 22u}) {
+        SolitaireGameScene::destroyInstance();
+        resetServices();
+        std::filesystem::remove_all(m_folder);
+        std::filesystem::create_directories(m_folder);
+        launch();
+        engine::seedSharedRandom(seed);
+        openKlondike(eNowPlay_SolitaireClassic, true);
+        settle();
+        ASSERT_TRUE(playToTheEnd()) << "seed " << seed;
+        EXPECT_EQ(SolitaireRules::cardsNotHome(table()), 0) << seed;
+        const int moves = game()->m_nMove;
+        const int seconds = game()->m_nTime;
+        EXPECT_GT(moves, 52) << seed;
+        // The classic result counts up and writes the records.
+        wait(12.0f);
+        hGameControl* control = hGameControl::shareInstance();
+        EXPECT_EQ(control->m_solitaireBestMove, moves) << seed;
+        EXPECT_EQ(control->m_solitaireBestTime, seconds) << seed;
+        EXPECT_EQ(control->m_solitaireBestBack, 0) << seed;
+        EXPECT_NE(readFile(path("etcGameData.txt")).find(std::to_string(moves)), std::string::npos) << seed;
+        EXPECT_FALSE(control->isPosInfo_Solitaire(eSaveKind_NowClassicMode_Solitaire)) << seed;
+    }
+}
+
+TEST_F(SolitaireScenarioTest, ASavedGameSurvivesARestartAndUndoesBackToTheDeal)
+{
+    launch();
+    engine::seedSharedRandom(5);
+    openKlondike(eNowPlay_SolitaireClassic, true);
+    settle();
+    int stockTaps = 0;
+    for (int move = 0; move < 40; ++move) {
+        ASSERT_TRUE(playOneMove(stockTaps));
+    }
+    wait(3.0f);
+    settle();
+    ASSERT_GT(game()->m_pUndoList.size(), 10u);
+    const nlohmann::json before = game()->dumpGame();
+    AppDelegate::instance().applicationDidEnterBackground();
+
+    restartProcess();
+    openKlondike(eNowPlay_SolitaireClassic, true);
+    ASSERT_TRUE(hasChild(GameUI::kTagSavedGameNotice)) << "the saved game is offered";
+    ASSERT_TRUE(tapImage("global/global_btn_smallno.webp"));
+    settle();
+    const nlohmann::json after = game()->dumpGame();
+    for (const char* key : {"home", "field", "stock", "waste", "undo", "m_nTime", "m_nMove", "m_nBack"}) {
+        EXPECT_EQ(after[key], before[key]) << key;
+    }
+    EXPECT_EQ(game()->m_gameOrder, eSolitaireOrder_Playing);
+    EXPECT_EQ(tableMismatch(), "");
+
+    const std::size_t entries = game()->m_pUndoList.size();
+    for (std::size_t undo = 0; undo < entries; ++undo) {
+        ASSERT_TRUE(tapImage("game/game_btn_undo.webp"));
+        settle();
+        ASSERT_EQ(tableMismatch(), "") << "undo " << undo;
+    }
+    EXPECT_TRUE(game()->m_pUndoList.empty());
+    EXPECT_EQ(differsFromDeal(), "");
+    EXPECT_EQ(game()->m_nBack, before["m_nBack"].get<int>() + static_cast<int>(entries));
+}
+
+TEST_F(SolitaireScenarioTest, BackgroundWhileCardsFlyKeepsTheLastSave)
+{
+    launch();
+    openKlondike(eNowPlay_SolitaireClassic, true);
+    settle();
+    const std::string saved = readFile(path("SaveKind_NowClassicMode_Solitaire.plist"));
+    const engine::Vec2 stock = stockPoint();
+    tap(stock.x, stock.y);
+    frames(2);
+    ASSERT_TRUE(game()->isAnyCardMoving());
+    AppDelegate::instance().applicationDidEnterBackground();
+    EXPECT_EQ(readFile(path("SaveKind_NowClassicMode_Solitaire.plist")), saved);
+    AppDelegate::instance().applicationWillEnterForeground();
+    wait(0.3f);
+    EXPECT_TRUE(hasChild(GameUI::kTagPausePopup)) << "back from the background the game waits behind the pause";
+    EXPECT_EQ(game()->m_gameOrder, eSolitaireOrder_Paused);
+}
+
+} // namespace

@@ -615,12 +615,12 @@ def build():
 
 
 def item_button():
-    """The item count is drawn by the game at 8 points below the centre, so the word sits high and a
-    badge waits for the number."""
+    """The game draws the item count with its lower-left corner 6 points right of and 8 points
+    below the centre, so the badge sits right of centre and the icon and word keep to the left."""
     c = Canvas(88, 50)
     W.body(c, 1, 1, 87, 47, "gold")
     edge = W.THEMES["gold"][2]
-    W.icon_item(c, 15, 15, 18)
-    text(c, 48, 14.5, "ITEM", 14, WHITE, stroke=1, stroke_colour=edge, drop=0.6)
-    c.draw.rounded_rectangle(c.box(37, 24.5, 63, 41.5), radius=c.p(8), fill=(60, 34, 0, 170))
+    W.icon_item(c, 12, 8, 16)
+    text(c, 24, 36, "ITEM", 12, WHITE, stroke=1, stroke_colour=edge, drop=0.6)
+    c.draw.rounded_rectangle(c.box(46, 11, 70, 38), radius=c.p(8), fill=(60, 34, 0, 170))
     return c.result()

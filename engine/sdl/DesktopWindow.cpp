@@ -151,6 +151,7 @@ int runDesktopWindow(const DesktopWindowOptions& options, const DesktopLoopHooks
     SDL_SetHint(SDL_HINT_MOUSE_AUTO_CAPTURE, "0");
     // The click that brings the window forward is a touch too.
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    // A game left open on a menu must not keep the screen awake.
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     const VideoSubsystem video;
     if (!video.ok()) {

@@ -71,13 +71,14 @@ void ResultLayer::addSprite(const std::string& file, float x, float y)
 
 void ResultLayer::addShareButton(float x, float y)
 {
-    auto share = result_parts::button(rr::eResultButton_Share, [this](engine::MenuItem* item) { buttonCallback(item); });
+    auto share
+        = result_parts::button(rr::eResultButton_Share, [this](engine::MenuItem* item) { buttonCallback(item); });
     if (!share) {
         return;
     }
     share->setPosition(x, y);
     auto bob = engine::Sequence::create({engine::MoveBy::create(kShareBobSeconds, {0, kShareBob}),
-                                         engine::MoveBy::create(kShareBobSeconds, {0, -kShareBob})});
+        engine::MoveBy::create(kShareBobSeconds, {0, -kShareBob})});
     share->runAction(engine::RepeatForever::create(bob));
     auto menu = engine::Menu::createWithItems({share});
     menu->setPosition(0, 0);
@@ -205,7 +206,8 @@ void ResultLayer::pressButton(int id)
         network->JniMessage(result_parts::kCodeLeaveRoom, 0);
         network->JniMessage(result_parts::kCodeFullScreenAd, 0);
         control->etcGameData_Save(eSaveKind_Review, rr::kReviewShown);
-        scheduleOnce(kLeaveKey, [this](float) { leaveToMainMenu(); }, kLeaveDelay);
+        scheduleOnce(
+            kLeaveKey, [this](float) { leaveToMainMenu(); }, kLeaveDelay);
         break;
     case rr::eResultButton_Menu:
         m_leaving = true;
@@ -216,7 +218,8 @@ void ResultLayer::pressButton(int id)
                 control->etcGameData_Save(eSaveKind_Review, rr::kReviewShown);
             }
         }
-        scheduleOnce(kLeaveKey, [this](float) { leaveToSubMenu(); }, kLeaveDelay);
+        scheduleOnce(
+            kLeaveKey, [this](float) { leaveToSubMenu(); }, kLeaveDelay);
         break;
     case rr::eResultButton_Retry:
         network->JniMessage(result_parts::kCodeDialogClosed, 0);

@@ -76,8 +76,6 @@ protected:
     ~ResultLayer() override;
 
 private:
-    enum class Form { Classic, Stage, Multi };
-
     // Shared by the three forms (ResultLayer.cpp).
     void pressButton(int id);
     void addFrame(std::uint8_t alpha);
@@ -110,7 +108,6 @@ private:
     void winAndLoseView();
     void delayMultiMenu();
 
-    Form m_form = Form::Classic;
     int m_starCount = 0;
     // A leaving button was pressed: the scene change is pending and no other button may act.
     bool m_leaving = false;

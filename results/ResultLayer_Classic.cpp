@@ -44,21 +44,21 @@ ClassicRecords recordsOf(hGameControl& control, _cardGameKind game)
     switch (game) {
     case eCardGame_Freecell:
         return {&control.m_freecellBestTime, &control.m_freecellBestMove, &control.m_freecellBestBack,
-                eSaveKind_ClassicBestTime_Freecell, eSaveKind_ClassicBestMove_Freecell,
-                eSaveKind_ClassicBestBack_Freecell, 0};
+            eSaveKind_ClassicBestTime_Freecell, eSaveKind_ClassicBestMove_Freecell, eSaveKind_ClassicBestBack_Freecell,
+            0};
     case eCardGame_Spider: {
         const int level = currentSpiderLevel(control);
         const auto index = static_cast<std::size_t>(level - 1);
         return {&control.m_spiderBestTime[index], &control.m_spiderBestMove[index], &control.m_spiderBestScore[index],
-                eSaveKind_ClassicBestTime, eSaveKind_ClassicBestMove, eSaveKind_ClassicBestScore, level};
+            eSaveKind_ClassicBestTime, eSaveKind_ClassicBestMove, eSaveKind_ClassicBestScore, level};
     }
     case eCardGame_Solitaire:
     case eCardGame_None:
         break;
     }
     return {&control.m_solitaireBestTime, &control.m_solitaireBestMove, &control.m_solitaireBestBack,
-            eSaveKind_ClassicBestTime_Solitaire, eSaveKind_ClassicBestMove_Solitaire,
-            eSaveKind_ClassicBestBack_Solitaire, 0};
+        eSaveKind_ClassicBestTime_Solitaire, eSaveKind_ClassicBestMove_Solitaire, eSaveKind_ClassicBestBack_Solitaire,
+        0};
 }
 
 void saveRecord(int* field, _saveGameDataKind key, int value, int spiderLevel)
@@ -101,7 +101,6 @@ constexpr int kClassicBadgePulses = 5;
 
 bool ResultLayer::initWithClassicMode(int backCountValue, int playTimeValue, int moveCountValue)
 {
-    m_form = Form::Classic;
     backCount = backCountValue;
     playTime = playTimeValue;
     moveCount = moveCountValue;
@@ -148,22 +147,25 @@ void ResultLayer::addClassicNumbers()
         int startsAt;
     };
     const Display displays[] = {
-        {kTagTime, true, 0.55f, 0.472f, 0},      {kTagBestTime, true, 0.55f, 0.435f, bestTime},
-        {kTagMove, false, 0.81f, 0.512f, 0},     {kTagBestMove, false, 0.81f, 0.475f, bestMove},
-        {kTagBack, false, 0.81f, 0.38f, 0},      {kTagBestBack, false, 0.81f, 0.34f, bestBack},
+        {kTagTime, true, 0.55f, 0.472f, 0},
+        {kTagBestTime, true, 0.55f, 0.435f, bestTime},
+        {kTagMove, false, 0.81f, 0.512f, 0},
+        {kTagBestMove, false, 0.81f, 0.475f, bestMove},
+        {kTagBack, false, 0.81f, 0.38f, 0},
+        {kTagBestBack, false, 0.81f, 0.34f, bestBack},
     };
     for (const Display& display : displays) {
         engine::RefPtr<engine::Node> node;
         if (display.time) {
-            auto time = MyTimeNumberLayer::createWithResultLayer(display.startsAt, kDigitStrip, kColon, kDigitWidth,
-                                                                 kDigitHeight);
+            auto time = MyTimeNumberLayer::createWithResultLayer(
+                display.startsAt, kDigitStrip, kColon, kDigitWidth, kDigitHeight);
             if (time) {
                 time->setScale(kNumberScale);
             }
             node = time;
         } else {
-            node = MyCommaNumberLayer::createWithResultLayer(display.startsAt, kDigitStrip, kComma, kDigitWidth,
-                                                             kDigitHeight, kNumberScale);
+            node = MyCommaNumberLayer::createWithResultLayer(
+                display.startsAt, kDigitStrip, kComma, kDigitWidth, kDigitHeight, kNumberScale);
         }
         if (node) {
             node->setPosition(screen.width * display.x, screen.height * display.y);
@@ -257,7 +259,8 @@ void ResultLayer::finishClassicCount()
     }
     hNetworkMessage::SharedInstance()->JniMessage(result_parts::kCodeFullScreenAd, 0);
     control->etcGameData_Save(eSaveKind_Review, rr::kReviewShown);
-    scheduleOnce(kButtonsKey, [this](float) { delayClassicMenu(); }, kButtonsAfterAdvert);
+    scheduleOnce(
+        kButtonsKey, [this](float) { delayClassicMenu(); }, kButtonsAfterAdvert);
 }
 
 void ResultLayer::delayClassicMenu()

@@ -52,7 +52,6 @@ engine::RefPtr<engine::Sprite> fadingText(const char* file, float x, float y, fl
 
 bool ResultLayer::initWithMultiGameMode(_gameResult result, int myScoreValue, int enemyScoreValue)
 {
-    m_form = Form::Multi;
     gameResult = result;
     myScore = myScoreValue;
     enemyScore = enemyScoreValue;
@@ -63,9 +62,9 @@ bool ResultLayer::initWithMultiGameMode(_gameResult result, int myScoreValue, in
     addPlayerRow();
 
     auto addGauge = [this, screen](int score, float x) {
-        auto gauge = scoreGaugeLayer::createWithGauge("game/game_img_multigauge.webp", "game/game_img_multigaugebg.webp",
-                                                      result_parts::kDigitStrip, scoreGaugeLayer::kSlashFile, score,
-                                                      kGaugeMaximum);
+        auto gauge
+            = scoreGaugeLayer::createWithGauge("game/game_img_multigauge.webp", "game/game_img_multigaugebg.webp",
+                result_parts::kDigitStrip, scoreGaugeLayer::kSlashFile, score, kGaugeMaximum);
         if (gauge) {
             gauge->setPosition(x, screen.height * kGaugeY);
             addChild(gauge);

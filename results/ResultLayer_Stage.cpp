@@ -32,8 +32,8 @@ rr::StageTimes stageTimesOf(const hGameControl& control, _cardGameKind game, int
         return {};
     }
     return {control.getStageValue(game, stageIndex, positions->limit),
-            control.getStageValue(game, stageIndex, positions->threeStarTime),
-            control.getStageValue(game, stageIndex, positions->twoStarTime)};
+        control.getStageValue(game, stageIndex, positions->threeStarTime),
+        control.getStageValue(game, stageIndex, positions->twoStarTime)};
 }
 
 int stageCount(const hGameControl& control, _cardGameKind game)
@@ -44,8 +44,8 @@ int stageCount(const hGameControl& control, _cardGameKind game)
 
 engine::RefPtr<MyTimeNumberLayer> timeDisplay(float scale)
 {
-    auto display = MyTimeNumberLayer::createWithResultLayer(0, result_parts::kDigitStrip, result_parts::kColon,
-                                                            result_parts::kDigitWidth, result_parts::kDigitHeight);
+    auto display = MyTimeNumberLayer::createWithResultLayer(
+        0, result_parts::kDigitStrip, result_parts::kColon, result_parts::kDigitWidth, result_parts::kDigitHeight);
     if (display) {
         display->setScale(scale);
     }
@@ -56,7 +56,6 @@ engine::RefPtr<MyTimeNumberLayer> timeDisplay(float scale)
 
 bool ResultLayer::initWithStageMode(int playTimeValue)
 {
-    m_form = Form::Stage;
     playTime = playTimeValue;
     hGameControl* control = hGameControl::shareInstance();
     hNetworkMessage* network = hNetworkMessage::SharedInstance();
@@ -70,7 +69,7 @@ bool ResultLayer::initWithStageMode(int playTimeValue)
     const engine::Vec2 title(screen.width * 0.5f, screen.height * 0.703f);
     addSprite("result/result_text_result.webp", title.x, title.y);
     if (auto number = engine::LabelAtlas::create(std::to_string(stageIndex + 1), result_parts::kDigitStrip,
-                                                 result_parts::kDigitWidth, result_parts::kDigitHeight, '0')) {
+            result_parts::kDigitWidth, result_parts::kDigitHeight, '0')) {
         number->setAnchorPoint({0, 0.5f});
         number->setPosition(title.x + 30, title.y - 65);
         number->setScale(0.7f);
@@ -99,7 +98,7 @@ bool ResultLayer::initWithStageMode(int playTimeValue)
 
     for (int star = 0; star < m_starCount; ++star) {
         runAction(engine::Sequence::create({engine::DelayTime::create(kStarSeconds * static_cast<float>(star)),
-                                            engine::CallFunc::create([this, star] { starAni(star); })}));
+            engine::CallFunc::create([this, star] { starAni(star); })}));
     }
 
     const engine::Vec2 timePosition(screen.width * 0.6f, screen.height * 0.36f);
@@ -120,16 +119,15 @@ bool ResultLayer::initWithStageMode(int playTimeValue)
 
     const float starsSeconds = kStarSeconds * static_cast<float>(m_starCount);
     runAction(engine::Sequence::create({engine::DelayTime::create(starsSeconds + kButtonsAfterStars),
-                                        engine::CallFunc::create([this] { delayStageMenu(); })}));
+        engine::CallFunc::create([this] { delayStageMenu(); })}));
 
     const rr::StageAdvertStep advert = rr::stageAdvertStep(control->m_reviewState, stageIndex + 1);
     if (advert.reviewState) {
         control->etcGameData_Save(eSaveKind_Review, *advert.reviewState);
     }
     if (advert.advertisement) {
-        runAction(engine::Sequence::create({engine::DelayTime::create(starsSeconds), engine::CallFunc::create([network] {
-                                                network->JniMessage(result_parts::kCodeFullScreenAd, 0);
-                                            })}));
+        runAction(engine::Sequence::create({engine::DelayTime::create(starsSeconds),
+            engine::CallFunc::create([network] { network->JniMessage(result_parts::kCodeFullScreenAd, 0); })}));
     }
 
     addShareButton(screen.width * 0.76f, screen.height * 0.78f);
@@ -140,8 +138,8 @@ bool ResultLayer::initWithStageMode(int playTimeValue)
 void ResultLayer::starAni(int index)
 {
     const engine::Size screen = engine::Director::instance().getVisibleSize();
-    const engine::Vec2 position(screen.width * 0.5f + kStarSpacing * static_cast<float>(index - 1),
-                                screen.height * kStarY);
+    const engine::Vec2 position(
+        screen.width * 0.5f + kStarSpacing * static_cast<float>(index - 1), screen.height * kStarY);
     auto star = engine::Sprite::create("game/game_img_star.webp");
     if (!star) {
         return;
@@ -151,15 +149,15 @@ void ResultLayer::starAni(int index)
     star->setScale(5);
     star->runAction(engine::Sequence::create(
         {engine::Spawn::create({engine::ScaleTo::create(kStarSeconds, 1), engine::FadeTo::create(kStarSeconds, 255),
-                                engine::RotateBy::create(kStarSeconds, 360)}),
-         engine::CallFunc::create([this, position] {
-             hSound::sharedInstand()->Sound_Effect("sound/12.ogg");
-             if (auto dust = engine::ParticleSystem::create("effect/stardust.plist")) {
-                 dust->setPosition(position);
-                 dust->setAutoRemoveOnFinish(true);
-                 addChild(dust, 1);
-             }
-         })}));
+             engine::RotateBy::create(kStarSeconds, 360)}),
+            engine::CallFunc::create([this, position] {
+                hSound::sharedInstand()->Sound_Effect("sound/12.ogg");
+                if (auto dust = engine::ParticleSystem::create("effect/stardust.plist")) {
+                    dust->setPosition(position);
+                    dust->setAutoRemoveOnFinish(true);
+                    addChild(dust, 1);
+                }
+            })}));
     addChild(star, 2);
 
     // The flash that spreads from the star as it lands.
@@ -167,13 +165,13 @@ void ResultLayer::starAni(int index)
     flash->setPosition(position);
     flash->setVisible(false);
     engine::Sprite* flashNode = flash.get();
-    flash->runAction(engine::Sequence::create(
-        {engine::DelayTime::create(kStarSeconds), engine::CallFunc::create([flashNode] {
-             flashNode->setVisible(true);
-             flashNode->setOpacity(150);
-         }),
-         engine::Spawn::create({engine::ScaleTo::create(0.5f, 5), engine::FadeTo::create(0.5f, 0)}),
-         engine::CallFunc::create([flashNode] { flashNode->removeFromParent(); })}));
+    flash->runAction(
+        engine::Sequence::create({engine::DelayTime::create(kStarSeconds), engine::CallFunc::create([flashNode] {
+                                      flashNode->setVisible(true);
+                                      flashNode->setOpacity(150);
+                                  }),
+            engine::Spawn::create({engine::ScaleTo::create(0.5f, 5), engine::FadeTo::create(0.5f, 0)}),
+            engine::CallFunc::create([flashNode] { flashNode->removeFromParent(); })}));
     addChild(flash, 3);
 }
 

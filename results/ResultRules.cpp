@@ -11,8 +11,7 @@ bool isNewRecord(int value, int storedBest)
 
 int classicScore(int backCount, int playTime, int moveCount)
 {
-    return std::max(0, 1000 - 100 * backCount) + std::max(0, 6000 - 10 * playTime) +
-           std::max(0, 3000 - 10 * moveCount);
+    return std::max(0, 1000 - 100 * backCount) + std::max(0, 6000 - 10 * playTime) + std::max(0, 3000 - 10 * moveCount);
 }
 
 std::optional<StageTimePositions> stageTimePositions(_cardGameKind game)

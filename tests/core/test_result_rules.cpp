@@ -15,7 +15,7 @@ TEST(ResultRecords, OnlyASmallerValueOrAStoredZeroIsANewRecord)
         bool expected;
     };
     const Case cases[] = {
-        {120, 999, true},  // no record yet
+        {120, 999, true}, // no record yet
         {999, 999, false}, // equal is not new
         {1000, 999, false},
         {130, 120, false},
@@ -153,9 +153,18 @@ TEST(ResultProgress, StageAdvertisementAndReviewTable)
         int reviewAfter; // -1: unchanged, not saved
     };
     const Case cases[] = {
-        {0, 1, false, 1},  {1, 30, false, 2}, {2, 31, false, 3}, {3, 30, false, -1}, {3, 31, false, -1},
-        {4, 30, false, 5}, {4, 31, true, 4},  {5, 30, true, 4},  {5, 31, true, 5},   {6, 12, true, 4},
-        {6, 90, true, 5},  {4, 1, false, 5},
+        {0, 1, false, 1},
+        {1, 30, false, 2},
+        {2, 31, false, 3},
+        {3, 30, false, -1},
+        {3, 31, false, -1},
+        {4, 30, false, 5},
+        {4, 31, true, 4},
+        {5, 30, true, 4},
+        {5, 31, true, 5},
+        {6, 12, true, 4},
+        {6, 90, true, 5},
+        {4, 1, false, 5},
     };
     for (const Case& c : cases) {
         const rr::StageAdvertStep step = rr::stageAdvertStep(c.review, c.stage);
@@ -187,7 +196,11 @@ TEST(ResultProgress, ClassicAndTwoPlayerReviewProgress)
         int winAfter;
     };
     const Case cases[] = {
-        {0, 3, false, 3}, {2, 3, false, 3}, {3, -1, false, -1}, {4, -1, true, -1}, {5, -1, true, -1},
+        {0, 3, false, 3},
+        {2, 3, false, 3},
+        {3, -1, false, -1},
+        {4, -1, true, -1},
+        {5, -1, true, -1},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(rr::classicReviewProgress(c.review).value_or(-1), c.classicAfter) << c.review;
@@ -228,13 +241,13 @@ TEST(ResultMulti, OutcomeSoundsTextsAndWins)
 TEST(ResultButtons, RowsPerFormAndTheirPictures)
 {
     using B = rr::ResultButton;
-    EXPECT_EQ(rr::classicButtons(), (std::vector<B>{rr::eResultButton_Menu, rr::eResultButton_NewGame,
-                                                      rr::eResultButton_Retry}));
-    EXPECT_EQ(rr::stageButtons(true), (std::vector<B>{rr::eResultButton_Menu, rr::eResultButton_Retry,
-                                                        rr::eResultButton_NextStage}));
+    EXPECT_EQ(rr::classicButtons(),
+        (std::vector<B>{rr::eResultButton_Menu, rr::eResultButton_NewGame, rr::eResultButton_Retry}));
+    EXPECT_EQ(rr::stageButtons(true),
+        (std::vector<B>{rr::eResultButton_Menu, rr::eResultButton_Retry, rr::eResultButton_NextStage}));
     EXPECT_EQ(rr::stageButtons(false), (std::vector<B>{rr::eResultButton_Menu, rr::eResultButton_Retry}));
-    EXPECT_EQ(rr::multiButtons(eGameResult_Lose),
-              (std::vector<B>{rr::eResultButton_MainMenu, rr::eResultButton_Rematch}));
+    EXPECT_EQ(
+        rr::multiButtons(eGameResult_Lose), (std::vector<B>{rr::eResultButton_MainMenu, rr::eResultButton_Rematch}));
     EXPECT_EQ(rr::multiButtons(eGameResult_EnemyLeave), (std::vector<B>{rr::eResultButton_MainMenu}));
 
     struct Picture {

@@ -39,7 +39,7 @@ protected:
     {
         std::vector<float> rows;
         for (engine::Node* badge :
-             engine::findVisibleNodesWithImage(engine::Director::instance().getRunningScene(), kBadge)) {
+            engine::findVisibleNodesWithImage(engine::Director::instance().getRunningScene(), kBadge)) {
             rows.push_back(badge->getPositionY());
         }
         std::sort(rows.begin(), rows.end());
@@ -70,8 +70,8 @@ TEST_F(ClassicResultTest, FirstGameSetsAllThreeRecordsASecondOnlyTheOneItBeats)
         int tag, value;
     };
     for (const Shown& shown : {Shown{ResultLayer::kTagTime, 120}, Shown{ResultLayer::kTagBestTime, 120},
-                               Shown{ResultLayer::kTagMove, 100}, Shown{ResultLayer::kTagBestMove, 100},
-                               Shown{ResultLayer::kTagBack, 2}, Shown{ResultLayer::kTagBestBack, 2}}) {
+             Shown{ResultLayer::kTagMove, 100}, Shown{ResultLayer::kTagBestMove, 100}, Shown{ResultLayer::kTagBack, 2},
+             Shown{ResultLayer::kTagBestBack, 2}}) {
         EXPECT_EQ(shownValue(shown.tag), shown.value) << "display " << shown.tag;
     }
 
@@ -144,11 +144,11 @@ TEST_F(ClassicResultTest, EachGameWritesItsOwnRecordKeys)
     };
     const Case cases[] = {
         {eNowPlay_SolitaireClassic, 1, "eSaveKind_ClassicBestTime_Solitaire", "eSaveKind_ClassicBestMove_Solitaire",
-         "eSaveKind_ClassicBestBack_Solitaire"},
+            "eSaveKind_ClassicBestBack_Solitaire"},
         {eNowPlay_FreecellClassic, 1, "eSaveKind_ClassicBestTime_Freecell", "eSaveKind_ClassicBestMove_Freecell",
-         "eSaveKind_ClassicBestBack_Freecell"},
+            "eSaveKind_ClassicBestBack_Freecell"},
         {eNowPlay_SpiderClassic, 2, "eSaveKind_ClassicBestTime2", "eSaveKind_ClassicBestMove2",
-         "eSaveKind_ClassicBestScore2"},
+            "eSaveKind_ClassicBestScore2"},
     };
     for (const Case& c : cases) {
         resetServices();
@@ -230,7 +230,7 @@ TEST_F(ClassicResultTest, ButtonRowAndShareButtonFadeInTogether)
                   .front()
                   ->getParent()
                   ->getDisplayedOpacity(),
-              255);
+        255);
 }
 
 TEST_F(ClassicResultTest, ButtonsAct)

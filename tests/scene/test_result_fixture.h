@@ -48,7 +48,10 @@ public:
     std::vector<std::string> m_calls;
 
 private:
-    explicit RecordingGameScene(_cardGameKind game) : m_game(game) {}
+    explicit RecordingGameScene(_cardGameKind game)
+        : m_game(game)
+    {
+    }
     _cardGameKind m_game;
 };
 
@@ -127,9 +130,8 @@ protected:
             } else if (call.method == "doJniMessageInt") {
                 taken.boards.emplace_back(std::get<int>(call.arguments[0]), std::get<int>(call.arguments[1]));
             } else if (call.method == "doAnalytics_Event") {
-                taken.events.push_back(std::get<std::string>(call.arguments[0]) + "/" +
-                                       std::get<std::string>(call.arguments[1]) + "/" +
-                                       std::get<std::string>(call.arguments[2]));
+                taken.events.push_back(std::get<std::string>(call.arguments[0]) + "/"
+                    + std::get<std::string>(call.arguments[1]) + "/" + std::get<std::string>(call.arguments[2]));
             } else if (call.method == "doSaveGame_SaveInfo") {
                 taken.savedGames.push_back(std::get<std::string>(call.arguments[1]));
             }
@@ -175,8 +177,7 @@ protected:
         return visibleCount(image) > 0;
     }
 
-    template <typename Layer>
-    static Layer* runningLayer()
+    template <typename Layer> static Layer* runningLayer()
     {
         engine::Scene* scene = engine::Director::instance().getRunningScene();
         if (scene == nullptr || scene->getChildrenCount() == 0) {
@@ -185,8 +186,7 @@ protected:
         return dynamic_cast<Layer*>(scene->getChildren().front().get());
     }
 
-    template <typename Display>
-    std::vector<Display*> displays() const
+    template <typename Display> std::vector<Display*> displays() const
     {
         std::vector<Display*> found;
         if (ResultLayer* layer = result()) {

@@ -15,13 +15,14 @@ protected:
         for (int suit = 0; suit < 4; ++suit) {
             for (int number = 0; number < 13; ++number) {
                 const bool left = suit == 0 && number == 12;
-                save["m_CHomeCell[" + std::to_string(suit) + "][" + std::to_string(number) + "]"] =
-                    left ? std::string("-1,-1") : std::to_string(suit) + "," + std::to_string(number);
+                save["m_CHomeCell[" + std::to_string(suit) + "][" + std::to_string(number) + "]"]
+                    = left ? std::string("-1,-1") : std::to_string(suit) + "," + std::to_string(number);
             }
         }
         for (int column = 0; column < 7; ++column) {
             for (int row = 0; row < 22; ++row) {
-                save["m_CFieldCell[" + std::to_string(column) + "][" + std::to_string(row) + "]"] = std::string("-1,-1");
+                save["m_CFieldCell[" + std::to_string(column) + "][" + std::to_string(row) + "]"]
+                    = std::string("-1,-1");
             }
         }
         save["m_CFieldCell[0][0]"] = std::string("0,12");

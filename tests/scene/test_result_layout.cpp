@@ -52,9 +52,9 @@ TEST_F(ResultLayoutTest, EachFormDimsTheTableAndPutsItsPanelAndTitleInPlace)
     };
     const Case cases[] = {
         {"classic", eNowPlay_FreecellClassic, 0, 120, {"result/result_img_classicbg.webp", 240, 416},
-         Piece{"result/result_text_result.webp", 240, 612}},
+            Piece{"result/result_text_result.webp", 240, 612}},
         {"stage", eNowPlay_SpiderStage, 1, 150, {"result/result_img_stagebg.webp", 240, 416},
-         Piece{"result/result_text_result.webp", 240, 562.4f}},
+            Piece{"result/result_text_result.webp", 240, 562.4f}},
         {"two-player", eNowPlay_SolitaireMulti, 2, 120, {"result/result_img_multibg.webp", 240, 384}, std::nullopt},
     };
     for (const Case& c : cases) {
@@ -106,9 +106,12 @@ TEST_F(ResultLayoutTest, ClassicNumberDisplaysStandInTheirRowsWithTheirStartValu
         int startsAt;
     };
     const Row rows[] = {
-        {ResultLayer::kTagTime, true, 0.55f, 0.472f, 0},  {ResultLayer::kTagBestTime, true, 0.55f, 0.435f, 75},
-        {ResultLayer::kTagMove, false, 0.81f, 0.512f, 0}, {ResultLayer::kTagBestMove, false, 0.81f, 0.475f, 1234},
-        {ResultLayer::kTagBack, false, 0.81f, 0.38f, 0},  {ResultLayer::kTagBestBack, false, 0.81f, 0.34f, 6},
+        {ResultLayer::kTagTime, true, 0.55f, 0.472f, 0},
+        {ResultLayer::kTagBestTime, true, 0.55f, 0.435f, 75},
+        {ResultLayer::kTagMove, false, 0.81f, 0.512f, 0},
+        {ResultLayer::kTagBestMove, false, 0.81f, 0.475f, 1234},
+        {ResultLayer::kTagBack, false, 0.81f, 0.38f, 0},
+        {ResultLayer::kTagBestBack, false, 0.81f, 0.34f, 6},
     };
     for (const Row& row : rows) {
         engine::Node* display = result()->getChildByTag(row.tag);

@@ -80,8 +80,7 @@ TEST_F(StageResultTest, StarsFromThePlayTimeAgainstBothStarTimes)
 
         const auto saved = engine::readPlistFile(path("GameResultSave1.txt"));
         ASSERT_TRUE(saved.has_value());
-        EXPECT_EQ(engine::plistString(*saved, "stage[0]"),
-                  std::to_string(c.stars) + "," + std::to_string(c.playTime));
+        EXPECT_EQ(engine::plistString(*saved, "stage[0]"), std::to_string(c.stars) + "," + std::to_string(c.playTime));
     }
 }
 
@@ -125,7 +124,7 @@ TEST_F(StageResultTest, BonusItemOnTheFirstClearOfTheTenthStage)
         EXPECT_EQ(control()->m_itemNum, c.itemsAfter) << c.name;
         EXPECT_EQ(control()->m_itemDelayTime, c.delayAfter) << c.name;
         EXPECT_EQ(settingsValue("eSaveKind_ItemNum"),
-                  c.popup ? std::optional<std::string>(std::to_string(c.itemsAfter)) : std::nullopt)
+            c.popup ? std::optional<std::string>(std::to_string(c.itemsAfter)) : std::nullopt)
             << c.name;
         EXPECT_EQ(layer->getChildByTag(ResultLayer::kTagItemHelpPopup), nullptr) << "it waits for the buttons";
         wait(buttonsAt(2) + 0.05f);
@@ -184,8 +183,12 @@ TEST_F(StageResultTest, AdvertisementAndReviewProgressByStage)
         bool reviewPopup;
     };
     const Case cases[] = {
-        {29, 4, false, 5, false}, {30, 4, true, 4, false}, {29, 5, true, 4, false},
-        {30, 5, true, 5, false},  {0, 2, false, 3, true},  {40, 3, false, 3, true},
+        {29, 4, false, 5, false},
+        {30, 4, true, 4, false},
+        {29, 5, true, 4, false},
+        {30, 5, true, 5, false},
+        {0, 2, false, 3, true},
+        {40, 3, false, 3, true},
     };
     for (const Case& c : cases) {
         resetServices();
@@ -199,8 +202,8 @@ TEST_F(StageResultTest, AdvertisementAndReviewProgressByStage)
         wait(0.1f);
         EXPECT_EQ(takeCalls().sent(84), c.advert) << "stage " << c.stageIndex + 1 << " R " << c.review;
         wait(0.5f);
-        EXPECT_EQ(dynamic_cast<ReviewLayer*>(layer->getChildByTag(ResultLayer::kTagReviewPopup)) != nullptr,
-                  c.reviewPopup)
+        EXPECT_EQ(
+            dynamic_cast<ReviewLayer*>(layer->getChildByTag(ResultLayer::kTagReviewPopup)) != nullptr, c.reviewPopup)
             << "stage " << c.stageIndex + 1 << " R " << c.review;
     }
 }
@@ -220,9 +223,8 @@ TEST_F(StageResultTest, NextStageOnlyWhileTheTableHasOneAndItMovesOn)
     clearStage(1, 50);
     wait(buttonsAt(3) + 0.4f);
     ASSERT_EQ(visibleCount(kNext), 1u);
-    engine::Node* next = engine::findVisibleNodesWithImage(engine::Director::instance().getRunningScene(), kNext)
-                             .front()
-                             ->getParent();
+    engine::Node* next
+        = engine::findVisibleNodesWithImage(engine::Director::instance().getRunningScene(), kNext).front()->getParent();
     EXPECT_EQ(next->getOpacity(), 255) << "shown at once";
     EXPECT_GT(next->getNumberOfRunningActions(), 0) << "and pulsing";
     takeCalls();

@@ -58,7 +58,6 @@ bool ResultLayer::initWithStageMode(int playTimeValue)
 {
     playTime = playTimeValue;
     hGameControl* control = hGameControl::shareInstance();
-    hNetworkMessage* network = hNetworkMessage::SharedInstance();
     const _cardGameKind game = hGameControl::getGameKind();
     const int stageIndex = control->m_stageIndex;
     const engine::Size screen = engine::Director::instance().getVisibleSize();
@@ -126,8 +125,10 @@ bool ResultLayer::initWithStageMode(int playTimeValue)
         control->etcGameData_Save(eSaveKind_Review, *advert.reviewState);
     }
     if (advert.advertisement) {
-        runAction(engine::Sequence::create({engine::DelayTime::create(starsSeconds),
-            engine::CallFunc::create([network] { network->JniMessage(result_parts::kCodeFullScreenAd, 0); })}));
+        runAction(engine::Sequence::create({engine::DelayTime::create(starsSeconds), engine::CallFunc::create([] {
+                                                hNetworkMessage::SharedInstance()->JniMessage(
+                                                    result_parts::kCodeFullScreenAd, 0);
+                                            })}));
     }
 
     addShareButton(screen.width * 0.76f, screen.height * 0.78f);

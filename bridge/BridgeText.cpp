@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "engine/Utf8.h"
+
 namespace {
 
 bool isContinuationByte(unsigned char byte)
@@ -10,44 +12,6 @@ bool isContinuationByte(unsigned char byte)
 }
 
 constexpr std::string_view kReplacementCharacter = "\xEF\xBF\xBD";
-
-// Length of the well-formed UTF-8 sequence at the start of `text`, or 0 when it is not one.
-std::size_t validSequenceLength(std::string_view text)
-{
-    const auto lead = static_cast<unsigned char>(text[0]);
-    std::size_t length = 0;
-    std::uint32_t codePoint = 0;
-    if (lead < 0x80) {
-        return 1;
-    } else if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2;
-        codePoint = lead & 0x1F;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3;
-        codePoint = lead & 0x0F;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4;
-        codePoint = lead & 0x07;
-    } else {
-        return 0;
-    }
-    if (text.size() < length) {
-        return 0;
-    }
-    for (std::size_t i = 1; i < length; ++i) {
-        const auto byte = static_cast<unsigned char>(text[i]);
-        if (!isContinuationByte(byte)) {
-            return 0;
-        }
-        codePoint = (codePoint << 6) | (byte & 0x3F);
-    }
-    const bool overlong = (length == 3 && codePoint < 0x800) || (length == 4 && codePoint < 0x10000);
-    const bool surrogate = codePoint >= 0xD800 && codePoint <= 0xDFFF;
-    if (overlong || surrogate || codePoint > 0x10FFFF) {
-        return 0;
-    }
-    return length;
-}
 
 } // namespace
 
@@ -87,7 +51,7 @@ std::string acceptedDisplayName(std::string_view name)
     std::string clean;
     clean.reserve(name.size());
     while (!name.empty()) {
-        const std::size_t length = validSequenceLength(name);
+        const std::size_t length = engine::utf8SequenceLength(name);
         const auto lead = static_cast<unsigned char>(name[0]);
         if (length == 0 || lead < 0x20 || lead == 0x7F) {
             clean += kReplacementCharacter;

@@ -13,6 +13,7 @@
 #include <tuple>
 
 #include "engine/Texture.h"
+#include "engine/Utf8.h"
 
 namespace engine {
 
@@ -116,26 +117,14 @@ private:
     std::map<FontKey, TTF_Font*> m_open;
 };
 
-// Decodes one UTF-8 character; invalid bytes read as U+FFFD and advance by one.
+// One character at `position`, which moves past it; malformed bytes read as U+FFFD.
 char32_t decodeUtf8(const std::string& text, std::size_t& position)
 {
-    const auto byte = static_cast<unsigned char>(text[position]);
-    int length = byte < 0x80 ? 1 : (byte >> 5) == 0x6 ? 2 : (byte >> 4) == 0xE ? 3 : (byte >> 3) == 0x1E ? 4 : 0;
-    if (length == 0 || position + length > text.size()) {
-        ++position;
-        return 0xFFFD;
-    }
-    char32_t value = length == 1 ? byte : byte & (0xFF >> (length + 1));
-    for (int i = 1; i < length; ++i) {
-        const auto next = static_cast<unsigned char>(text[position + i]);
-        if ((next & 0xC0) != 0x80) {
-            ++position;
-            return 0xFFFD;
-        }
-        value = (value << 6) | (next & 0x3F);
-    }
-    position += length;
-    return value;
+    std::string_view rest = std::string_view(text).substr(position);
+    const std::size_t before = rest.size();
+    const char32_t character = engine::decodeUtf8(rest);
+    position += before - rest.size();
+    return character;
 }
 
 bool isCombining(char32_t character)

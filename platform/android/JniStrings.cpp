@@ -2,65 +2,11 @@
 
 #include <cstdint>
 
-namespace {
+#include "engine/Utf8.h"
 
-constexpr char32_t kReplacement = 0xFFFD;
-
-// Decodes one code point and advances; malformed input yields U+FFFD and skips one byte.
-char32_t decodeUtf8(std::string_view& text)
-{
-    const auto lead = static_cast<unsigned char>(text[0]);
-    std::size_t length = 0;
-    char32_t codePoint = 0;
-    if (lead < 0x80) {
-        text.remove_prefix(1);
-        return lead;
-    } else if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2;
-        codePoint = lead & 0x1F;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3;
-        codePoint = lead & 0x0F;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4;
-        codePoint = lead & 0x07;
-    }
-    bool valid = length != 0 && text.size() >= length;
-    for (std::size_t i = 1; valid && i < length; ++i) {
-        const auto byte = static_cast<unsigned char>(text[i]);
-        valid = (byte & 0xC0) == 0x80;
-        codePoint = (codePoint << 6) | (byte & 0x3F);
-    }
-    valid = valid && !(length == 3 && codePoint < 0x800) && !(length == 4 && codePoint < 0x10000)
-            && !(codePoint >= 0xD800 && codePoint <= 0xDFFF) && codePoint <= 0x10FFFF;
-    if (!valid) {
-        text.remove_prefix(1);
-        return kReplacement;
-    }
-    text.remove_prefix(length);
-    return codePoint;
-}
-
-void appendUtf8(std::string& out, char32_t codePoint)
-{
-    if (codePoint < 0x80) {
-        out += static_cast<char>(codePoint);
-    } else if (codePoint < 0x800) {
-        out += static_cast<char>(0xC0 | (codePoint >> 6));
-        out += static_cast<char>(0x80 | (codePoint & 0x3F));
-    } else if (codePoint < 0x10000) {
-        out += static_cast<char>(0xE0 | (codePoint >> 12));
-        out += static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (codePoint & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (codePoint >> 18));
-        out += static_cast<char>(0x80 | ((codePoint >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (codePoint & 0x3F));
-    }
-}
-
-} // namespace
+using engine::appendUtf8;
+using engine::decodeUtf8;
+constexpr char32_t kReplacement = engine::kReplacementCharacter;
 
 std::u16string utf16FromUtf8(std::string_view utf8)
 {

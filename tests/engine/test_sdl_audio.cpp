@@ -1,10 +1,16 @@
 // The SDL_mixer audio engine, with a (silent) dummy device and with no device at all.
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "EngineFixture.h"
 #include "engine/sdl/SdlAudioEngine.h"
@@ -130,5 +136,73 @@ INSTANTIATE_TEST_SUITE_P(Devices, SdlAudioTest, ::testing::Values(Device::Dummy,
     [](const ::testing::TestParamInfo<Device>& info) {
         return info.param == Device::Dummy ? std::string("DummyDevice") : std::string("NoDevice");
     });
+
+// SDL's disk driver writes what the mixer plays to a file: what a player would hear.
+class SdlAudioOutputTest : public EngineTest {
+protected:
+    void SetUp() override
+    {
+        EngineTest::SetUp();
+        m_file = (std::filesystem::temp_directory_path() / ("orvanta_audio_" + std::to_string(::getpid()) + ".raw"))
+                     .string();
+        std::filesystem::remove(m_file);
+        setenv("SDL_AUDIODRIVER", "disk", 1);
+        setenv("SDL_DISKAUDIOFILE", m_file.c_str(), 1);
+    }
+    void TearDown() override
+    {
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        unsetenv("SDL_DISKAUDIOFILE");
+        std::filesystem::remove(m_file);
+        EngineTest::TearDown();
+    }
+
+    // The loudest sample in the output written after `skipBytes`, once `bytes` more have come.
+    int loudestSample(std::uintmax_t skipBytes, std::uintmax_t bytes) const
+    {
+        for (int attempt = 0; attempt < 200; ++attempt) {
+            std::error_code error;
+            if (std::filesystem::file_size(m_file, error) >= skipBytes + bytes && !error) {
+                break;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(25));
+        }
+        std::ifstream in(m_file, std::ios::binary);
+        in.seekg(static_cast<std::streamoff>(skipBytes));
+        std::vector<std::int16_t> samples(bytes / 2);
+        in.read(reinterpret_cast<char*>(samples.data()), static_cast<std::streamsize>(bytes));
+        int loudest = 0;
+        for (std::streamsize index = 0; index < in.gcount() / 2; ++index) {
+            loudest = std::max(loudest, std::abs(static_cast<int>(samples[static_cast<std::size_t>(index)])));
+        }
+        return loudest;
+    }
+    std::uintmax_t written() const
+    {
+        std::error_code error;
+        const auto size = std::filesystem::file_size(m_file, error);
+        return error ? 0 : size;
+    }
+
+    std::string m_file;
+};
+
+TEST_F(SdlAudioOutputTest, MusicAndEffectsAreHeardAndStoppedMusicFallsSilent)
+{
+    engine::sdl::SdlAudioEngine audio;
+    ASSERT_TRUE(audio.hasDevice()) << SDL_GetError();
+    constexpr std::uintmax_t kQuarterSecond = 44100 * 4 / 4; // 16-bit stereo
+
+    audio.playMusic("sound/01.ogg", true);
+    EXPECT_GT(loudestSample(written(), kQuarterSecond), 1000) << "the music is not heard";
+
+    audio.stopMusic();
+    // What was already mixed still drains out; after it, silence.
+    const std::uintmax_t afterStop = written() + kQuarterSecond;
+    EXPECT_LT(loudestSample(afterStop, kQuarterSecond), 50) << "stopped music is still heard";
+
+    audio.playEffect("sound/08.ogg");
+    EXPECT_GT(loudestSample(written(), kQuarterSecond), 1000) << "the effect is not heard";
+}
 
 } // namespace

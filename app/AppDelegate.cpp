@@ -8,6 +8,7 @@
 #include "engine/Scene.h"
 #include "menus/AgreeLayer.h"
 #include "menus/IntroScene.h"
+#include "menus/MenusSetup.h"
 
 namespace {
 constexpr int kKoreanLanguage = 1;
@@ -68,6 +69,7 @@ void AppDelegate::applicationDidFinishLaunching()
     // Exact fit: the 480 x 800 design space is stretched to the whole screen.
     director.setDesignResolution({480, 800});
     hGameControl::shareInstance();
+    installMenuHooks();
     director.runWithScene(chooseFirstScene());
     m_launched = true;
 }

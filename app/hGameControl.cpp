@@ -142,6 +142,12 @@ void hGameControl::startItemDelay()
 
 void hGameControl::delayTimeCheck(float)
 {
+    // A cool-down that something else has already settled (a stage bonus sets the time to 0)
+    // owes no item: without this its next tick would give a second one.
+    if (m_itemDelayTime <= 0) {
+        unschedule(kItemDelayKey);
+        return;
+    }
     --m_itemDelayTime;
     if (m_itemDelayTime >= 1) {
         return;

@@ -190,3 +190,23 @@ TEST_F(GameControlStartTest, DestroyingTheInstanceStopsItsCoolDown)
 }
 
 } // namespace
+
+TEST_F(GameControlStartTest, ACoolDownSettledFromOutsideGivesNoSecondItem)
+{
+    hGameControl& game = control();
+    game.m_itemNum = 0;
+    game.m_itemDelayTime = 120;
+    game.startItemDelay();
+    for (int frame = 0; frame < 600; ++frame) {
+        engine::Director::instance().stepFrame(1.0f / 60.0f);
+    }
+    EXPECT_EQ(game.m_itemDelayTime, 110);
+    // A stage bonus hands out the item and clears the wait while the tick still runs.
+    game.etcGameData_Save(eSaveKind_ItemDelayTime, 0);
+    game.etcGameData_Save(eSaveKind_ItemNum, 1);
+    for (int frame = 0; frame < 600; ++frame) {
+        engine::Director::instance().stepFrame(1.0f / 60.0f);
+    }
+    EXPECT_EQ(game.m_itemNum, 1);
+    EXPECT_FALSE(game.isScheduled("delayTimeCheck"));
+}

@@ -265,6 +265,11 @@ void SolitaireGameScene::classicLoadGameStart()
     loadClassGameUI();
     control->loadPosInfo_Solitaire(eSaveKind_NowClassicMode_Solitaire);
     m_pPosInfo->setPosInfo(control->m_pNowClassic_Solitaire.get());
+    // A saved table that does not hold the whole deck cannot be played on: deal afresh.
+    if (!m_pPosInfo->isDeckIntact() || m_pPosInfo->cardCount() != SolitaireRules::kCards) {
+        classicNewGameStart();
+        return;
+    }
     if (auto undo = control->loadUndoInfo_Solitaire()) {
         for (const auto& entry : *undo) {
             m_pUndoList.push_back(

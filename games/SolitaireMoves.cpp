@@ -395,7 +395,7 @@ void SolitaireGameScene::setDeckShiftRightCard(const CardInfo_Solitaire* card, i
     PosInfo_Solitaire& table = *m_pPosInfo;
     auto& stock = table.m_aDisDeck;
     auto& waste = table.m_aEnDeck;
-    if (index == -1) {
+    if (index < 0) {
         if ((!waste.empty() || stock.empty()) && card->isCardInfo()) {
             stock.push_back(CardInfo_Solitaire::createWithCardInfo(card->m_suit, card->m_number));
             if (!waste.empty()) {

@@ -2,6 +2,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/Plist.h"
 #include "test_solitaire_fixture.h"
 
 namespace {
@@ -183,6 +184,28 @@ TEST_F(SolitaireScenarioTest, BackgroundWhileCardsFlyKeepsTheLastSave)
     wait(0.3f);
     EXPECT_TRUE(hasChild(GameUI::kTagPausePopup)) << "back from the background the game waits behind the pause";
     EXPECT_EQ(game()->m_gameOrder, eSolitaireOrder_Paused);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(SolitaireScenarioTest, ASavedTableWithoutTheWholeDeckDealsAfresh)
+{
+    engine::writePlistFile(path("SaveKind_NowClassicMode_Solitaire.plist"),
+                           {{"m_CFieldCell[0][0]", std::string("3,5")}, {"move", std::string("7")}});
+    launch();
+    openKlondike(eNowPlay_SolitaireClassic, true);
+    // Whether the file is refused as it loads or the scene refuses the table, play starts on a
+    // whole fresh deal.
+    if (hasChild(GameUI::kTagSavedGameNotice)) {
+        ASSERT_TRUE(tapImage("global/global_btn_smallno.webp"));
+    }
+    settle();
+    EXPECT_EQ(table().cardCount(), 52);
+    EXPECT_EQ(table().m_aDisDeck.size(), 24u);
+    EXPECT_EQ(game()->m_gameOrder, eSolitaireOrder_Playing);
+    EXPECT_EQ(tableMismatch(), "");
 }
 
 } // namespace

@@ -101,7 +101,8 @@ void SolitaireGameScene::onTouchMoved(engine::Touch& touch)
         engine::Sprite* sprite = m_pSelectCards[i]->m_pSprite.get();
         sprite->setPosition(location.x + m_touchOffset.x,
                             location.y + m_touchOffset.y - kDragPitch * static_cast<float>(i));
-        sprite->setLocalZOrder(kZFlying + static_cast<int>(i));
+        // Equal z-orders draw in the order they were set, so the run stays stacked.
+        sprite->setLocalZOrder(kZFlying);
     }
 }
 

@@ -123,6 +123,32 @@ TEST_F(SolitaireDealTest, CardMoveWaitsForAMovingPictureAndDeckMoveInterruptsIt)
     EXPECT_FALSE(img->m_bFlip);
 }
 
+TEST_F(SolitaireDealTest, TheGameInProgressIsSavedAtFiveSecondsPastEachTen)
+{
+    openKlondike();
+    settle();
+    const engine::Vec2 stock = stockPoint();
+    tap(stock.x, stock.y);
+    settle();
+    hGameControl* control = hGameControl::shareInstance();
+    // The save made as play started holds time 0 and the table before the tap.
+    const struct {
+        int second;
+        int savedTime;
+        std::size_t waste;
+    } moments[] = {{4, 0, 0}, {5, 5, 1}, {14, 5, 1}, {15, 15, 1}};
+    for (const auto& moment : moments) {
+        while (game()->m_nTime < moment.second) {
+            frames(1);
+        }
+        control->loadPosInfo_Solitaire(eSaveKind_NowClassicMode_Solitaire);
+        EXPECT_EQ(control->m_savedTime_Solitaire, moment.savedTime) << moment.second;
+        EXPECT_EQ(control->m_pNowClassic_Solitaire->m_aEnDeck.size(), moment.waste) << moment.second;
+    }
+    ASSERT_TRUE(control->loadUndoInfo_Solitaire().has_value());
+    EXPECT_EQ(control->loadUndoInfo_Solitaire()->size(), 1u) << "the undo file goes with the table";
+}
+
 TEST_F(SolitaireDealTest, PausingTwiceOpensOnePopup)
 {
     openKlondike();

@@ -152,8 +152,10 @@ TEST_F(SolitaireMovesReady, AnyFannedWasteCardDragsTheTop)
 TEST_F(SolitaireMovesReady, HomeTopCardGoesBackOnlyByDragging)
 {
     arrange({{3, 1, 1, 1}, {{{1, 3}}, {{3, 11}}, {{3, 2}}, {{2, 5}}, {{3, 4}}, {{3, 5}}, {{2, 2}, {2, 8}}}, {}, {}});
+    const int warnings = warningsShown();
     tapAt(homePoint(0));
     EXPECT_TRUE(table().m_CHomeCell[0][2]->isCardInfo()) << "a tap leaves a home card where it is";
+    EXPECT_EQ(warningsShown(), warnings + 1);
     EXPECT_EQ(game()->m_nMove, 0);
     const engine::Vec2 home = homePoint(0);
     dragCard(home, home, cellPoint(0, 0));

@@ -9,8 +9,9 @@ namespace engine::sdl {
 
 namespace {
 
-// Every renderer takes this one natively, and the software blitters have their fast paths for it.
-constexpr Uint32 kTextureFormat = SDL_PIXELFORMAT_ARGB8888;
+// Below this many output pixels per texel, bilinear sampling skips texels and text turns ragged:
+// the half-size copy is drawn instead.
+constexpr float kHalfLevelBelow = 0.45f;
 
 SDL_Color toSdlColor(Color4B color)
 {
@@ -51,8 +52,9 @@ bool nearWhole(float value)
     return std::fabs(value - std::round(value)) < 0.01f;
 }
 
+// level is null for a plain colour.
 std::optional<UprightRectangle> uprightRectangle(
-    const std::vector<SDL_Vertex>& vertices, std::span<const int> indices, const Texture* texture)
+    const std::vector<SDL_Vertex>& vertices, std::span<const int> indices, const TextureLevel* level)
 {
     static constexpr int kQuadIndices[6] = {0, 1, 2, 0, 2, 3};
     if (vertices.size() != 4
@@ -80,11 +82,11 @@ std::optional<UprightRectangle> uprightRectangle(
     UprightRectangle rectangle{{topLeft.position.x, topLeft.position.y, bottomRight.position.x - topLeft.position.x,
                                    bottomRight.position.y - topLeft.position.y},
         {0, 0, 0, 0}, bottomLeft.color};
-    if (texture == nullptr) {
+    if (level == nullptr) {
         return rectangle;
     }
-    const float width = static_cast<float>(texture->pixelWidth());
-    const float height = static_cast<float>(texture->pixelHeight());
+    const float width = static_cast<float>(level->width);
+    const float height = static_cast<float>(level->height);
     const float left = topLeft.tex_coord.x * width;
     const float right = topRight.tex_coord.x * width;
     const float top = topLeft.tex_coord.y * height;
@@ -98,6 +100,26 @@ std::optional<UprightRectangle> uprightRectangle(
     rectangle.source = {static_cast<int>(std::round(left)), static_cast<int>(std::round(top)),
         static_cast<int>(std::round(right - left)), static_cast<int>(std::round(bottom - top))};
     return rectangle;
+}
+
+// Output pixels per texel along the least shrunk of the mesh's first two edges.
+float pixelsPerTexel(const std::vector<SDL_Vertex>& vertices, int width, int height)
+{
+    float largest = 0;
+    for (std::size_t other : {std::size_t{1}, vertices.size() - 1}) {
+        if (other == 0 || other >= vertices.size()) {
+            continue;
+        }
+        const SDL_Vertex& from = vertices[0];
+        const SDL_Vertex& to = vertices[other];
+        const float texels = std::hypot((to.tex_coord.x - from.tex_coord.x) * static_cast<float>(width),
+            (to.tex_coord.y - from.tex_coord.y) * static_cast<float>(height));
+        if (texels > 1e-3f) {
+            const float pixels = std::hypot(to.position.x - from.position.x, to.position.y - from.position.y);
+            largest = std::max(largest, pixels / texels);
+        }
+    }
+    return largest > 0 ? largest : 1.0f;
 }
 
 } // namespace
@@ -134,32 +156,37 @@ void SdlRenderTarget::flush()
     SDL_RenderFlush(m_renderer);
 }
 
-const SdlRenderTarget::Uploaded* SdlRenderTarget::uploaded(const Texture& texture)
+SdlRenderTarget::Uploaded* SdlRenderTarget::uploaded(const Texture& texture)
 {
     auto found = m_textures.find(texture.id());
     if (found != m_textures.end()) {
         return &found->second;
     }
-    TextureHandle handle(SDL_CreateTexture(
-        m_renderer, kTextureFormat, SDL_TEXTUREACCESS_STATIC, texture.pixelWidth(), texture.pixelHeight()));
-    if (!handle) {
+    std::optional<TextureLevel> full
+        = uploadTexture(m_renderer, texture.pixelWidth(), texture.pixelHeight(), texture.pixels());
+    if (!full) {
         return nullptr;
     }
-    const int pitch = texture.pixelWidth() * 4;
-    m_uploadScratch.resize(texture.pixels().size());
-    SDL_ConvertPixels(texture.pixelWidth(), texture.pixelHeight(), SDL_PIXELFORMAT_RGBA32, texture.pixels().data(),
-        pitch, kTextureFormat, m_uploadScratch.data(), pitch);
-    SDL_UpdateTexture(handle.get(), nullptr, m_uploadScratch.data(), pitch);
-    // Pixels are straight alpha: the plain blend is the right one.
-    SDL_SetTextureBlendMode(handle.get(), SDL_BLENDMODE_BLEND);
-    // Pictures are drawn at 2x and shown at whatever the window is: filter them.
-    SDL_SetTextureScaleMode(handle.get(), SDL_ScaleModeLinear);
-    bool opaque = true;
-    const std::vector<std::uint8_t>& pixels = texture.pixels();
-    for (std::size_t alpha = 3; alpha < pixels.size() && opaque; alpha += 4) {
-        opaque = pixels[alpha] == 255;
+    Uploaded upload{std::move(*full), {}, false, isOpaque(texture.pixels())};
+    return &m_textures.emplace(texture.id(), std::move(upload)).first->second;
+}
+
+const TextureLevel& SdlRenderTarget::levelFor(const Texture& texture, Uploaded& upload)
+{
+    if (pixelsPerTexel(m_vertexScratch, upload.full.width, upload.full.height) >= kHalfLevelBelow) {
+        return upload.full;
     }
-    return &m_textures.emplace(texture.id(), Uploaded{std::move(handle), opaque}).first->second;
+    if (!upload.halfTried) {
+        upload.halfTried = true;
+        const std::vector<std::uint8_t> half
+            = halveStraightAlpha(texture.pixelWidth(), texture.pixelHeight(), texture.pixels());
+        if (!half.empty()) {
+            if (auto level = uploadTexture(m_renderer, texture.pixelWidth() / 2, texture.pixelHeight() / 2, half)) {
+                upload.half = std::move(*level);
+            }
+        }
+    }
+    return upload.half.texture ? upload.half : upload.full;
 }
 
 void SdlRenderTarget::forgetTexture(std::uint64_t id)
@@ -176,15 +203,12 @@ void SdlRenderTarget::drawTriangles(
     if (!m_clips.empty() && (m_clips.back().w <= 0 || m_clips.back().h <= 0)) {
         return; // everything is clipped away
     }
-    SDL_Texture* sdlTexture = nullptr;
-    bool opaqueTexture = false;
+    Uploaded* upload = nullptr;
     if (texture != nullptr) {
-        const Uploaded* upload = uploaded(*texture);
+        upload = uploaded(*texture);
         if (upload == nullptr) {
             return;
         }
-        sdlTexture = upload->texture.get();
-        opaqueTexture = upload->opaque;
     }
     m_vertexScratch.clear();
     m_vertexScratch.reserve(vertices.size());
@@ -194,9 +218,12 @@ void SdlRenderTarget::drawTriangles(
         m_vertexScratch.push_back({{point.x, point.y}, toSdlColor(vertex.color),
             {std::clamp(vertex.u, 0.0f, 1.0f), std::clamp(vertex.v, 0.0f, 1.0f)}});
     }
+    const TextureLevel* level = upload != nullptr ? &levelFor(*texture, *upload) : nullptr;
+    SDL_Texture* sdlTexture = level != nullptr ? level->texture.get() : nullptr;
+    const bool opaqueTexture = upload != nullptr && upload->opaque;
     SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_BLEND);
     if (m_software) {
-        if (const auto rectangle = uprightRectangle(m_vertexScratch, indices, texture)) {
+        if (const auto rectangle = uprightRectangle(m_vertexScratch, indices, level)) {
             const SDL_Color color = rectangle->color;
             if (sdlTexture == nullptr) {
                 // An opaque fill replaces what is below; blending it would only cost time.

@@ -12,6 +12,7 @@
 #include "engine/Texture.h"
 #include "engine/sdl/DesignSpace.h"
 #include "engine/sdl/SdlHandles.h"
+#include "engine/sdl/TextureUpload.h"
 
 namespace engine::sdl {
 
@@ -42,10 +43,13 @@ public:
 
 private:
     struct Uploaded {
-        TextureHandle texture;
+        TextureLevel full;
+        TextureLevel half; // made the first time the picture is drawn at under half its size
+        bool halfTried = false;
         bool opaque = false; // every pixel fully covers what is below
     };
-    const Uploaded* uploaded(const Texture& texture);
+    Uploaded* uploaded(const Texture& texture);
+    const TextureLevel& levelFor(const Texture& texture, Uploaded& upload);
     void applyClip();
 
     SDL_Renderer* m_renderer;
@@ -54,7 +58,6 @@ private:
     std::unordered_map<std::uint64_t, Uploaded> m_textures;
     std::vector<SDL_Rect> m_clips;
     std::vector<SDL_Vertex> m_vertexScratch;
-    std::vector<std::uint8_t> m_uploadScratch;
 };
 
 } // namespace engine::sdl

@@ -390,6 +390,29 @@ TEST_F(SdlRenderTest, ResizedOutputStretchesEachAxisOnItsOwn)
     }
 }
 
+TEST_F(SdlRenderTest, ASmallOutputAveragesEveryTexelOfAShrunkPicture)
+{
+    // Columns black, white, white, black: sampling only the middle of each group of four would
+    // show white; a quarter-size output must show their average.
+    const Color4B black{0, 0, 0, 255}, white{255, 255, 255, 255};
+    std::vector<ColourBlock> stripes;
+    for (int column = 0; column < 160; column += 4) {
+        stripes.push_back({column, 0, 1, 160, black});
+        stripes.push_back({column + 1, 0, 2, 160, white});
+        stripes.push_back({column + 3, 0, 1, 160, black});
+    }
+    auto sprite = engine::Sprite::createWithTexture(blockTexture(160, 160, stripes));
+    sprite->setPosition(240, 400);
+    m_scene->addChild(sprite);
+    auto small = engine::sdl::SoftwareCanvas::create(240, 400); // a quarter of a texel per pixel
+    ASSERT_NE(small, nullptr);
+    small->drawDirectorFrame();
+    for (int x = 105; x < 135; x += 3) {
+        const Color4B shown = small->pixel(x, 200).value_or(Color4B{});
+        EXPECT_NEAR(shown.r, 128, 24) << "pixel " << x << ": " << describe(shown);
+    }
+}
+
 TEST_F(SdlRenderTest, UploadedPicturesAreFreedWhenTheirTextureDies)
 {
     auto sprite = solidSprite(10, 10, {255, 0, 0, 255});

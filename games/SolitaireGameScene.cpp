@@ -507,7 +507,11 @@ void SolitaireGameScene::showResultPopup(engine::RefPtr<engine::Node> popup)
     if (!popup || getChildByTag(kTagResultPopup)) {
         return;
     }
-    m_pSelectCards.clear();
+    // A race can end under the player's finger: the dragged cards go back to their places.
+    if (!m_pSelectCards.empty()) {
+        returnSelection();
+        m_pSelectCards.clear();
+    }
     m_gameOrder = eSolitaireOrder_Result;
     addChild(popup, kZResultPopup, kTagResultPopup);
 }

@@ -109,6 +109,27 @@ TEST_F(SolitaireRaceTest, ThePeerFinishingFirstIsALoss)
     EXPECT_EQ(game()->m_nEnemyCardCount, 0);
 }
 
+TEST_F(SolitaireRaceTest, ALossDuringADragPutsTheCardsBack)
+{
+    startRace();
+    const int column = 6;
+    const int row = columnCount(column) - 1;
+    engine::Director& director = engine::Director::instance();
+    director.injectTouch(engine::TouchPhase::Began, 0, grabPoint(column, row));
+    frames(1);
+    director.injectTouch(engine::TouchPhase::Moved, 0, {240, 200});
+    frames(1);
+    ASSERT_FALSE(game()->m_pSelectCards.empty());
+    message('p', 0);
+    frames(2);
+    ASSERT_NE(result(), nullptr);
+    director.injectTouch(engine::TouchPhase::Ended, 0, {240, 200});
+    settle();
+    EXPECT_TRUE(game()->m_pSelectCards.empty());
+    EXPECT_EQ(columnCount(column), row + 1);
+    EXPECT_EQ(tableMismatch(), "");
+}
+
 TEST_F(SolitaireRaceTest, TheClockRunningOutWithEqualCountsIsADraw)
 {
     startRace();

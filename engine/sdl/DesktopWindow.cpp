@@ -111,15 +111,31 @@ void keepVsyncAtTheFrameRate(SDL_Window* window, SDL_Renderer* renderer, float i
     }
 }
 
+// The card picture stood on a square of table green, as the installed icon shows it.
 void setWindowIcon(SDL_Window* window, const std::string& asset)
 {
     if (asset.empty()) {
         return;
     }
-    SurfaceHandle icon(IMG_Load(Files::instance().fullPathForAsset(asset).c_str()));
-    if (icon) {
-        SDL_SetWindowIcon(window, icon.get());
+    SurfaceHandle loaded(IMG_Load(Files::instance().fullPathForAsset(asset).c_str()));
+    SurfaceHandle card(loaded ? SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_ARGB8888, 0) : nullptr);
+    constexpr int kIconSize = 64;
+    SurfaceHandle icon(SDL_CreateRGBSurfaceWithFormat(0, kIconSize, kIconSize, 32, SDL_PIXELFORMAT_ARGB8888));
+    if (!card || !icon || card->h <= 0) {
+        return;
     }
+    const int height = kIconSize - 8;
+    const int width = card->w * height / card->h;
+    // Shrunk smoothly first (the scaled blit only picks pixels), then laid over the green.
+    SurfaceHandle shrunk(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888));
+    if (!shrunk || SDL_SoftStretchLinear(card.get(), nullptr, shrunk.get(), nullptr) != 0) {
+        return;
+    }
+    SDL_FillRect(icon.get(), nullptr, SDL_MapRGBA(icon->format, 0x1f, 0x5e, 0x3a, 0xff));
+    SDL_Rect place{(kIconSize - width) / 2, 4, width, height};
+    SDL_SetSurfaceBlendMode(shrunk.get(), SDL_BLENDMODE_BLEND);
+    SDL_BlitSurface(shrunk.get(), nullptr, icon.get(), &place);
+    SDL_SetWindowIcon(window, icon.get());
 }
 
 Size windowSize(SDL_Window* window)

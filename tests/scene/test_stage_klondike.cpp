@@ -1,0 +1,589 @@
+// Klondike stage mode end to end, as a player meets it: the stage select reached from the main
+// menu, stages won with taps and drags, the stage result and what it records, forfeiting through
+// the pause popup, and the stage timer against the result's stars.
+#include <algorithm>
+#include <array>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "SceneFixture.h"
+#include "engine/Label.h"
+#include "engine/Plist.h"
+#include "games/GameSceneActions.h"
+#include "games/SolitaireGameScene.h"
+#include "stage/StageCardLayer.h"
+#include "stage/StageSelectScene.h"
+#include "stage/StageTimePannelLayer.h"
+
+namespace {
+
+constexpr const char* kResultsFile = "GameResultSave1.txt";
+constexpr const char* kStar = "game/game_img_star.webp";
+constexpr int kTagReviewPopup = 107;
+
+// One line of the shipped Klondike stage table, read here on its own.
+std::vector<int> stageRow(int stageNumber)
+{
+    const auto asset = engine::Files::instance().fullPathForAsset("stageinfotxt/stagedata1.txt");
+    std::ifstream in(asset);
+    std::string line;
+    for (int n = 1; std::getline(in, line); ++n) {
+        if (n == stageNumber) {
+            std::vector<int> values;
+            std::stringstream fields(line);
+            for (std::string field; std::getline(fields, field, ',');) {
+                values.push_back(std::stoi(field));
+            }
+            return values;
+        }
+    }
+    return {};
+}
+
+struct StageClock {
+    int limit, threeStar, twoStar;
+};
+// Klondike keeps the two-star margin, the three-star margin and the limit at the end of a line.
+StageClock clockOf(int stageNumber)
+{
+    const std::vector<int> row = stageRow(stageNumber);
+    return row.size() == 14 ? StageClock{row[13], row[12], row[11]} : StageClock{0, 0, 0};
+}
+int expectedStars(const StageClock& clock, int playTime)
+{
+    return playTime <= clock.limit - clock.threeStar ? 3 : playTime <= clock.limit - clock.twoStar ? 2 : 1;
+}
+// Achievements 0 to 3 are reached at 3, 30, 300 and 1200 stars in all.
+std::vector<int> starAchievements(int total)
+{
+    std::vector<int> reached;
+    const int marks[] = {3, 30, 300, 1200};
+    for (int n = 0; n < 4; ++n) {
+        if (total >= marks[n]) {
+            reached.push_back(n);
+        }
+    }
+    return reached;
+}
+
+std::string argText(const engine::JavaArgument& argument)
+{
+    return std::holds_alternative<int>(argument) ? std::to_string(std::get<int>(argument)) : std::get<std::string>(argument);
+}
+
+class StageKlondikeTest : public SceneTest {
+protected:
+    void TearDown() override
+    {
+        SolitaireGameScene::destroyInstance();
+        SceneTest::TearDown();
+    }
+
+    static SolitaireGameScene* game() { return dynamic_cast<SolitaireGameScene*>(runningGameScene()); }
+    static PosInfo_Solitaire& table() { return *game()->m_pPosInfo; }
+
+    static StageSelectScene* stageSelect()
+    {
+        engine::Scene* scene = engine::Director::instance().getRunningScene();
+        return scene && scene->getChildrenCount() ? dynamic_cast<StageSelectScene*>(scene->getChildren().front().get())
+                                                  : nullptr;
+    }
+    static StageCardLayer* cardOf(int stageNumber)
+    {
+        engine::TableViewCell* cell = stageSelect()->tableView->cellAtIndex((stageNumber - 1) / 4);
+        if (cell == nullptr) {
+            return nullptr;
+        }
+        for (const auto& child : cell->getChildren()) {
+            if (auto* card = dynamic_cast<StageCardLayer*>(child.get()); card && card->stageNumber == stageNumber) {
+                return card;
+            }
+        }
+        return nullptr;
+    }
+    // The two "%04d" numbers of the star panel, left to right.
+    static std::vector<std::string> panelNumbers()
+    {
+        std::vector<engine::LabelAtlas*> labels;
+        for (const auto& child : stageSelect()->getChildren()) {
+            if (auto* label = dynamic_cast<engine::LabelAtlas*>(child.get())) {
+                labels.push_back(label);
+            }
+        }
+        std::sort(labels.begin(), labels.end(),
+                  [](auto* a, auto* b) { return a->getPositionX() < b->getPositionX(); });
+        std::vector<std::string> texts;
+        for (auto* label : labels) {
+            texts.push_back(label->getString());
+        }
+        return texts;
+    }
+
+    // The intro, the Klondike button and the stage button.
+    void openStageSelectFromMainMenu()
+    {
+        launch();
+        wait(2.5f);
+        ASSERT_TRUE(tapImage("menu/mainmenu_btn_solitaire.webp"));
+        wait(1.0f);
+        ASSERT_TRUE(tapImage("menu/submenu_btn_stage.webp"));
+        wait(0.5f);
+        ASSERT_NE(stageSelect(), nullptr);
+        ASSERT_EQ(hGameControl::shareInstance()->m_nowPlayGameKind, eNowPlay_SolitaireStageSelect);
+    }
+    // Taps a card as a finger would, at its picture's centre.
+    void startStage(int stageNumber)
+    {
+        StageCardLayer* card = cardOf(stageNumber);
+        ASSERT_NE(card, nullptr) << stageNumber;
+        const engine::Rect box = card->cardItem->getWorldBoundingBox();
+        tap(box.midX(), box.midY());
+        frames(1);
+        ASSERT_NE(game(), nullptr) << "stage " << stageNumber << " did not open";
+        settle();
+        ASSERT_EQ(game()->m_gameOrder, eSolitaireOrder_Playing);
+    }
+    void backToStageSelectThroughTheMenus()
+    {
+        ASSERT_TRUE(tapImage("result/result_btn_menu.webp"));
+        wait(0.6f);
+        ASSERT_TRUE(tapImage("menu/submenu_btn_stage.webp"));
+        wait(0.5f);
+        ASSERT_NE(stageSelect(), nullptr);
+    }
+    void signIn()
+    {
+        const signed char message[] = {'g', 1};
+        hNetworkMessage::SharedInstance()->RiceiveGooglePlayMsg(message, sizeof message);
+        ASSERT_TRUE(hNetworkMessage::SharedInstance()->m_bSignedIn);
+    }
+
+    // Steps frames until no picture moves and nothing the table waits for is pending.
+    static void settle()
+    {
+        for (int frame = 0; frame < 1200 && game() != nullptr; ++frame) {
+            SolitaireGameScene* scene = game();
+            const bool pending = scene->isScheduled("SolitaireGameScene::setFieldPosY") ||
+                                 scene->isScheduled("SolitaireGameScene::setRearrange") ||
+                                 scene->isScheduled("SolitaireGameScene::setGameOrder_GameStart");
+            if (!pending && !scene->isAnyCardMoving()) {
+                return;
+            }
+            frames(1);
+        }
+    }
+
+    static bool faceUp(int column, int row)
+    {
+        return game()->imgOf(table().m_CFieldCell[column][row].get())->m_bFlip;
+    }
+    static engine::Vec2 at(int index) { return game()->idxToPos(index); }
+    static engine::Vec2 fieldPoint(int column, int row) { return at(SolitaireGameScene::fieldIndex(column, row)); }
+    // Drags a picture grabbed at `grab` so that its centre lands on `destination`.
+    static void dragCard(engine::Vec2 grab, engine::Vec2 centre, engine::Vec2 destination)
+    {
+        drag(grab, destination + (grab - centre), 12);
+        settle();
+    }
+    static void dragRun(int column, int row, int target)
+    {
+        const int count = SolitaireRules::columnCount(table(), target);
+        const engine::Vec2 centre = fieldPoint(column, row);
+        const float height = game()->m_pImgInfo[0][0]->m_pSprite->getContentSize().height;
+        const bool last = row == SolitaireRules::columnCount(table(), column) - 1;
+        // A covered card is grabbed by the strip the next card leaves uncovered.
+        const engine::Vec2 grab = last ? centre : centre + engine::Vec2(0, height / 2 - 4);
+        dragCard(grab, centre, fieldPoint(target, std::max(0, count - 1)));
+    }
+
+    // A card may go home without leaving a card of the other colour one below it homeless, or
+    // the table has nothing left to turn up.
+    static bool safeHome(const PosInfo_Solitaire& posInfo, const CardInfo_Solitaire& card, bool faceDownLeft)
+    {
+        if (!SolitaireRules::isHomeCellCardPaste(posInfo, card)) {
+            return false;
+        }
+        if (!faceDownLeft) {
+            return true;
+        }
+        const auto level = [&](int pile) {
+            int count = 0;
+            while (count < 13 && posInfo.m_CHomeCell[pile][count]->isCardInfo()) {
+                ++count;
+            }
+            return count;
+        };
+        // Suits 0 and 3 are black, 1 and 2 red.
+        const bool black = card.m_suit == 0 || card.m_suit == 3;
+        const int other = black ? std::min(level(1), level(2)) : std::min(level(0), level(3));
+        return other >= card.m_number;
+    }
+
+    // One move of a plain player: a safe card home, a run that turns a card up, the waste onto the
+    // table, any card home, a run that empties a column for a king, else the stock. False when stuck.
+    bool playOneMove(int& idleStockTaps)
+    {
+        PosInfo_Solitaire& posInfo = table();
+        const int waste = static_cast<int>(posInfo.m_aEnDeck.size());
+        const engine::Vec2 wasteTop = waste > 0 ? at(SolitaireGameScene::kWasteSlot + std::min(waste, 3) - 1) : engine::Vec2();
+        const auto homeOf = [](const CardInfo_Solitaire& card) { return at(SolitaireGameScene::homeIndex(card.m_suit, 0)); };
+        bool faceDownLeft = false;
+        std::array<int, 7> firstUp{};
+        for (int column = 0; column < 7; ++column) {
+            const int count = SolitaireRules::columnCount(posInfo, column);
+            int row = 0;
+            while (row < count && !faceUp(column, row)) {
+                ++row;
+            }
+            firstUp[static_cast<std::size_t>(column)] = row;
+            faceDownLeft = faceDownLeft || row > 0;
+        }
+
+        for (bool anyHome : {false, true}) {
+            if (waste > 0 && (anyHome ? SolitaireRules::isHomeCellCardPaste(posInfo, *posInfo.m_aEnDeck.back())
+                                      : safeHome(posInfo, *posInfo.m_aEnDeck.back(), faceDownLeft))) {
+                idleStockTaps = 0;
+                dragCard(wasteTop, wasteTop, homeOf(*posInfo.m_aEnDeck.back()));
+                return true;
+            }
+            for (int column = 0; column < 7; ++column) {
+                const int count = SolitaireRules::columnCount(posInfo, column);
+                if (count == 0) {
+                    continue;
+                }
+                const CardInfo_Solitaire& top = *posInfo.m_CFieldCell[column][count - 1];
+                if (anyHome ? SolitaireRules::isHomeCellCardPaste(posInfo, top) : safeHome(posInfo, top, faceDownLeft)) {
+                    idleStockTaps = 0;
+                    const engine::Vec2 card = fieldPoint(column, count - 1);
+                    dragCard(card, card, homeOf(top));
+                    return true;
+                }
+            }
+            if (anyHome) {
+                break;
+            }
+            for (int column = 0; column < 7; ++column) {
+                const int row = firstUp[static_cast<std::size_t>(column)];
+                if (row == 0 || row >= SolitaireRules::columnCount(posInfo, column)) {
+                    continue;
+                }
+                for (int target = 0; target < 7; ++target) {
+                    if (SolitaireRules::columnTakes(posInfo, target, *posInfo.m_CFieldCell[column][row], column)) {
+                        idleStockTaps = 0;
+                        dragRun(column, row, target);
+                        return true;
+                    }
+                }
+            }
+            if (waste > 0) {
+                for (int target = 0; target < 7; ++target) {
+                    if (SolitaireRules::columnTakes(posInfo, target, *posInfo.m_aEnDeck.back(), -1)) {
+                        idleStockTaps = 0;
+                        const int count = SolitaireRules::columnCount(posInfo, target);
+                        dragCard(wasteTop, wasteTop, fieldPoint(target, std::max(0, count - 1)));
+                        return true;
+                    }
+                }
+            }
+        }
+        for (int column = 0; column < 7; ++column) {
+            if (SolitaireRules::columnCount(posInfo, column) == 0 || firstUp[static_cast<std::size_t>(column)] != 0 ||
+                posInfo.m_CFieldCell[column][0]->m_number == 12) {
+                continue;
+            }
+            for (int target = 0; target < 7; ++target) {
+                if (SolitaireRules::columnCount(posInfo, target) > 0 &&
+                    SolitaireRules::columnTakes(posInfo, target, *posInfo.m_CFieldCell[column][0], column)) {
+                    idleStockTaps = 0;
+                    dragRun(column, 0, target);
+                    return true;
+                }
+            }
+        }
+        const int deckCards = static_cast<int>(posInfo.m_aDisDeck.size()) + waste;
+        if (deckCards == 0 || ++idleStockTaps > 3 * (deckCards + 1)) {
+            return false;
+        }
+        const engine::Vec2 stock = at(SolitaireGameScene::kStockPos);
+        tap(stock.x, stock.y);
+        settle();
+        return true;
+    }
+
+    // Plays until the result popup shows; answers the auto-complete question with yes.
+    bool playToTheResult()
+    {
+        int idleStockTaps = 0;
+        for (int step = 0; step < 600 && game() != nullptr; ++step) {
+            if (game()->getChildByTag(GameUI::kTagResultPopup) != nullptr) {
+                return true;
+            }
+            engine::Node* prompt = game()->getChildByTag(GameUI::kTagAutoCompletePrompt);
+            if (prompt != nullptr && prompt->isVisible()) {
+                tapImage("global/global_btn_smallyes.webp");
+                settle();
+                continue;
+            }
+            if (hGameControl::shareInstance()->m_bAutoCompleting || game()->isAnyCardMoving()) {
+                wait(0.25f);
+                continue;
+            }
+            if (!playOneMove(idleStockTaps)) {
+                std::cerr << game()->dumpGame().dump() << "\n";
+                return false;
+            }
+        }
+        return game() != nullptr && game()->getChildByTag(GameUI::kTagResultPopup) != nullptr;
+    }
+
+    // Stars shown by the result popup once its animation is over.
+    static std::size_t resultStarsShown()
+    {
+        engine::Node* popup = game()->getChildByTag(GameUI::kTagResultPopup);
+        return popup ? engine::findVisibleNodesWithImage(popup, kStar).size() : 0;
+    }
+
+    // The calls a stored result makes: achievements, the leader board and the cloud hand-off.
+    std::vector<std::string> recordCalls()
+    {
+        std::vector<std::string> seen;
+        for (const engine::JavaCall& call : m_calls->takeCalls()) {
+            const bool achievement = call.method == "doJniMessage" && !call.arguments.empty() &&
+                                     std::get<int>(call.arguments[0]) == 78;
+            if (achievement || call.method == "doJniMessageInt" || call.method == "doSaveGame_SaveInfo") {
+                std::string text = call.method;
+                for (const auto& argument : call.arguments) {
+                    text += " " + argText(argument);
+                }
+                seen.push_back(text);
+            }
+        }
+        return seen;
+    }
+    std::vector<std::string> expectedRecordCalls(int total, bool signedIn) const
+    {
+        std::vector<std::string> calls;
+        for (int n : starAchievements(total)) {
+            calls.push_back("doJniMessage 78 " + std::to_string(n) + " 0");
+        }
+        calls.push_back("doJniMessageInt 74 " + std::to_string(total) + " 0");
+        if (signedIn) {
+            calls.push_back("doSaveGame_SaveInfo 1 Solitaire_Result_Standby " + path(kResultsFile));
+        }
+        return calls;
+    }
+
+    // The results file as stored: "stars,time" per stage.
+    std::vector<std::string> storedResults() const
+    {
+        const auto dictionary = engine::readPlistFile(path(kResultsFile));
+        if (!dictionary) {
+            return {};
+        }
+        const int count = std::stoi(engine::plistString(*dictionary, "resultGameCount").value_or("0"));
+        std::vector<std::string> entries;
+        for (int i = 0; i < count; ++i) {
+            entries.push_back(engine::plistString(*dictionary, "stage[" + std::to_string(i) + "]").value_or("missing"));
+        }
+        return entries;
+    }
+
+    // What one cleared stage left behind.
+    struct Clear {
+        int stars;
+        int time;
+    };
+    // Wins the running stage and checks its result popup and records; returns what it earned.
+    Clear winStage(int stageNumber, bool signedIn, int totalBefore)
+    {
+        EXPECT_EQ(hGameControl::shareInstance()->m_stageIndex, stageNumber - 1);
+        m_calls->takeCalls();
+        EXPECT_TRUE(playToTheResult()) << "stage " << stageNumber << " not won";
+        if (game() == nullptr || game()->getChildByTag(GameUI::kTagResultPopup) == nullptr) {
+            return {0, 0};
+        }
+        EXPECT_EQ(SolitaireRules::cardsNotHome(table()), 0);
+        EXPECT_EQ(game()->m_gameOrder, eSolitaireOrder_Result);
+        const int time = game()->m_nTime;
+        const int stars = expectedStars(clockOf(stageNumber), time);
+        EXPECT_EQ(recordCalls(), expectedRecordCalls(totalBefore + stars, signedIn)) << "stage " << stageNumber;
+        wait(0.7f * static_cast<float>(stars) + 1.5f);
+        EXPECT_EQ(resultStarsShown(), static_cast<std::size_t>(stars)) << "stage " << stageNumber << " at " << time << " s";
+        EXPECT_EQ(hGameControl::shareInstance()->m_totalStars[eCardGame_Solitaire], totalBefore + stars);
+        // The review request comes with one of the early results; the player closes it.
+        engine::Node* popup = game()->getChildByTag(GameUI::kTagResultPopup);
+        if (popup->getChildByTag(kTagReviewPopup) != nullptr) {
+            EXPECT_TRUE(tapImage("global/global_btn_close.webp"));
+            frames(1);
+            EXPECT_EQ(popup->getChildByTag(kTagReviewPopup), nullptr);
+            EXPECT_EQ(hGameControl::shareInstance()->m_reviewState, 4);
+        }
+        return {stars, time};
+    }
+
+    // The stage select after `clears`: cleared cards with their stars, the next one, the rest
+    // locked, and the panel's totals.
+    void expectStageSelectAfter(const std::vector<Clear>& clears)
+    {
+        const int cleared = static_cast<int>(clears.size());
+        int total = 0;
+        for (int stage = 1; stage <= cleared; ++stage) {
+            StageCardLayer* card = cardOf(stage);
+            ASSERT_NE(card, nullptr) << stage;
+            const Clear& clear = clears[static_cast<std::size_t>(stage - 1)];
+            EXPECT_EQ(card->state(), StageCardState::Cleared) << stage;
+            EXPECT_EQ(engine::findVisibleNodesWithImage(card, kStar).size(), static_cast<std::size_t>(clear.stars)) << stage;
+            total += clear.stars;
+        }
+        ASSERT_NE(cardOf(cleared + 1), nullptr);
+        EXPECT_EQ(cardOf(cleared + 1)->state(), StageCardState::Next);
+        EXPECT_TRUE(cardOf(cleared + 1)->cardItem->isEnabled());
+        EXPECT_EQ(cardOf(cleared + 2)->state(), StageCardState::Locked);
+        EXPECT_FALSE(cardOf(cleared + 2)->cardItem->isEnabled());
+        char earned[8];
+        std::snprintf(earned, sizeof earned, "%04d", total);
+        EXPECT_EQ(panelNumbers(), (std::vector<std::string>{earned, "0300"}));
+        EXPECT_EQ(hGameControl::shareInstance()->m_totalStars[eCardGame_Solitaire], total);
+    }
+
+    static std::vector<std::string> asEntries(const std::vector<Clear>& clears)
+    {
+        std::vector<std::string> entries;
+        for (const Clear& clear : clears) {
+            entries.push_back(std::to_string(clear.stars) + "," + std::to_string(clear.time));
+        }
+        return entries;
+    }
+};
+
+TEST_F(StageKlondikeTest, StagesOneToThreeAreClearedThroughTheStageSelect)
+{
+    openStageSelectFromMainMenu();
+    expectStageSelectAfter({});
+    EXPECT_FALSE(engine::Files::exists(path(kResultsFile)));
+
+    std::vector<Clear> clears;
+    startStage(1);
+    clears.push_back(winStage(1, false, 0));
+    EXPECT_EQ(clears[0].stars, 3) << "a player this quick earns all three on the first stage";
+    EXPECT_EQ(storedResults(), asEntries(clears));
+
+    backToStageSelectThroughTheMenus();
+    expectStageSelectAfter(clears);
+
+    // Signed in from here on: each stored result also goes to the cloud.
+    signIn();
+    m_calls->takeCalls();
+    startStage(2);
+    clears.push_back(winStage(2, true, clears[0].stars));
+    EXPECT_EQ(storedResults(), asEntries(clears));
+
+    ASSERT_TRUE(tapImage("result/result_btn_next.webp"));
+    frames(1);
+    ASSERT_NE(game(), nullptr);
+    EXPECT_EQ(game()->getChildByTag(GameUI::kTagResultPopup), nullptr);
+    settle();
+    EXPECT_EQ(hGameControl::shareInstance()->m_stageIndex, 2);
+    EXPECT_EQ(dynamic_cast<engine::LabelAtlas*>(game()->getChildByTag(GameUI::kTagStageNumber))->getString(), "003");
+    EXPECT_EQ(game()->m_nTime, 0);
+    EXPECT_EQ(SolitaireRules::cardsNotHome(table()), 52 - [] {
+        const std::vector<int> row = stageRow(3);
+        return row[0] + row[1] + row[2] + row[3];
+    }());
+    clears.push_back(winStage(3, true, clears[0].stars + clears[1].stars));
+    EXPECT_EQ(storedResults(), asEntries(clears));
+
+    backToStageSelectThroughTheMenus();
+    expectStageSelectAfter(clears);
+
+    // A new process reads the same results back.
+    SolitaireGameScene::destroyInstance();
+    restart();
+    EXPECT_EQ(hGameControl::shareInstance()->m_stageResults[eCardGame_Solitaire].size(), 3u);
+    EXPECT_EQ(hGameControl::shareInstance()->m_totalStars[eCardGame_Solitaire],
+              clears[0].stars + clears[1].stars + clears[2].stars);
+}
+
+TEST_F(StageKlondikeTest, ForfeitingThroughThePausePopupReturnsToTheStageSelectWithNothingSaved)
+{
+    openStageSelectFromMainMenu();
+    startStage(1);
+    int idleStockTaps = 0;
+    ASSERT_TRUE(playOneMove(idleStockTaps));
+    wait(2.0f);
+    m_calls->takeCalls();
+
+    ASSERT_TRUE(tapImage("game/game_btn_pause.webp"));
+    wait(0.3f);
+    ASSERT_NE(game()->getChildByTag(GameUI::kTagPausePopup), nullptr);
+    EXPECT_EQ(game()->m_gameOrder, eSolitaireOrder_Paused);
+    ASSERT_TRUE(tapImage("game/gamepause_btn_stageselect.webp"));
+    frames(1);
+    ASSERT_TRUE(tapImage("global/global_btn_smallyes.webp"));
+    wait(0.6f);
+
+    ASSERT_NE(stageSelect(), nullptr);
+    EXPECT_EQ(hGameControl::shareInstance()->m_nowPlayGameKind, 3);
+    EXPECT_EQ(runningGameScene(), nullptr);
+    EXPECT_FALSE(engine::Files::exists(path(kResultsFile)));
+    EXPECT_TRUE(hGameControl::shareInstance()->m_stageResults[eCardGame_Solitaire].empty());
+    EXPECT_TRUE(recordCalls().empty());
+    expectStageSelectAfter({});
+
+    // The stage can be started again from the list at once.
+    startStage(1);
+    EXPECT_EQ(game()->m_nTime, 0);
+}
+
+TEST_F(StageKlondikeTest, TheTimerPanelFollowsTheStageRowAndTheResultAgreesWithIt)
+{
+    const StageClock clock = clockOf(1);
+    ASSERT_GT(clock.limit, 0);
+    openStageSelectFromMainMenu();
+    startStage(1);
+
+    auto* panel = dynamic_cast<StageTimePannelLayer*>(game()->getChildByTag(GameUI::kTagStageTimePannel));
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->limitTime, clock.limit);
+    EXPECT_EQ(panel->threeStarTime, clock.threeStar);
+    EXPECT_EQ(panel->twoStarTime, clock.twoStar);
+    const auto gaugeBackground = engine::findVisibleNodesWithImage(panel, "game/game_img_gaugebg.webp");
+    ASSERT_EQ(gaugeBackground.size(), 1u);
+    const float width = gaugeBackground[0]->getContentSize().width;
+    const std::pair<int, int> marks[] = {{701, 0}, {702, clock.twoStar}, {703, clock.threeStar}};
+    for (const auto& [tag, mark] : marks) {
+        engine::Node* star = panel->getChildByTag(tag);
+        ASSERT_NE(star, nullptr) << tag;
+        EXPECT_NEAR(star->getPositionX(), -width / 2 + width * static_cast<float>(mark) / static_cast<float>(clock.limit), 0.01f)
+            << tag;
+        EXPECT_FLOAT_EQ(star->getPositionY(), 7);
+    }
+    EXPECT_EQ(panel->getEnableStar(), 3);
+
+    const auto playUntil = [&](int seconds) {
+        for (int frame = 0; frame < 60 * 400 && game()->m_nTime < seconds; ++frame) {
+            frames(1);
+        }
+        ASSERT_EQ(game()->m_nTime, seconds);
+    };
+    // Star 3 holds while the three-star time remains and goes out within a few gauge steps after.
+    playUntil(clock.limit - clock.threeStar);
+    wait(0.6f);
+    EXPECT_EQ(panel->getEnableStar(), 3);
+    playUntil(clock.limit - clock.threeStar + 3);
+    wait(0.6f);
+    EXPECT_EQ(panel->getEnableStar(), 2);
+
+    // Won at a time between the two marks: two stars on the panel and in the result.
+    const int shown = panel->getEnableStar();
+    const Clear clear = winStage(1, false, 0);
+    EXPECT_LE(clear.time, clock.limit - clock.twoStar) << "the play itself took too long for this check";
+    EXPECT_EQ(clear.stars, shown);
+    EXPECT_EQ(storedResults(), asEntries({clear}));
+}
+
+} // namespace

@@ -209,3 +209,28 @@ TEST_F(SolitaireScenarioTest, ASavedTableWithoutTheWholeDeckDealsAfresh)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(SolitaireScenarioTest, AStageWithNothingLeftInTheStockIsPlayedToItsResult)
+{
+    launch();
+    hGameControl* control = hGameControl::shareInstance();
+    // Everything but the kings at home, one king in each of the first four columns.
+    control->m_pStageList_Solitaire = {{12, 12, 12, 12, 1, 1, 1, 1, 0, 0, 0, 100, 150, 300}};
+    control->m_stageIndex = 0;
+    openKlondike(eNowPlay_SolitaireStage, true);
+    settle();
+    ASSERT_EQ(table().cardCount(), 52);
+    EXPECT_TRUE(table().m_aDisDeck.empty()) << "the stage is dealt as its record says";
+    ASSERT_TRUE(hasChild(GameUI::kTagAutoCompletePrompt)) << "decided from the deal";
+    ASSERT_TRUE(tapImage("global/global_btn_smallyes.webp"));
+    for (int second = 0; second < 10 && !hasChild(GameUI::kTagResultPopup); ++second) {
+        wait(1.0f);
+    }
+    ASSERT_TRUE(hasChild(GameUI::kTagResultPopup));
+    EXPECT_EQ(SolitaireRules::cardsNotHome(table()), 0);
+    EXPECT_EQ(game()->m_gameOrder, eSolitaireOrder_Result);
+}
+
+} // namespace

@@ -67,25 +67,35 @@ void BM_KlondikeDealFrame(benchmark::State& state)
 }
 BENCHMARK(BM_KlondikeDealFrame)->Unit(benchmark::kMicrosecond);
 
-// A mid-game table, every card face up: the search walks each column up to where its run breaks
-// and tries every column and pile for each card it passes.
+// Of many random mid-game tables (every card face up), the one with the most hints: the search
+// then walks long runs and finds somewhere to go for many of them.
 engine::RefPtr<PosInfo_Solitaire> busyTable()
 {
-    auto table = PosInfo_Solitaire::create();
-    std::vector<int> cards(52);
-    std::iota(cards.begin(), cards.end(), 0);
+    engine::RefPtr<PosInfo_Solitaire> best;
+    std::size_t bestHints = 0;
     std::mt19937 random(52);
-    std::shuffle(cards.begin(), cards.end(), random);
-    std::size_t next = 0;
-    for (int column = 0; column < 7; ++column) {
-        for (int row = 0; row <= column + 2 && next < 40; ++row, ++next) {
-            table->m_CFieldCell[column][row]->initWithCardInfo(cards[next] / 13, cards[next] % 13);
+    for (int attempt = 0; attempt < 500; ++attempt) {
+        auto table = PosInfo_Solitaire::create();
+        std::vector<int> cards(52);
+        std::iota(cards.begin(), cards.end(), 0);
+        std::shuffle(cards.begin(), cards.end(), random);
+        std::size_t next = 0;
+        for (int column = 0; column < 7; ++column) {
+            const int count = 1 + static_cast<int>(random() % 5);
+            for (int row = 0; row < count; ++row, ++next) {
+                table->m_CFieldCell[column][row]->initWithCardInfo(cards[next] / 13, cards[next] % 13);
+            }
+        }
+        for (; next < cards.size(); ++next) {
+            table->m_aEnDeck.push_back(CardInfo_Solitaire::createWithCardInfo(cards[next] / 13, cards[next] % 13));
+        }
+        const std::size_t hints = SolitaireRules::findHints(*table, [](int, int) { return true; }).size();
+        if (!best || hints > bestHints) {
+            best = table;
+            bestHints = hints;
         }
     }
-    for (; next < cards.size(); ++next) {
-        table->m_aEnDeck.push_back(CardInfo_Solitaire::createWithCardInfo(cards[next] / 13, cards[next] % 13));
-    }
-    return table;
+    return best;
 }
 
 void BM_KlondikeHintSearch(benchmark::State& state)

@@ -31,7 +31,8 @@ void RecordingAudioEngine::playMusic(const std::string& path, bool loop)
 void RecordingAudioEngine::pauseMusic()
 {
     m_events.push_back({"pause-music", m_currentMusic, false});
-    m_musicPaused = m_musicPlaying;
+    // Pausing twice keeps the first pause's track for the resume.
+    m_musicPaused = m_musicPaused || m_musicPlaying;
     m_musicPlaying = false;
 }
 

@@ -5,7 +5,9 @@
 #include "app/AppDelegate.h"
 #include "engine/Files.h"
 #include "engine/JavaBridge.h"
+#include "engine/Audio.h"
 #include "engine/sdl/DesktopWindow.h"
+#include "engine/sdl/SdlAudioEngine.h"
 #include "engine/sdl/Screenshot.h"
 #include "platform/desktop/DesktopServices.h"
 
@@ -15,6 +17,7 @@ int runDesktopGame(const CommandLine& line)
     auto services = std::make_shared<DesktopServices>(
         DesktopServicesOptions{engine::Files::instance().writablePath(), line.cloudPath, line.analyticsLog});
     engine::setJavaBridge(services);
+    engine::setAudioEngine(std::make_shared<engine::sdl::SdlAudioEngine>());
 
     engine::sdl::DesktopWindowOptions options;
     options.initialScale = line.windowScale;
@@ -30,6 +33,7 @@ int runDesktopGame(const CommandLine& line)
     hooks.willEnterForeground = [] { AppDelegate::instance().applicationWillEnterForeground(); };
     const int status = engine::sdl::runDesktopWindow(options, hooks);
     engine::setJavaBridge(nullptr);
+    engine::setAudioEngine(nullptr);
     return status;
 }
 

@@ -75,16 +75,15 @@ void ProgressTimer::draw(RenderTarget& target, const AffineTransform& worldTrans
         return;
     }
 
-    // Radial: a fan from the midpoint, sweeping clockwise from straight up.
+    // Radial: a fan from the midpoint, sweeping clockwise from straight up. The fan's outline runs
+    // along the sprite's edges, so the corners the sweep has passed are vertices of it.
     const Vec2 centre(m_midpoint.x * size.width, m_midpoint.y * size.height);
-    const float sweep = m_percentage / 100.0f * 2 * std::numbers::pi_v<float>;
-    const int segments = std::max(2, static_cast<int>(std::ceil(m_percentage / 100.0f * 64)));
-    const float radius = std::hypot(size.width, size.height);
+    const float fullTurn = 2 * std::numbers::pi_v<float>;
+    const float sweep = m_percentage / 100.0f * fullTurn;
+    const float radius = std::hypot(size.width, size.height) * 2;
+    const float direction = m_reverse ? -1.0f : 1.0f;
     auto edgePoint = [&](float angle) {
-        const float direction = m_reverse ? -1.0f : 1.0f;
-        Vec2 far(centre.x + std::sin(angle) * radius * direction, centre.y + std::cos(angle) * radius);
-        // Clip the ray to the sprite's rectangle.
-        const Vec2 delta = far - centre;
+        const Vec2 delta(std::sin(angle) * radius * direction, std::cos(angle) * radius);
         float scale = 1.0f;
         if (delta.x > 0) scale = std::min(scale, (size.width - centre.x) / delta.x);
         if (delta.x < 0) scale = std::min(scale, -centre.x / delta.x);
@@ -92,6 +91,24 @@ void ProgressTimer::draw(RenderTarget& target, const AffineTransform& worldTrans
         if (delta.y < 0) scale = std::min(scale, -centre.y / delta.y);
         return centre + delta * std::max(0.0f, scale);
     };
+    auto angleOf = [&](Vec2 point) {
+        const float angle = std::atan2((point.x - centre.x) * direction, point.y - centre.y);
+        return angle < 0 ? angle + fullTurn : angle;
+    };
+    std::vector<std::pair<float, Vec2>> corners;
+    for (const Vec2 corner : {Vec2(0, 0), Vec2(size.width, 0), Vec2(size.width, size.height), Vec2(0, size.height)}) {
+        const float angle = angleOf(corner);
+        if (angle > 0 && angle < sweep) {
+            corners.emplace_back(angle, corner);
+        }
+    }
+    std::sort(corners.begin(), corners.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<Vec2> outline{edgePoint(0)};
+    for (const auto& [angle, corner] : corners) {
+        outline.push_back(corner);
+    }
+    outline.push_back(edgePoint(sweep));
+
     std::vector<Vertex> vertices;
     std::vector<int> indices;
     auto vertexAt = [&](Vec2 local) {
@@ -99,13 +116,13 @@ void ProgressTimer::draw(RenderTarget& target, const AffineTransform& worldTrans
         vertices.push_back({worldTransform.apply(local), tint, u, v});
     };
     vertexAt(centre);
-    for (int segment = 0; segment <= segments; ++segment) {
-        vertexAt(edgePoint(sweep * static_cast<float>(segment) / static_cast<float>(segments)));
+    for (const Vec2& point : outline) {
+        vertexAt(point);
     }
-    for (int segment = 0; segment < segments; ++segment) {
+    for (std::size_t segment = 0; segment + 1 < outline.size(); ++segment) {
         indices.push_back(0);
-        indices.push_back(segment + 1);
-        indices.push_back(segment + 2);
+        indices.push_back(static_cast<int>(segment) + 1);
+        indices.push_back(static_cast<int>(segment) + 2);
     }
     target.drawTriangles(texture, vertices, indices);
 }

@@ -195,3 +195,37 @@ TEST_F(DrawingNodeTest, ParticlesEmitAndDieAndAFiniteSystemRemovesItself)
     EXPECT_EQ(particles->getParticleCount(), 0u);
     EXPECT_EQ(scene->getChildrenCount(), 0u);
 }
+
+TEST_F(DrawingNodeTest, RadialProgressCoversExactlyItsShareOfTheSprite)
+{
+    struct AreaRecorder : RenderTarget {
+        double area = 0;
+        void drawTriangles(const Texture*, std::span<const Vertex> vertices, std::span<const int> indices) override
+        {
+            for (std::size_t index = 0; index + 2 < indices.size(); index += 3) {
+                const Vec2 a = vertices[static_cast<std::size_t>(indices[index])].position;
+                const Vec2 b = vertices[static_cast<std::size_t>(indices[index + 1])].position;
+                const Vec2 c = vertices[static_cast<std::size_t>(indices[index + 2])].position;
+                area += std::fabs((b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y)) / 2;
+            }
+        }
+        void pushClip(const Rect&) override {}
+        void popClip() override {}
+    };
+    // From the centre of a square, each quarter of the sweep covers a quarter of the area.
+    for (float percentage : {25.0f, 50.0f, 80.0f, 100.0f}) {
+        auto timer = ProgressTimer::create(sprite(40, 40));
+        timer->setType(ProgressTimerType::Radial);
+        timer->setAnchorPoint({0, 0});
+        timer->setPercentage(percentage);
+        AreaRecorder recorder;
+        timer->visit(recorder, {});
+        if (percentage == 80.0f) {
+            // Past three corners: 3/4 of the square plus the triangle up to 80 % of the turn.
+            const double beyond = 20.0 * 20.0 * std::tan((0.80 - 0.75) * 2 * 3.14159265358979) / 2;
+            EXPECT_NEAR(recorder.area, 1200.0 + beyond, 1.0);
+        } else {
+            EXPECT_NEAR(recorder.area, 1600.0 * percentage / 100.0, 1.0) << percentage;
+        }
+    }
+}

@@ -3,8 +3,9 @@
 // the pause popup, and the stage timer against the result's stars.
 #include <algorithm>
 #include <array>
+#include <filesystem>
 #include <fstream>
-#include <iostream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <variant>
@@ -333,7 +334,7 @@ protected:
                 continue;
             }
             if (!playOneMove(idleStockTaps)) {
-                std::cerr << game()->dumpGame().dump() << "\n";
+                ADD_FAILURE() << "stuck at " << game()->dumpGame().dump();
                 return false;
             }
         }
@@ -414,7 +415,12 @@ protected:
         wait(0.7f * static_cast<float>(stars) + 1.5f);
         EXPECT_EQ(resultStarsShown(), static_cast<std::size_t>(stars)) << "stage " << stageNumber << " at " << time << " s";
         EXPECT_EQ(hGameControl::shareInstance()->m_totalStars[eCardGame_Solitaire], totalBefore + stars);
-        // The review request comes with one of the early results; the player closes it.
+        closeReviewRequest();
+        return {stars, time};
+    }
+    // The review request comes with one of the early results; the player closes it.
+    static void closeReviewRequest()
+    {
         engine::Node* popup = game()->getChildByTag(GameUI::kTagResultPopup);
         if (popup->getChildByTag(kTagReviewPopup) != nullptr) {
             EXPECT_TRUE(tapImage("global/global_btn_close.webp"));
@@ -422,7 +428,6 @@ protected:
             EXPECT_EQ(popup->getChildByTag(kTagReviewPopup), nullptr);
             EXPECT_EQ(hGameControl::shareInstance()->m_reviewState, 4);
         }
-        return {stars, time};
     }
 
     // The stage select after `clears`: cleared cards with their stars, the next one, the rest
@@ -584,6 +589,129 @@ TEST_F(StageKlondikeTest, TheTimerPanelFollowsTheStageRowAndTheResultAgreesWithI
     EXPECT_LE(clear.time, clock.limit - clock.twoStar) << "the play itself took too long for this check";
     EXPECT_EQ(clear.stars, shown);
     EXPECT_EQ(storedResults(), asEntries({clear}));
+}
+
+TEST_F(StageKlondikeTest, RetryFromTheResultDealsTheStageAgainAndASlowerClearKeepsTheBest)
+{
+    const StageClock clock = clockOf(1);
+    openStageSelectFromMainMenu();
+    startStage(1);
+    const nlohmann::json dealt = game()->dumpGame();
+    const Clear first = winStage(1, false, 0);
+    ASSERT_EQ(first.stars, 3);
+    const std::string storedFile = [&] {
+        std::ifstream in(path(kResultsFile));
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }();
+
+    ASSERT_TRUE(tapImage("result/result_btn_retry.webp"));
+    frames(1);
+    EXPECT_EQ(game()->getChildByTag(GameUI::kTagResultPopup), nullptr);
+    settle();
+    EXPECT_EQ(game()->m_gameOrder, eSolitaireOrder_Playing);
+    EXPECT_EQ(game()->m_nTime, 0);
+    const nlohmann::json again = game()->dumpGame();
+    for (const char* key : {"home", "field", "stock", "waste"}) {
+        EXPECT_EQ(again[key], dealt[key]) << key;
+    }
+    auto* panel = dynamic_cast<StageTimePannelLayer*>(game()->getChildByTag(GameUI::kTagStageTimePannel));
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->elapsedTime, 0);
+    wait(1.5f);
+    EXPECT_EQ(panel->getEnableStar(), 3);
+
+    // Slower than both the old best and the three-star mark: the stored result stays as it was.
+    for (int frame = 0; frame < 60 * 200 && game()->m_nTime <= clock.limit - clock.threeStar; ++frame) {
+        frames(1);
+    }
+    const Clear second = [&] {
+        m_calls->takeCalls();
+        EXPECT_TRUE(playToTheResult());
+        const int time = game()->m_nTime;
+        EXPECT_TRUE(recordCalls().empty()) << "nothing better: no report, no upload";
+        wait(0.7f * 2 + 1.5f);
+        return Clear{static_cast<int>(resultStarsShown()), time};
+    }();
+    EXPECT_EQ(second.stars, expectedStars(clock, second.time));
+    EXPECT_LT(second.stars, 3);
+    std::ifstream in(path(kResultsFile));
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), storedFile);
+    EXPECT_EQ(storedResults(), asEntries({first}));
+    // No new-record badge: the best row shows the old best.
+    engine::Node* popup = game()->getChildByTag(GameUI::kTagResultPopup);
+    EXPECT_TRUE(engine::findVisibleNodesWithImage(popup, "result/result_img_new.webp").empty());
+    closeReviewRequest();
+
+    backToStageSelectThroughTheMenus();
+    expectStageSelectAfter({first});
+}
+
+TEST_F(StageKlondikeTest, BackgroundDuringAStageSavesNothingAndComesBackBehindThePause)
+{
+    openStageSelectFromMainMenu();
+    startStage(1);
+    wait(3.0f);
+    const auto files = [&] {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(m_folder)) {
+            names.push_back(entry.path().filename().string());
+        }
+        std::sort(names.begin(), names.end());
+        return names;
+    };
+    const std::vector<std::string> before = files();
+    const int time = game()->m_nTime;
+    AppDelegate::instance().applicationDidEnterBackground();
+    EXPECT_EQ(files(), before);
+    AppDelegate::instance().applicationWillEnterForeground();
+    wait(0.5f);
+    EXPECT_NE(game()->getChildByTag(GameUI::kTagPausePopup), nullptr);
+    EXPECT_EQ(game()->m_gameOrder, eSolitaireOrder_Paused);
+    wait(3.0f);
+    EXPECT_EQ(game()->m_nTime, time) << "the clock holds behind the pause";
+    EXPECT_EQ(files(), before);
+}
+
+TEST_F(StageKlondikeTest, TheFirstClearOfStageTenGivesTheBonusAndItsMarkGoes)
+{
+    // Nine stages cleared in an earlier session.
+    std::vector<Clear> clears;
+    engine::PlistDictionary stored{{"resultGameCount", "9"}};
+    for (int stage = 0; stage < 9; ++stage) {
+        clears.push_back({1 + (stage * 2) % 3, 50 + stage});
+        stored["stage[" + std::to_string(stage) + "]"] =
+            std::to_string(clears.back().stars) + "," + std::to_string(clears.back().time);
+    }
+    ASSERT_TRUE(engine::writePlistFile(path(kResultsFile), stored));
+    openStageSelectFromMainMenu();
+    expectStageSelectAfter(clears);
+    EXPECT_EQ(stageSelect()->startRow, 2);
+    const auto bonusMarks = [](int stageNumber) {
+        return engine::findVisibleNodesWithImage(cardOf(stageNumber), "stageselect/stageselect_img_itemplus.webp").size();
+    };
+    EXPECT_EQ(bonusMarks(10), 1u);
+    EXPECT_EQ(bonusMarks(20), 1u);
+    EXPECT_EQ(bonusMarks(9), 0u);
+
+    const int items = hGameControl::shareInstance()->m_itemNum;
+    ASSERT_GT(items, 0);
+    startStage(10);
+    int total = 0;
+    for (const Clear& clear : clears) {
+        total += clear.stars;
+    }
+    clears.push_back(winStage(10, false, total));
+    EXPECT_NE(game()->getChildByTag(GameUI::kTagResultPopup)->getChildByTag(108), nullptr) << "the item popup";
+    EXPECT_EQ(hGameControl::shareInstance()->m_itemNum, items) << "a stock that is not empty stays as it is";
+    ASSERT_TRUE(tapImage("global/global_btn_smallok.webp"));
+    frames(1);
+    EXPECT_EQ(game()->getChildByTag(GameUI::kTagResultPopup)->getChildByTag(108), nullptr);
+    EXPECT_EQ(storedResults(), asEntries(clears));
+
+    backToStageSelectThroughTheMenus();
+    expectStageSelectAfter(clears);
+    EXPECT_EQ(bonusMarks(10), 0u) << "a cleared card shows no bonus";
+    EXPECT_EQ(bonusMarks(20), 1u);
 }
 
 } // namespace

@@ -72,6 +72,7 @@ std::optional<ParticleDescription> loadParticleDescription(const std::string& as
     description.rotationStartVariance = number(d, "rotationStartVariance", 0);
     description.rotationEnd = number(d, "rotationEnd", 0);
     description.rotationEndVariance = number(d, "rotationEndVariance", 0);
+    description.additive = number(d, "blendFuncDestination", 771) == 1;
     if (auto texture = plistString(d, "textureFileName")) {
         // Texture names are relative to the particle file's folder.
         const std::size_t slash = assetName.rfind('/');
@@ -202,6 +203,9 @@ void ParticleSystem::update(float deltaTime)
 void ParticleSystem::draw(RenderTarget& target, const AffineTransform& worldTransform)
 {
     const float opacity = getDisplayedOpacity() / 255.0f;
+    if (m_description.additive) {
+        target.setBlendMode(BlendMode::Additive);
+    }
     for (const Particle& particle : m_particles) {
         const float half = particle.size / 2;
         const float radians = -particle.rotation * std::numbers::pi_v<float> / 180.0f;
@@ -216,6 +220,9 @@ void ParticleSystem::draw(RenderTarget& target, const AffineTransform& worldTran
                            colourChannel(particle.color[2]), colourChannel(particle.color[3] * opacity)};
         drawQuad(target, m_texture.get(), local.then(worldTransform), Rect(-half, -half, particle.size, particle.size), 0,
                  0, 1, 1, tint);
+    }
+    if (m_description.additive) {
+        target.setBlendMode(BlendMode::Alpha);
     }
 }
 

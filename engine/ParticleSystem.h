@@ -28,6 +28,7 @@ struct ParticleDescription {
     float sourceVarianceX = 0, sourceVarianceY = 0;
     float rotationStart = 0, rotationStartVariance = 0, rotationEnd = 0, rotationEndVariance = 0;
     std::string textureFileName;
+    bool additive = false; // blendFuncDestination 1: sparks add light to what is below
 };
 
 // Reads the keys of a particle file; missing keys keep their defaults, a file that does not read

@@ -16,9 +16,13 @@ struct Vertex {
     float v = 0;
 };
 
+enum class BlendMode { Alpha, Additive };
+
 class RenderTarget {
 public:
     virtual ~RenderTarget() = default;
+    // Additive light for sparks; everything else blends by alpha.
+    virtual void setBlendMode(BlendMode) {}
     // texture may be null for plain colour; colours are straight (not premultiplied) alpha.
     virtual void drawTriangles(const Texture* texture, std::span<const Vertex> vertices,
                                std::span<const int> indices) = 0;

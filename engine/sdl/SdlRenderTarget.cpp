@@ -220,14 +220,16 @@ void SdlRenderTarget::drawTriangles(
     }
     const TextureLevel* level = upload != nullptr ? &levelFor(*texture, *upload) : nullptr;
     SDL_Texture* sdlTexture = level != nullptr ? level->texture.get() : nullptr;
-    const bool opaqueTexture = upload != nullptr && upload->opaque;
-    SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_BLEND);
+    const bool additive = m_blendMode == BlendMode::Additive;
+    const SDL_BlendMode blend = additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
+    const bool opaqueTexture = upload != nullptr && upload->opaque && !additive;
+    SDL_SetRenderDrawBlendMode(m_renderer, blend);
     if (m_software) {
         if (const auto rectangle = uprightRectangle(m_vertexScratch, indices, level)) {
             const SDL_Color color = rectangle->color;
             if (sdlTexture == nullptr) {
                 // An opaque fill replaces what is below; blending it would only cost time.
-                SDL_SetRenderDrawBlendMode(m_renderer, color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+                SDL_SetRenderDrawBlendMode(m_renderer, color.a == 255 && !additive ? SDL_BLENDMODE_NONE : blend);
                 SDL_SetRenderDrawColor(m_renderer, color.r, color.g, color.b, color.a);
                 SDL_RenderFillRectF(m_renderer, &rectangle->destination);
             } else {
@@ -235,7 +237,7 @@ void SdlRenderTarget::drawTriangles(
                 SDL_SetTextureAlphaMod(sdlTexture, color.a);
                 // A full-screen background copies four times faster unblended.
                 SDL_SetTextureBlendMode(
-                    sdlTexture, opaqueTexture && color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+                    sdlTexture, opaqueTexture && color.a == 255 ? SDL_BLENDMODE_NONE : blend);
                 SDL_RenderCopyF(m_renderer, sdlTexture, &rectangle->source, &rectangle->destination);
             }
             return;
@@ -245,7 +247,9 @@ void SdlRenderTarget::drawTriangles(
         // Triangles take their colour from the vertices; a copy's modulation must not linger.
         SDL_SetTextureColorMod(sdlTexture, 255, 255, 255);
         SDL_SetTextureAlphaMod(sdlTexture, 255);
-        SDL_SetTextureBlendMode(sdlTexture, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureBlendMode(sdlTexture, blend);
+    } else if (sdlTexture != nullptr) {
+        SDL_SetTextureBlendMode(sdlTexture, blend);
     }
     const int vertexCount = static_cast<int>(m_vertexScratch.size());
     if (sdlTexture != nullptr && m_software && turnedOnItsSide(m_vertexScratch)) {

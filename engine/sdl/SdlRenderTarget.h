@@ -32,6 +32,7 @@ public:
     void drawTriangles(const Texture* texture, std::span<const Vertex> vertices, std::span<const int> indices) override;
     void pushClip(const Rect& worldRect) override;
     void popClip() override;
+    void setBlendMode(BlendMode mode) override { m_blendMode = mode; }
 
     const DesignSpace& designSpace() const { return m_space; }
     std::size_t cachedTextureCount() const { return m_textures.size(); }
@@ -54,6 +55,7 @@ private:
 
     SDL_Renderer* m_renderer;
     bool m_software = false;
+    BlendMode m_blendMode = BlendMode::Alpha;
     DesignSpace m_space;
     std::unordered_map<std::uint64_t, Uploaded> m_textures;
     std::vector<SDL_Rect> m_clips;

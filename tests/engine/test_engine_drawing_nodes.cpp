@@ -229,3 +229,38 @@ TEST_F(DrawingNodeTest, RadialProgressCoversExactlyItsShareOfTheSprite)
         }
     }
 }
+
+TEST_F(DrawingNodeTest, StarDustAddsLightAndLeavesTheBlendAsItFoundIt)
+{
+    struct BlendRecorder : RenderTarget {
+        std::vector<BlendMode> modes;
+        std::vector<BlendMode> perDraw;
+        BlendMode current = BlendMode::Alpha;
+        void setBlendMode(BlendMode mode) override
+        {
+            current = mode;
+            modes.push_back(mode);
+        }
+        void drawTriangles(const Texture*, std::span<const Vertex>, std::span<const int>) override
+        {
+            perDraw.push_back(current);
+        }
+        void pushClip(const Rect&) override {}
+        void popClip() override {}
+    };
+    const auto description = loadParticleDescription("effect/stardust.plist");
+    ASSERT_TRUE(description.has_value());
+    EXPECT_TRUE(description->additive);
+    auto scene = runScene();
+    auto dust = ParticleSystem::createWithDescription(*description);
+    scene->addChild(dust);
+    auto after = sprite(10, 10);
+    scene->addChild(after, 5);
+    frames(10);
+    ASSERT_GT(dust->getParticleCount(), 0u);
+    BlendRecorder recorder;
+    scene->visit(recorder, {});
+    ASSERT_GE(recorder.perDraw.size(), 2u);
+    EXPECT_EQ(recorder.perDraw.front(), BlendMode::Additive);
+    EXPECT_EQ(recorder.perDraw.back(), BlendMode::Alpha) << "the sprite after the sparks blends normally";
+}

@@ -86,6 +86,12 @@ struct InputCase {
     std::vector<std::string> expected;
 };
 
+// Test lists name a case by its name, not by its bytes.
+void PrintTo(const InputCase& input, std::ostream* out)
+{
+    *out << input.name;
+}
+
 class DesktopEventsTest : public ::testing::TestWithParam<InputCase> { };
 
 TEST_P(DesktopEventsTest, SendsWhatAPhoneWould)

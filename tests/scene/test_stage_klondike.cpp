@@ -156,6 +156,19 @@ protected:
         wait(0.5f);
         ASSERT_NE(stageSelect(), nullptr);
     }
+    // The pause button, its stage-select button, and yes to giving the stage up.
+    void forfeitToStageSelect()
+    {
+        ASSERT_TRUE(tapImage("game/game_btn_pause.webp"));
+        wait(0.3f);
+        ASSERT_NE(game()->getChildByTag(GameUI::kTagPausePopup), nullptr);
+        EXPECT_EQ(game()->m_gameOrder, eSolitaireOrder_Paused);
+        ASSERT_TRUE(tapImage("game/gamepause_btn_stageselect.webp"));
+        frames(1);
+        ASSERT_TRUE(tapImage("global/global_btn_smallyes.webp"));
+        wait(0.6f);
+        ASSERT_NE(stageSelect(), nullptr);
+    }
     void signIn()
     {
         const signed char message[] = {'g', 1};
@@ -502,8 +515,21 @@ TEST_F(StageKlondikeTest, StagesOneToThreeAreClearedThroughTheStageSelect)
     clears.push_back(winStage(3, true, clears[0].stars + clears[1].stars));
     EXPECT_EQ(storedResults(), asEntries(clears));
 
-    backToStageSelectThroughTheMenus();
+    // Stage 4 brings a clock of its own; leaving it unplayed changes nothing.
+    ASSERT_TRUE(tapImage("result/result_btn_next.webp"));
+    frames(1);
+    settle();
+    EXPECT_EQ(dynamic_cast<engine::LabelAtlas*>(game()->getChildByTag(GameUI::kTagStageNumber))->getString(), "004");
+    auto* panel = dynamic_cast<StageTimePannelLayer*>(game()->getChildByTag(GameUI::kTagStageTimePannel));
+    ASSERT_NE(panel, nullptr);
+    const StageClock clock4 = clockOf(4);
+    EXPECT_EQ(panel->limitTime, clock4.limit);
+    EXPECT_EQ(panel->threeStarTime, clock4.threeStar);
+    EXPECT_EQ(panel->twoStarTime, clock4.twoStar);
+    EXPECT_EQ(panel->elapsedTime, 0);
+    forfeitToStageSelect();
     expectStageSelectAfter(clears);
+    EXPECT_EQ(storedResults(), asEntries(clears));
 
     // A new process reads the same results back.
     SolitaireGameScene::destroyInstance();
@@ -522,16 +548,7 @@ TEST_F(StageKlondikeTest, ForfeitingThroughThePausePopupReturnsToTheStageSelectW
     wait(2.0f);
     m_calls->takeCalls();
 
-    ASSERT_TRUE(tapImage("game/game_btn_pause.webp"));
-    wait(0.3f);
-    ASSERT_NE(game()->getChildByTag(GameUI::kTagPausePopup), nullptr);
-    EXPECT_EQ(game()->m_gameOrder, eSolitaireOrder_Paused);
-    ASSERT_TRUE(tapImage("game/gamepause_btn_stageselect.webp"));
-    frames(1);
-    ASSERT_TRUE(tapImage("global/global_btn_smallyes.webp"));
-    wait(0.6f);
-
-    ASSERT_NE(stageSelect(), nullptr);
+    forfeitToStageSelect();
     EXPECT_EQ(hGameControl::shareInstance()->m_nowPlayGameKind, 3);
     EXPECT_EQ(runningGameScene(), nullptr);
     EXPECT_FALSE(engine::Files::exists(path(kResultsFile)));

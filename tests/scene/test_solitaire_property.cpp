@@ -67,9 +67,9 @@ protected:
         while (visibleCount("game/game_img_itemcooltime.webp") > 0 && tapImage("global/global_btn_smallok.webp")) {
             frames(2);
         }
-        // The pause popup's confirmation, reached by a stray tap, goes with the Back key.
+        // The pause popup's confirmation, reached by a stray tap: "no" goes back to the game.
         if (hasChild(GameUI::kTagPauseNotice)) {
-            keyBack();
+            tapImage("global/global_btn_smallno.webp");
             frames(2);
         }
         if (hasChild(GameUI::kTagPausePopup)) {
@@ -146,7 +146,7 @@ protected:
 
 TEST_F(SolitairePropertyTest, RandomPlayKeepsEveryCardOnceAndUndoFindsTheDeal)
 {
-    for (unsigned seed : {11u, 12u, 13u, 101u, 123u, 130u}) {
+    for (unsigned seed : {11u, 12u, 13u, 101u, 123u, 130u, 213u}) {
         SolitaireGameScene::destroyInstance();
         resetServices();
         std::filesystem::remove_all(m_folder);
@@ -175,6 +175,9 @@ TEST_F(SolitairePropertyTest, RandomPlayKeepsEveryCardOnceAndUndoFindsTheDeal)
             settle();
             ASSERT_EQ(tableMismatch(), "") << "seed " << seed << " step " << steps << ": " << actions;
             ASSERT_TRUE(game()->m_pSelectCards.empty()) << "seed " << seed << " step " << steps << ": " << actions;
+            // Nothing leaves the game paused with no popup to answer.
+            ASSERT_EQ(game()->m_gameOrder, eSolitaireOrder_Playing)
+                << "seed " << seed << " step " << steps << ": " << actions << childrenNames();
         }
         if (hasChild(GameUI::kTagResultPopup)) {
             continue;
@@ -186,7 +189,7 @@ TEST_F(SolitairePropertyTest, RandomPlayKeepsEveryCardOnceAndUndoFindsTheDeal)
             const std::size_t before = game()->m_pUndoList.size();
             ASSERT_TRUE(tapImage("game/game_btn_undo.webp"));
             settle();
-            ASSERT_LT(game()->m_pUndoList.size(), before) << "seed " << seed << ": " << childrenNames();
+            ASSERT_LT(game()->m_pUndoList.size(), before) << "seed " << seed << ": " << childrenNames() << " order " << game()->m_gameOrder << " moving " << game()->isAnyCardMoving() << " sel " << game()->m_pSelectCards.size();
             ASSERT_EQ(tableMismatch(), "") << "undo " << undo << ", seed " << seed;
         }
         EXPECT_TRUE(game()->m_pUndoList.empty()) << seed;

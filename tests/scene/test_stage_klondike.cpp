@@ -424,7 +424,9 @@ protected:
         EXPECT_EQ(game()->m_gameOrder, eSolitaireOrder_Result);
         const int time = game()->m_nTime;
         const int stars = expectedStars(clockOf(stageNumber), time);
-        EXPECT_EQ(recordCalls(), expectedRecordCalls(totalBefore + stars, signedIn)) << "stage " << stageNumber;
+        // Achievements and the leader board count the stars of all three games.
+        EXPECT_EQ(recordCalls(), expectedRecordCalls(m_otherGamesStars + totalBefore + stars, signedIn))
+            << "stage " << stageNumber;
         wait(0.7f * static_cast<float>(stars) + 1.5f);
         EXPECT_EQ(resultStarsShown(), static_cast<std::size_t>(stars)) << "stage " << stageNumber << " at " << time << " s";
         EXPECT_EQ(hGameControl::shareInstance()->m_totalStars[eCardGame_Solitaire], totalBefore + stars);
@@ -468,6 +470,20 @@ protected:
         EXPECT_EQ(hGameControl::shareInstance()->m_totalStars[eCardGame_Solitaire], total);
     }
 
+    // Writes a results file of another game as an earlier session left it; returns its stars.
+    int storeOtherGame(int game, const std::vector<int>& stars)
+    {
+        engine::PlistDictionary stored{{"resultGameCount", std::to_string(stars.size())}};
+        int total = 0;
+        for (std::size_t i = 0; i < stars.size(); ++i) {
+            stored["stage[" + std::to_string(i) + "]"] = std::to_string(stars[i]) + ",90";
+            total += stars[i];
+        }
+        EXPECT_TRUE(engine::writePlistFile(path("GameResultSave" + std::to_string(game) + ".txt"), stored));
+        return total;
+    }
+    int m_otherGamesStars = 0;
+
     static std::vector<std::string> asEntries(const std::vector<Clear>& clears)
     {
         std::vector<std::string> entries;
@@ -480,6 +496,8 @@ protected:
 
 TEST_F(StageKlondikeTest, StagesOneToThreeAreClearedThroughTheStageSelect)
 {
+    // FreeCell and Spider stars from earlier sessions: 24, so the Klondike clears pass 30 in all.
+    m_otherGamesStars = storeOtherGame(eCardGame_Freecell, {3, 3, 2, 2}) + storeOtherGame(eCardGame_Spider, {3, 3, 2, 3, 3});
     openStageSelectFromMainMenu();
     expectStageSelectAfter({});
     EXPECT_FALSE(engine::Files::exists(path(kResultsFile)));

@@ -117,14 +117,14 @@ public:
     void homeDeckCount();
     void networkUpdate(float deltaTime);
 
-    // What the driver's `dump game` shows.
+    // What the driver's `dump game` shows (SolitaireDump.cpp).
     nlohmann::json dumpGame() const;
     // The picture of a card; null for an empty card.
     ImgInfo_Solitaire* imgOf(const CardInfo_Solitaire* card) const;
     ImgInfo_Solitaire* imgOf(int suit, int number) const;
     bool isAnyCardMoving() const;
 
-    // GameUI hooks.
+    // GameUI hooks, and the popups the table opens (SolitairePopups.cpp for the popups).
     bool isGamePlaying() const override { return m_gameOrder == eSolitaireOrder_Playing; }
     bool isGamePaused() const override { return m_gameOrder == eSolitaireOrder_Paused; }
     bool isGameResult() const override { return m_gameOrder == eSolitaireOrder_Result; }
@@ -140,7 +140,7 @@ public:
     bool isResultPopupClosing() override;
     void resultPopupMainMenu() override;
 
-    // GameSceneActions.
+    // GameSceneActions: what the popups ask of the table (SolitairePopups.cpp).
     _cardGameKind cardGame() const override { return eCardGame_Solitaire; }
     void startNewGameInsteadOfSaved() override;
     void continueSavedGame() override { classicLoadGameStart(); }

@@ -73,7 +73,8 @@ std::vector<int> starAchievements(int total)
 
 std::string argText(const engine::JavaArgument& argument)
 {
-    return std::holds_alternative<int>(argument) ? std::to_string(std::get<int>(argument)) : std::get<std::string>(argument);
+    return std::holds_alternative<int>(argument) ? std::to_string(std::get<int>(argument))
+                                                 : std::get<std::string>(argument);
 }
 
 class StageKlondikeTest : public SceneTest {
@@ -115,8 +116,7 @@ protected:
                 labels.push_back(label);
             }
         }
-        std::sort(labels.begin(), labels.end(),
-                  [](auto* a, auto* b) { return a->getPositionX() < b->getPositionX(); });
+        std::sort(labels.begin(), labels.end(), [](auto* a, auto* b) { return a->getPositionX() < b->getPositionX(); });
         std::vector<std::string> texts;
         for (auto* label : labels) {
             texts.push_back(label->getString());
@@ -181,9 +181,9 @@ protected:
     {
         for (int frame = 0; frame < 1200 && game() != nullptr; ++frame) {
             SolitaireGameScene* scene = game();
-            const bool pending = scene->isScheduled("SolitaireGameScene::setFieldPosY") ||
-                                 scene->isScheduled("SolitaireGameScene::setRearrange") ||
-                                 scene->isScheduled("SolitaireGameScene::setGameOrder_GameStart");
+            const bool pending = scene->isScheduled("SolitaireGameScene::setFieldPosY")
+                || scene->isScheduled("SolitaireGameScene::setRearrange")
+                || scene->isScheduled("SolitaireGameScene::setGameOrder_GameStart");
             if (!pending && !scene->isAnyCardMoving()) {
                 return;
             }
@@ -191,10 +191,7 @@ protected:
         }
     }
 
-    static bool faceUp(int column, int row)
-    {
-        return game()->imgOf(table().m_CFieldCell[column][row].get())->m_bFlip;
-    }
+    static bool faceUp(int column, int row) { return game()->imgOf(table().m_CFieldCell[column][row].get())->m_bFlip; }
     static engine::Vec2 at(int index) { return game()->idxToPos(index); }
     static engine::Vec2 fieldPoint(int column, int row) { return at(SolitaireGameScene::fieldIndex(column, row)); }
     // Drags a picture grabbed at `grab` so that its centre lands on `destination`.
@@ -243,8 +240,10 @@ protected:
     {
         PosInfo_Solitaire& posInfo = table();
         const int waste = static_cast<int>(posInfo.m_aEnDeck.size());
-        const engine::Vec2 wasteTop = waste > 0 ? at(SolitaireGameScene::kWasteSlot + std::min(waste, 3) - 1) : engine::Vec2();
-        const auto homeOf = [](const CardInfo_Solitaire& card) { return at(SolitaireGameScene::homeIndex(card.m_suit, 0)); };
+        const engine::Vec2 wasteTop
+            = waste > 0 ? at(SolitaireGameScene::kWasteSlot + std::min(waste, 3) - 1) : engine::Vec2();
+        const auto homeOf
+            = [](const CardInfo_Solitaire& card) { return at(SolitaireGameScene::homeIndex(card.m_suit, 0)); };
         bool faceDownLeft = false;
         std::array<int, 7> firstUp{};
         for (int column = 0; column < 7; ++column) {
@@ -258,8 +257,9 @@ protected:
         }
 
         for (bool anyHome : {false, true}) {
-            if (waste > 0 && (anyHome ? SolitaireRules::isHomeCellCardPaste(posInfo, *posInfo.m_aEnDeck.back())
-                                      : safeHome(posInfo, *posInfo.m_aEnDeck.back(), faceDownLeft))) {
+            if (waste > 0
+                && (anyHome ? SolitaireRules::isHomeCellCardPaste(posInfo, *posInfo.m_aEnDeck.back())
+                            : safeHome(posInfo, *posInfo.m_aEnDeck.back(), faceDownLeft))) {
                 idleStockTaps = 0;
                 dragCard(wasteTop, wasteTop, homeOf(*posInfo.m_aEnDeck.back()));
                 return true;
@@ -270,7 +270,8 @@ protected:
                     continue;
                 }
                 const CardInfo_Solitaire& top = *posInfo.m_CFieldCell[column][count - 1];
-                if (anyHome ? SolitaireRules::isHomeCellCardPaste(posInfo, top) : safeHome(posInfo, top, faceDownLeft)) {
+                if (anyHome ? SolitaireRules::isHomeCellCardPaste(posInfo, top)
+                            : safeHome(posInfo, top, faceDownLeft)) {
                     idleStockTaps = 0;
                     const engine::Vec2 card = fieldPoint(column, count - 1);
                     dragCard(card, card, homeOf(top));
@@ -305,13 +306,13 @@ protected:
             }
         }
         for (int column = 0; column < 7; ++column) {
-            if (SolitaireRules::columnCount(posInfo, column) == 0 || firstUp[static_cast<std::size_t>(column)] != 0 ||
-                posInfo.m_CFieldCell[column][0]->m_number == 12) {
+            if (SolitaireRules::columnCount(posInfo, column) == 0 || firstUp[static_cast<std::size_t>(column)] != 0
+                || posInfo.m_CFieldCell[column][0]->m_number == 12) {
                 continue;
             }
             for (int target = 0; target < 7; ++target) {
-                if (SolitaireRules::columnCount(posInfo, target) > 0 &&
-                    SolitaireRules::columnTakes(posInfo, target, *posInfo.m_CFieldCell[column][0], column)) {
+                if (SolitaireRules::columnCount(posInfo, target) > 0
+                    && SolitaireRules::columnTakes(posInfo, target, *posInfo.m_CFieldCell[column][0], column)) {
                     idleStockTaps = 0;
                     dragRun(column, 0, target);
                     return true;
@@ -366,8 +367,8 @@ protected:
     {
         std::vector<std::string> seen;
         for (const engine::JavaCall& call : m_calls->takeCalls()) {
-            const bool achievement = call.method == "doJniMessage" && !call.arguments.empty() &&
-                                     std::get<int>(call.arguments[0]) == 78;
+            const bool achievement
+                = call.method == "doJniMessage" && !call.arguments.empty() && std::get<int>(call.arguments[0]) == 78;
             if (achievement || call.method == "doJniMessageInt" || call.method == "doSaveGame_SaveInfo") {
                 std::string text = call.method;
                 for (const auto& argument : call.arguments) {
@@ -428,7 +429,8 @@ protected:
         EXPECT_EQ(recordCalls(), expectedRecordCalls(m_otherGamesStars + totalBefore + stars, signedIn))
             << "stage " << stageNumber;
         wait(0.7f * static_cast<float>(stars) + 1.5f);
-        EXPECT_EQ(resultStarsShown(), static_cast<std::size_t>(stars)) << "stage " << stageNumber << " at " << time << " s";
+        EXPECT_EQ(resultStarsShown(), static_cast<std::size_t>(stars))
+            << "stage " << stageNumber << " at " << time << " s";
         EXPECT_EQ(hGameControl::shareInstance()->m_totalStars[eCardGame_Solitaire], totalBefore + stars);
         closeReviewRequest();
         return {stars, time};
@@ -456,7 +458,8 @@ protected:
             ASSERT_NE(card, nullptr) << stage;
             const Clear& clear = clears[static_cast<std::size_t>(stage - 1)];
             EXPECT_EQ(card->state(), StageCardState::Cleared) << stage;
-            EXPECT_EQ(engine::findVisibleNodesWithImage(card, kStar).size(), static_cast<std::size_t>(clear.stars)) << stage;
+            EXPECT_EQ(engine::findVisibleNodesWithImage(card, kStar).size(), static_cast<std::size_t>(clear.stars))
+                << stage;
             total += clear.stars;
         }
         ASSERT_NE(cardOf(cleared + 1), nullptr);
@@ -484,6 +487,16 @@ protected:
     }
     int m_otherGamesStars = 0;
 
+    std::vector<std::string> folderFiles() const
+    {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(m_folder)) {
+            names.push_back(entry.path().filename().string());
+        }
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
     static std::vector<std::string> asEntries(const std::vector<Clear>& clears)
     {
         std::vector<std::string> entries;
@@ -497,7 +510,8 @@ protected:
 TEST_F(StageKlondikeTest, StagesOneToThreeAreClearedThroughTheStageSelect)
 {
     // FreeCell and Spider stars from earlier sessions: 24, so the Klondike clears pass 30 in all.
-    m_otherGamesStars = storeOtherGame(eCardGame_Freecell, {3, 3, 2, 2}) + storeOtherGame(eCardGame_Spider, {3, 3, 2, 3, 3});
+    m_otherGamesStars
+        = storeOtherGame(eCardGame_Freecell, {3, 3, 2, 2}) + storeOtherGame(eCardGame_Spider, {3, 3, 2, 3, 3});
     openStageSelectFromMainMenu();
     expectStageSelectAfter({});
     EXPECT_FALSE(engine::Files::exists(path(kResultsFile)));
@@ -526,10 +540,11 @@ TEST_F(StageKlondikeTest, StagesOneToThreeAreClearedThroughTheStageSelect)
     EXPECT_EQ(hGameControl::shareInstance()->m_stageIndex, 2);
     EXPECT_EQ(dynamic_cast<engine::LabelAtlas*>(game()->getChildByTag(GameUI::kTagStageNumber))->getString(), "003");
     EXPECT_EQ(game()->m_nTime, 0);
-    EXPECT_EQ(SolitaireRules::cardsNotHome(table()), 52 - [] {
-        const std::vector<int> row = stageRow(3);
-        return row[0] + row[1] + row[2] + row[3];
-    }());
+    EXPECT_EQ(
+        SolitaireRules::cardsNotHome(table()), 52 - [] {
+            const std::vector<int> row = stageRow(3);
+            return row[0] + row[1] + row[2] + row[3];
+        }());
     clears.push_back(winStage(3, true, clears[0].stars + clears[1].stars));
     EXPECT_EQ(storedResults(), asEntries(clears));
 
@@ -554,7 +569,7 @@ TEST_F(StageKlondikeTest, StagesOneToThreeAreClearedThroughTheStageSelect)
     restart();
     EXPECT_EQ(hGameControl::shareInstance()->m_stageResults[eCardGame_Solitaire].size(), 3u);
     EXPECT_EQ(hGameControl::shareInstance()->m_totalStars[eCardGame_Solitaire],
-              clears[0].stars + clears[1].stars + clears[2].stars);
+        clears[0].stars + clears[1].stars + clears[2].stars);
 }
 
 TEST_F(StageKlondikeTest, ForfeitingThroughThePausePopupReturnsToTheStageSelectWithNothingSaved)
@@ -565,10 +580,12 @@ TEST_F(StageKlondikeTest, ForfeitingThroughThePausePopupReturnsToTheStageSelectW
     ASSERT_TRUE(playOneMove(idleStockTaps));
     wait(2.0f);
     m_calls->takeCalls();
+    const std::vector<std::string> before = folderFiles();
 
     forfeitToStageSelect();
     EXPECT_EQ(hGameControl::shareInstance()->m_nowPlayGameKind, 3);
     EXPECT_EQ(runningGameScene(), nullptr);
+    EXPECT_EQ(folderFiles(), before) << "a stage is not saved on leaving";
     EXPECT_FALSE(engine::Files::exists(path(kResultsFile)));
     EXPECT_TRUE(hGameControl::shareInstance()->m_stageResults[eCardGame_Solitaire].empty());
     EXPECT_TRUE(recordCalls().empty());
@@ -598,7 +615,8 @@ TEST_F(StageKlondikeTest, TheTimerPanelFollowsTheStageRowAndTheResultAgreesWithI
     for (const auto& [tag, mark] : marks) {
         engine::Node* star = panel->getChildByTag(tag);
         ASSERT_NE(star, nullptr) << tag;
-        EXPECT_NEAR(star->getPositionX(), -width / 2 + width * static_cast<float>(mark) / static_cast<float>(clock.limit), 0.01f)
+        EXPECT_NEAR(star->getPositionX(),
+            -width / 2 + width * static_cast<float>(mark) / static_cast<float>(clock.limit), 0.01f)
             << tag;
         EXPECT_FLOAT_EQ(star->getPositionY(), 7);
     }
@@ -686,25 +704,17 @@ TEST_F(StageKlondikeTest, BackgroundDuringAStageSavesNothingAndComesBackBehindTh
     openStageSelectFromMainMenu();
     startStage(1);
     wait(3.0f);
-    const auto files = [&] {
-        std::vector<std::string> names;
-        for (const auto& entry : std::filesystem::directory_iterator(m_folder)) {
-            names.push_back(entry.path().filename().string());
-        }
-        std::sort(names.begin(), names.end());
-        return names;
-    };
-    const std::vector<std::string> before = files();
+    const std::vector<std::string> before = folderFiles();
     const int time = game()->m_nTime;
     AppDelegate::instance().applicationDidEnterBackground();
-    EXPECT_EQ(files(), before);
+    EXPECT_EQ(folderFiles(), before);
     AppDelegate::instance().applicationWillEnterForeground();
     wait(0.5f);
     EXPECT_NE(game()->getChildByTag(GameUI::kTagPausePopup), nullptr);
     EXPECT_EQ(game()->m_gameOrder, eSolitaireOrder_Paused);
     wait(3.0f);
     EXPECT_EQ(game()->m_nTime, time) << "the clock holds behind the pause";
-    EXPECT_EQ(files(), before);
+    EXPECT_EQ(folderFiles(), before);
 }
 
 TEST_F(StageKlondikeTest, TheFirstClearOfStageTenGivesTheBonusAndItsMarkGoes)
@@ -714,15 +724,16 @@ TEST_F(StageKlondikeTest, TheFirstClearOfStageTenGivesTheBonusAndItsMarkGoes)
     engine::PlistDictionary stored{{"resultGameCount", "9"}};
     for (int stage = 0; stage < 9; ++stage) {
         clears.push_back({1 + (stage * 2) % 3, 50 + stage});
-        stored["stage[" + std::to_string(stage) + "]"] =
-            std::to_string(clears.back().stars) + "," + std::to_string(clears.back().time);
+        stored["stage[" + std::to_string(stage) + "]"]
+            = std::to_string(clears.back().stars) + "," + std::to_string(clears.back().time);
     }
     ASSERT_TRUE(engine::writePlistFile(path(kResultsFile), stored));
     openStageSelectFromMainMenu();
     expectStageSelectAfter(clears);
     EXPECT_EQ(stageSelect()->startRow, 2);
     const auto bonusMarks = [](int stageNumber) {
-        return engine::findVisibleNodesWithImage(cardOf(stageNumber), "stageselect/stageselect_img_itemplus.webp").size();
+        return engine::findVisibleNodesWithImage(cardOf(stageNumber), "stageselect/stageselect_img_itemplus.webp")
+            .size();
     };
     EXPECT_EQ(bonusMarks(10), 1u);
     EXPECT_EQ(bonusMarks(20), 1u);

@@ -16,6 +16,7 @@
 #include "engine/Plist.h"
 #include "games/GameSceneActions.h"
 #include "games/SolitaireGameScene.h"
+#include "results/MyTimeNumberLayer.h"
 #include "stage/StageCardLayer.h"
 #include "stage/StageSelectScene.h"
 #include "stage/StageTimePannelLayer.h"
@@ -362,6 +363,29 @@ protected:
         return popup ? engine::findVisibleNodesWithImage(popup, kStar).size() : 0;
     }
 
+    // The result's two time displays as "mm:ss": this game's time, then the best.
+    static std::vector<std::string> resultTimesShown()
+    {
+        std::vector<std::string> shown;
+        engine::Node* popup = game()->getChildByTag(GameUI::kTagResultPopup);
+        for (const auto& child : popup ? popup->getChildren() : decltype(popup->getChildren()){}) {
+            if (auto* display = dynamic_cast<MyTimeNumberLayer*>(child.get())) {
+                const auto text = [display](int tag) {
+                    auto* label = dynamic_cast<engine::LabelAtlas*>(display->getChildByTag(tag));
+                    return label ? label->getString() : std::string("?");
+                };
+                shown.push_back(text(MyTimeNumberLayer::kTagMinutes) + ":" + text(MyTimeNumberLayer::kTagSeconds));
+            }
+        }
+        return shown;
+    }
+    static std::string minutesSeconds(int seconds)
+    {
+        char text[16];
+        std::snprintf(text, sizeof text, "%02d:%02d", seconds / 60, seconds % 60);
+        return text;
+    }
+
     // The calls a stored result makes: achievements, the leader board and the cloud hand-off.
     std::vector<std::string> recordCalls()
     {
@@ -431,6 +455,8 @@ protected:
         wait(0.7f * static_cast<float>(stars) + 1.5f);
         EXPECT_EQ(resultStarsShown(), static_cast<std::size_t>(stars))
             << "stage " << stageNumber << " at " << time << " s";
+        // A first clear is its own best.
+        EXPECT_EQ(resultTimesShown(), (std::vector<std::string>{minutesSeconds(time), minutesSeconds(time)}));
         EXPECT_EQ(hGameControl::shareInstance()->m_totalStars[eCardGame_Solitaire], totalBefore + stars);
         closeReviewRequest();
         return {stars, time};
@@ -683,6 +709,7 @@ TEST_F(StageKlondikeTest, RetryFromTheResultDealsTheStageAgainAndASlowerClearKee
         const int time = game()->m_nTime;
         EXPECT_TRUE(recordCalls().empty()) << "nothing better: no report, no upload";
         wait(0.7f * 2 + 1.5f);
+        EXPECT_EQ(resultTimesShown(), (std::vector<std::string>{minutesSeconds(time), minutesSeconds(first.time)}));
         return Clear{static_cast<int>(resultStarsShown()), time};
     }();
     EXPECT_EQ(second.stars, expectedStars(clock, second.time));

@@ -607,11 +607,13 @@ TEST_F(StageKlondikeTest, ForfeitingThroughThePausePopupReturnsToTheStageSelectW
     wait(2.0f);
     m_calls->takeCalls();
     const std::vector<std::string> before = folderFiles();
+    EXPECT_TRUE(m_sounds->isMusicPlaying()) << "the game plays its music";
 
     forfeitToStageSelect();
     EXPECT_EQ(hGameControl::shareInstance()->m_nowPlayGameKind, 3);
     EXPECT_EQ(runningGameScene(), nullptr);
     EXPECT_EQ(folderFiles(), before) << "a stage is not saved on leaving";
+    EXPECT_FALSE(m_sounds->isMusicPlaying()) << "the stage select is silent";
     EXPECT_FALSE(engine::Files::exists(path(kResultsFile)));
     EXPECT_TRUE(hGameControl::shareInstance()->m_stageResults[eCardGame_Solitaire].empty());
     EXPECT_TRUE(recordCalls().empty());
@@ -732,6 +734,7 @@ TEST_F(StageKlondikeTest, BackgroundDuringAStageSavesNothingAndComesBackBehindTh
     startStage(1);
     wait(3.0f);
     const std::vector<std::string> before = folderFiles();
+    EXPECT_TRUE(m_sounds->isMusicPlaying()) << "the game plays its music";
     const int time = game()->m_nTime;
     AppDelegate::instance().applicationDidEnterBackground();
     EXPECT_EQ(folderFiles(), before);

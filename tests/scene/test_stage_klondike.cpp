@@ -624,6 +624,33 @@ TEST_F(StageKlondikeTest, ForfeitingThroughThePausePopupReturnsToTheStageSelectW
     EXPECT_EQ(game()->m_nTime, 0);
 }
 
+TEST_F(StageKlondikeTest, LeavingAStageThroughThePauseMenuSavesNoGameToContinue)
+{
+    openStageSelectFromMainMenu();
+    startStage(1);
+    int idleStockTaps = 0;
+    ASSERT_TRUE(playOneMove(idleStockTaps));
+    wait(2.0f);
+    const std::vector<std::string> before = folderFiles();
+
+    ASSERT_TRUE(tapImage("game/game_btn_pause.webp"));
+    wait(0.3f);
+    ASSERT_TRUE(tapImage("game/gamepause_btn_menu.webp"));
+    frames(1);
+    ASSERT_TRUE(tapImage("global/global_btn_smallyes.webp"));
+    wait(0.6f);
+    EXPECT_EQ(hGameControl::shareInstance()->m_nowPlayGameKind, eNowPlay_SolitaireMenu);
+    EXPECT_EQ(runningGameScene(), nullptr);
+    EXPECT_EQ(folderFiles(), before);
+    EXPECT_FALSE(hGameControl::shareInstance()->isPosInfo_Solitaire(eSaveKind_NowClassicMode_Solitaire));
+
+    // Classic play starts a fresh deal: there is no game to continue.
+    ASSERT_TRUE(tapImage("menu/submenu_btn_classic.webp"));
+    frames(1);
+    ASSERT_NE(game(), nullptr);
+    EXPECT_EQ(game()->getChildByTag(GameUI::kTagSavedGameNotice), nullptr);
+}
+
 TEST_F(StageKlondikeTest, TheTimerPanelFollowsTheStageRowAndTheResultAgreesWithIt)
 {
     const StageClock clock = clockOf(1);

@@ -817,4 +817,49 @@ TEST_F(StageKlondikeTest, TheFirstClearOfStageTenGivesTheBonusAndItsMarkGoes)
     EXPECT_EQ(bonusMarks(20), 1u);
 }
 
+TEST_F(StageKlondikeTest, ACloudCopyRestoredAtSignInOpensTheStageSelectWhereItLeftOff)
+{
+    launch();
+    wait(2.5f);
+    m_calls->takeCalls();
+    signIn();
+    // The Java side is asked for the cloud copy at the path it is to write.
+    std::string askedPath;
+    for (const engine::JavaCall& call : m_calls->takeCalls()) {
+        if (call.method == "doSaveGame_LoadInfo" && call.arguments.size() == 3
+            && std::get<int>(call.arguments[0]) == 1) {
+            EXPECT_EQ(std::get<std::string>(call.arguments[1]), "Solitaire_Result_Standby");
+            askedPath = std::get<std::string>(call.arguments[2]);
+        }
+    }
+    ASSERT_EQ(askedPath, path(kResultsFile));
+    std::vector<Clear> clears = {{3, 40}, {2, 70}, {3, 45}, {1, 120}, {3, 50}};
+    engine::PlistDictionary copy{{"resultGameCount", "5"}};
+    for (std::size_t i = 0; i < clears.size(); ++i) {
+        copy["stage[" + std::to_string(i) + "]"]
+            = std::to_string(clears[i].stars) + "," + std::to_string(clears[i].time);
+    }
+    ASSERT_TRUE(engine::writePlistFile(askedPath, copy));
+    const signed char restored[] = {'v', 1};
+    hNetworkMessage::SharedInstance()->RiceiveGooglePlayMsg(restored, sizeof restored);
+    EXPECT_TRUE(hGameControl::shareInstance()->m_bSavedGame);
+
+    ASSERT_TRUE(tapImage("menu/mainmenu_btn_solitaire.webp"));
+    wait(1.0f);
+    ASSERT_TRUE(tapImage("menu/submenu_btn_stage.webp"));
+    wait(0.5f);
+    ASSERT_NE(stageSelect(), nullptr);
+    expectStageSelectAfter(clears);
+    EXPECT_EQ(stageSelect()->startRow, 1);
+
+    // The next clear hands the whole file back to the cloud.
+    startStage(6);
+    int restoredStars = 0;
+    for (const Clear& clear : clears) {
+        restoredStars += clear.stars;
+    }
+    clears.push_back(winStage(6, true, restoredStars));
+    EXPECT_EQ(storedResults(), asEntries(clears));
+}
+
 } // namespace

@@ -542,6 +542,11 @@ void GameUI::onKeyReleased(engine::KeyEvent& event)
     case BackKeyStep::ClosePauseNotice:
         network->JniMessage(kDialogClosedCode, 0);
         removeChildByTag(kTagPauseNotice);
+        // The pause popup hands over to its confirmation and goes, so closing the confirmation
+        // is the end of the pause: without this the table would wait with no popup to resume it.
+        if (getChildByTag(kTagPausePopup) == nullptr && isGamePaused()) {
+            setGamePlaying();
+        }
         break;
     case BackKeyStep::ResumeFromPause:
         network->JniMessage(kDialogClosedCode, 0);

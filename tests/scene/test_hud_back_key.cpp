@@ -122,6 +122,21 @@ TEST_F(HudTest, BackKeyClosesNoticesBeforeThePausePopup)
     EXPECT_EQ(takeCodes(), (std::vector<int>{81}));
 }
 
+TEST_F(HudTest, BackKeyOnAConfirmationAloneResumesThePausedGame)
+{
+    HudTestScene& hud = open(eNowPlay_SolitaireClassic);
+    hud.startTimer(0);
+    hud.phase = HudTestScene::Phase::Paused;
+    // The pause popup has handed over to its yes/no confirmation and removed itself.
+    hud.addChild(placeholderPopup(), GameUI::kZPausePopup, GameUI::kTagPauseNotice);
+    takeCodes();
+    keyBack();
+    frames(1);
+    EXPECT_EQ(hud.getChildByTag(GameUI::kTagPauseNotice), nullptr);
+    EXPECT_EQ(hud.phase, HudTestScene::Phase::Playing);
+    EXPECT_EQ(takeCodes(), (std::vector<int>{81}));
+}
+
 TEST_F(HudTest, BackKeyClosesThePeerLeftNotice)
 {
     HudTestScene& hud = open(eNowPlay_SolitaireClassic);

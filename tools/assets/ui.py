@@ -232,22 +232,21 @@ def result_header(c, w, y0, y1):
 
 
 def classic_result_bg():
-    """Two columns: the time on the left, moves and undos on the right. The game puts each
-    new-record badge at x 268, level with the row it praises."""
+    """The time row across the top, moves and undos in the right column. The time displays are
+    screen-sized layers scaled about the screen centre, so their digits land at x 330, y 154 and
+    184 of this picture; the new-record badge stands at x 248, level with the row it praises."""
     # local frame: panel centre at screen (240, 416); x = X - 20, y = 676 - Y
     w, h = 440, 520
     c = Canvas(w, h)
     W.panel(c, 2, 2, w - 2, h - 2)
     result_header(c, w, 38, 90)
     gold, pale = W.GOLD, (200, 220, 210)
-    # left column: header level with the time badge, clock, then this game and the best
-    text(c, 96, 154.4, "TIME", 17, gold, stroke=0.7, stroke_colour=(30, 20, 0), anchor="lm")
-    c.draw.line([(c.p(96), c.p(172)), (c.p(290), c.p(172))], fill=gold + (110,), width=c.p(1))
-    clock_icon(c, 168, 224, 46)
-    W.box(c, 96, 282, 292, 342)
-    text(c, 110, 298.4, "NOW", 11, pale, anchor="lm")
-    text(c, 110, 328, "BEST", 11, pale, anchor="lm")
-    c.draw.line([(c.p(302), c.p(120)), (c.p(302), c.p(430))], fill=(255, 255, 255, 45), width=c.p(1))
+    W.box(c, 24, 132, 428, 202)
+    text(c, 40, 167, "TIME", 17, gold, stroke=0.7, stroke_colour=(30, 20, 0), anchor="lm")
+    clock_icon(c, 142, 167, 40)
+    text(c, 405, 154, "NOW", 9.5, pale)
+    text(c, 405, 184, "BEST", 9.5, pale)
+    c.draw.line([(c.p(302), c.p(214)), (c.p(302), c.p(430))], fill=(255, 255, 255, 45), width=c.p(1))
     # right column
     W.box(c, 310, 211, 428, 314)
     text(c, 369, 229, "MOVES", 15, gold, stroke=0.6, stroke_colour=(30, 20, 0))
@@ -269,10 +268,12 @@ def stage_result_bg():
     for x in (140, 220, 300):
         slot = star(60, lit=False)
         paste_over(c, slot.resize((c.p(60), c.p(60)), Image.LANCZOS), c.p(x - 30), c.p(226.8 - 30))
-    W.box(c, 110, 358, 330, 398)
-    text(c, 160, 378, "TIME", 14, W.GOLD, stroke=0.6, stroke_colour=(30, 20, 0))
-    W.box(c, 110, 462, 300, 488)
-    text(c, 150, 475, "BEST", 12, (200, 220, 210))
+    # The time displays scale about the screen centre: this game's time lands at y 298, the best
+    # at y 330, both ending at x 364; the new-record badge takes x 206 to 270 of the time row.
+    W.box(c, 140, 282, 380, 314)
+    text(c, 176, 298, "TIME", 13, W.GOLD, stroke=0.6, stroke_colour=(30, 20, 0))
+    W.box(c, 140, 318, 380, 342)
+    text(c, 176, 330, "BEST", 11, (200, 220, 210))
     return c.result()
 
 

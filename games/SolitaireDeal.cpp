@@ -162,9 +162,31 @@ void SolitaireGameScene::cardMove(const CardInfo_Solitaire* card, int pos, bool 
     if (img == nullptr || img->isMoving()) {
         return;
     }
+    startCardMove(img, pos, front, delay, false, relayout);
+    img->m_pSprite->setLocalZOrder(kZFlying);
+    img->m_pSprite->setUserData(idxTozOrder(pos));
+}
+
+void SolitaireGameScene::cardDeckMove(const CardInfo_Solitaire* card, int pos, bool front, float delay, int zOrder,
+                                      bool relayout)
+{
+    ImgInfo_Solitaire* img = imgOf(card);
+    if (img == nullptr) {
+        return;
+    }
+    img->m_pSprite->stopAllActions();
+    startCardMove(img, pos, front, delay, pos == img->m_nCardPos, relayout);
+    img->m_pSprite->setLocalZOrder(zOrder);
+    img->m_pSprite->setUserData(zOrder);
+}
+
+void SolitaireGameScene::startCardMove(ImgInfo_Solitaire* img, int pos, bool front, float delay, bool silent,
+                                       bool relayout)
+{
     engine::Sprite* sprite = img->m_pSprite.get();
     std::vector<engine::RefPtr<engine::FiniteTimeAction>> steps{
-        engine::DelayTime::create(delay), engine::CallFunc::create([this] { delayMoveSound(); })};
+        engine::DelayTime::create(delay),
+        engine::CallFunc::create([this, silent] { silent ? delayDontSound() : delayMoveSound(); })};
     const auto move = engine::MoveTo::create(kMoveSeconds, idxToPos(pos));
     const auto arrive = engine::CallFunc::create([this, sprite, img] { cardInfoChange(sprite, img); });
     if (img->m_bFlip == front) {
@@ -181,42 +203,6 @@ void SolitaireGameScene::cardMove(const CardInfo_Solitaire* card, int pos, bool 
         steps.push_back(engine::CallFunc::create([this] { setFieldPosY_Callback(); }));
     }
     sprite->runAction(engine::Sequence::create(steps));
-    sprite->setLocalZOrder(kZFlying);
-    sprite->setUserData(idxTozOrder(pos));
-    img->m_nMovePos = pos;
-    img->m_eCellType = ImgInfo_Solitaire::cellTypeOf(pos);
-}
-
-void SolitaireGameScene::cardDeckMove(const CardInfo_Solitaire* card, int pos, bool front, float delay, int zOrder,
-                                      bool relayout)
-{
-    ImgInfo_Solitaire* img = imgOf(card);
-    if (img == nullptr) {
-        return;
-    }
-    engine::Sprite* sprite = img->m_pSprite.get();
-    sprite->stopAllActions();
-    const bool silent = pos == img->m_nCardPos;
-    std::vector<engine::RefPtr<engine::FiniteTimeAction>> steps{
-        engine::DelayTime::create(delay),
-        engine::CallFunc::create([this, silent] { silent ? delayDontSound() : delayMoveSound(); })};
-    const auto move = engine::MoveTo::create(kMoveSeconds, idxToPos(pos));
-    const auto arrive = engine::CallFunc::create([this, sprite, img] { cardInfoChange(sprite, img); });
-    if (img->m_bFlip == front) {
-        steps.push_back(move);
-        steps.push_back(arrive);
-    } else {
-        steps.push_back(engine::Spawn::create(
-            {move, engine::Sequence::create({engine::ScaleTo::create(0.1f, 0.2f, 1.0f),
-                                             engine::CallFunc::create([this, sprite, img] { cardImgChange(sprite, img); }),
-                                             engine::ScaleTo::create(0.1f, 1.0f, 1.0f), arrive})}));
-    }
-    if (relayout) {
-        steps.push_back(engine::CallFunc::create([this] { setFieldPosY_Callback(); }));
-    }
-    sprite->runAction(engine::Sequence::create(steps));
-    sprite->setLocalZOrder(zOrder);
-    sprite->setUserData(zOrder);
     img->m_nMovePos = pos;
     img->m_eCellType = ImgInfo_Solitaire::cellTypeOf(pos);
 }

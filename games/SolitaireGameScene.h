@@ -65,6 +65,8 @@ public:
     void setGameOrder_GameStart(float deltaTime);
     void cardMove(const CardInfo_Solitaire* card, int pos, bool front, float delay, bool relayout);
     void cardDeckMove(const CardInfo_Solitaire* card, int pos, bool front, float delay, int zOrder, bool relayout);
+    // The move both primitives run: the delay, the sound, the flight with the flip if needed.
+    void startCardMove(ImgInfo_Solitaire* img, int pos, bool front, float delay, bool silent, bool relayout);
     void cardImgChange(engine::Sprite* sprite, ImgInfo_Solitaire* img);
     void cardInfoChange(engine::Sprite* sprite, ImgInfo_Solitaire* img);
     void delayMoveSound();

@@ -36,7 +36,7 @@ Files::Files()
 void Files::setWritablePath(std::string path)
 {
     if (path.empty()) {
-        path = ".";
+        path.assign(1, '.');
     }
     std::error_code error;
     fs::create_directories(path, error);

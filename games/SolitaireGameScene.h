@@ -136,11 +136,7 @@ public:
     bool isButtonPressBlocked() override;
     bool isCardMoveCheck(int gameKind) override;
     void saveClassicGameInProgress() override;
-    void openPausePopup() override;
-    void openItemHelp() override;
     void openMultiResult(int result) override;
-    bool isResultPopupClosing() override;
-    void resultPopupMainMenu() override;
 
     // GameSceneActions: what the popups ask of the table (SolitairePopups.cpp).
     _cardGameKind cardGame() const override { return eCardGame_Solitaire; }

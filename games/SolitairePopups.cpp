@@ -54,23 +54,6 @@ void SolitaireGameScene::autoCompleteQuestionGone()
     }
 }
 
-void SolitaireGameScene::openPausePopup()
-{
-    if (getChildByTag(kTagPausePopup)) {
-        return;
-    }
-    if (auto popup = PauseLayer::create()) {
-        addChild(popup, kZPausePopup, kTagPausePopup);
-    }
-}
-
-void SolitaireGameScene::openItemHelp()
-{
-    if (auto help = itemHelpLayer::createWithItemHelp(eItemHelp_CoolTime)) {
-        addChild(help, kZItemHelp);
-    }
-}
-
 void SolitaireGameScene::openMultiResult(int result)
 {
     stopAllActions();
@@ -93,19 +76,6 @@ void SolitaireGameScene::showResultPopup(engine::RefPtr<engine::Node> popup)
     }
     m_gameOrder = eSolitaireOrder_Result;
     addChild(popup, kZResultPopup, kTagResultPopup);
-}
-
-bool SolitaireGameScene::isResultPopupClosing()
-{
-    auto* result = dynamic_cast<ResultLayer*>(getChildByTag(kTagResultPopup));
-    return result != nullptr && result->isDestroyPopup();
-}
-
-void SolitaireGameScene::resultPopupMainMenu()
-{
-    if (auto* result = dynamic_cast<ResultLayer*>(getChildByTag(kTagResultPopup))) {
-        result->callbackMainMenu();
-    }
 }
 
 void SolitaireGameScene::showWarning(int message)

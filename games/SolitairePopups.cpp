@@ -2,9 +2,7 @@
 #include "app/hGameControl.h"
 #include "games/SolitaireGameScene.h"
 #include "menus/NoticeLayer.h"
-#include "menus/PauseLayer.h"
 #include "menus/WarningLayer.h"
-#include "menus/itemHelpLayer.h"
 #include "results/ResultLayer.h"
 
 void SolitaireGameScene::saveBeforeLeaving()

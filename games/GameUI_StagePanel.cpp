@@ -2,15 +2,11 @@
 #include "app/hGameControl.h"
 #include "games/GameUI.h"
 #include "games/GameUI_Rules.h"
-#include "games/SolitaireGameScene.h"
 #include "stage/StageTimePannelLayer.h"
 
 std::array<int, 3> GameUI::stageTimeValues() const
 {
-    // The Klondike scene keeps its times in a field of its own; the other scenes answer themselves.
-    if (const auto* klondike = dynamic_cast<const SolitaireGameScene*>(this)) {
-        return klondike->m_stageTimes;
-    }
+    // Each game scene answers with the times of the stage it deals.
     return {};
 }
 

@@ -137,6 +137,7 @@ public:
     bool isCardMoveCheck(int gameKind) override;
     void saveClassicGameInProgress() override;
     void openMultiResult(int result) override;
+    std::array<int, 3> stageTimeValues() const override { return m_stageTimes; }
 
     // GameSceneActions: what the popups ask of the table (SolitairePopups.cpp).
     _cardGameKind cardGame() const override { return eCardGame_Solitaire; }

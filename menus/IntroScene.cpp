@@ -4,7 +4,6 @@
 #include "engine/Director.h"
 #include "engine/Sprite.h"
 #include "menus/MainMenuScene.h"
-#include "menus/MenusSetup.h"
 #include "promo/CrossManager.h"
 
 namespace {
@@ -22,7 +21,6 @@ IntroScene::IntroScene()
         logo->setPosition(screen.width / 2, screen.height / 2);
         addChild(logo);
     }
-    installMenuHooks();
     hNetworkMessage::SharedInstance()->JniMessage(kCodeIntroStarts, 0);
     CrossManager* promotion = CrossManager::getInstance();
     promotion->registerAppName("Orvanta");

@@ -9,7 +9,6 @@
 #include "menus/GameExitLayer.h"
 #include "menus/GameLaunch.h"
 #include "menus/GoogleSidebarLayer.h"
-#include "menus/MenusSetup.h"
 #include "menus/OptionLayer.h"
 #include "menus/PopupFrame.h"
 #include "menus/ReviewLayer.h"
@@ -46,7 +45,6 @@ void reportSelect(const char* label)
 
 MainMenuScene::MainMenuScene()
 {
-    installMenuHooks();
     hNetworkMessage* network = hNetworkMessage::SharedInstance();
     hGameControl* control = hGameControl::shareInstance();
     network->analytics_ScreenName("MAINMENU");

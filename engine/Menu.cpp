@@ -202,11 +202,7 @@ void Menu::onExit()
         Director::instance().eventDispatcher().removeTouchListener(m_listener.get());
         m_listener.reset();
     }
-    if (m_selectedItem) {
-        m_selectedItem->unselected();
-    }
-    m_selectedItem = nullptr;
-    m_selectedItemHold.reset();
+    select(nullptr);
     m_forwardingTo = nullptr;
     m_tracking = false;
     Node::onExit();
@@ -235,6 +231,20 @@ ScrollView* Menu::enclosingScrollView() const
     return nullptr;
 }
 
+void Menu::select(MenuItem* item)
+{
+    if (item == m_selectedItem.get()) {
+        return;
+    }
+    if (m_selectedItem) {
+        m_selectedItem->unselected();
+    }
+    m_selectedItem = item;
+    if (m_selectedItem) {
+        m_selectedItem->selected();
+    }
+}
+
 bool Menu::onTouchBegan(Touch& touch)
 {
     if (m_tracking || !m_enabled || !isEffectivelyVisible()) {
@@ -244,12 +254,11 @@ bool Menu::onTouchBegan(Touch& touch)
     if (ScrollView* scrollView = enclosingScrollView(); scrollView && !scrollView->isTouchInside(touch.getLocation())) {
         return false;
     }
-    m_selectedItem = itemForTouch(touch);
-    if (m_selectedItem == nullptr) {
+    MenuItem* item = itemForTouch(touch);
+    if (item == nullptr) {
         return false;
     }
-    m_selectedItemHold = m_selectedItem;
-    m_selectedItem->selected();
+    select(item);
     m_tracking = true;
     m_forwardingTo = nullptr;
     return true;
@@ -264,41 +273,34 @@ void Menu::onTouchMoved(Touch& touch)
     ScrollView* scrollView = enclosingScrollView();
     if (scrollView && touch.getLocation().distance(touch.getStartLocation()) > kScrollTakeOverDistance) {
         // The finger is scrolling the list, not pressing the button.
-        if (m_selectedItem) {
-            m_selectedItem->unselected();
-        }
-        m_selectedItem = nullptr;
-        m_selectedItemHold.reset();
+        select(nullptr);
         m_forwardingTo = scrollView;
         scrollView->dragBegan(touch.getStartLocation());
         scrollView->dragMoved(touch.getLocation());
         return;
     }
-    MenuItem* current = itemForTouch(touch);
-    if (current != m_selectedItem) {
-        if (m_selectedItem) {
-            m_selectedItem->unselected();
-        }
-        m_selectedItem = current;
-        m_selectedItemHold = current;
-        if (m_selectedItem) {
-            m_selectedItem->selected();
-        }
+    select(itemForTouch(touch));
+}
+
+bool Menu::finishForwardedDrag(Touch& touch)
+{
+    m_tracking = false;
+    if (!m_forwardingTo) {
+        return false;
     }
+    ScrollView* scrollView = m_forwardingTo;
+    m_forwardingTo = nullptr;
+    scrollView->dragEnded(touch.getLocation());
+    return true;
 }
 
 void Menu::onTouchEnded(Touch& touch)
 {
-    m_tracking = false;
-    if (m_forwardingTo) {
-        ScrollView* scrollView = m_forwardingTo;
-        m_forwardingTo = nullptr;
-        scrollView->dragEnded(touch.getLocation());
+    if (finishForwardedDrag(touch)) {
         return;
     }
-    RefPtr<MenuItem> item = m_selectedItemHold;
-    m_selectedItem = nullptr;
-    m_selectedItemHold.reset();
+    RefPtr<MenuItem> item = std::move(m_selectedItem);
+    m_selectedItem.reset();
     if (item) {
         item->unselected();
         item->activate();
@@ -307,18 +309,9 @@ void Menu::onTouchEnded(Touch& touch)
 
 void Menu::onTouchCancelled(Touch& touch)
 {
-    m_tracking = false;
-    if (m_forwardingTo) {
-        ScrollView* scrollView = m_forwardingTo;
-        m_forwardingTo = nullptr;
-        scrollView->dragEnded(touch.getLocation());
-        return;
+    if (!finishForwardedDrag(touch)) {
+        select(nullptr);
     }
-    if (m_selectedItem) {
-        m_selectedItem->unselected();
-    }
-    m_selectedItem = nullptr;
-    m_selectedItemHold.reset();
 }
 
 void Menu::alignItemsVertically(float padding)

@@ -89,7 +89,7 @@ public:
     void alignItemsHorizontally(float padding = 5);
     void setEnabled(bool enabled) { m_enabled = enabled; }
     bool isEnabled() const { return m_enabled; }
-    MenuItem* getSelectedItem() const { return m_selectedItem; }
+    MenuItem* getSelectedItem() const { return m_selectedItem.get(); }
 
     void onEnter() override;
     void onExit() override;
@@ -108,9 +108,12 @@ protected:
 
 private:
     ScrollView* enclosingScrollView() const;
+    void select(MenuItem* item);
+    // Hands the end of a drag to the scroll view that took it over; false when none did.
+    bool finishForwardedDrag(Touch& touch);
     RefPtr<TouchListener> m_listener;
-    MenuItem* m_selectedItem = nullptr;
-    RefPtr<MenuItem> m_selectedItemHold;
+    // Held, so an item removed while pressed is still safe to release.
+    RefPtr<MenuItem> m_selectedItem;
     ScrollView* m_forwardingTo = nullptr;
     bool m_enabled = true;
     bool m_tracking = false;

@@ -12,11 +12,10 @@
 
 namespace {
 constexpr int kKoreanLanguage = 1;
-constexpr int kPlayStateCount = 17;
 
 bool isPlayState(int playState)
 {
-    return playState >= 0 && playState < kPlayStateCount;
+    return playState >= eNowPlay_None && playState <= eNowPlay_SpiderMulti;
 }
 } // namespace
 
@@ -42,10 +41,8 @@ void AppDelegate::setForegroundHook(int playState, LifecycleHook hook)
 
 void AppDelegate::clearLifecycleHooks()
 {
-    for (int state = 0; state < kPlayStateCount; ++state) {
-        m_backgroundHooks[state] = nullptr;
-        m_foregroundHooks[state] = nullptr;
-    }
+    m_backgroundHooks.fill(nullptr);
+    m_foregroundHooks.fill(nullptr);
 }
 
 engine::RefPtr<engine::Scene> AppDelegate::chooseFirstScene()

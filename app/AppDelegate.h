@@ -1,7 +1,10 @@
 #pragma once
 // The application object: the engine calls it at launch and when the app leaves or returns to
 // the foreground.
+#include <array>
 #include <functional>
+
+#include "app/GameEnums.h"
 
 #include "engine/Ref.h"
 
@@ -32,6 +35,7 @@ public:
 private:
     AppDelegate() = default;
     bool m_launched = false;
-    std::function<void()> m_backgroundHooks[17];
-    std::function<void()> m_foregroundHooks[17];
+    static constexpr int kPlayStateCount = eNowPlay_SpiderMulti + 1;
+    std::array<LifecycleHook, kPlayStateCount> m_backgroundHooks;
+    std::array<LifecycleHook, kPlayStateCount> m_foregroundHooks;
 };

@@ -41,12 +41,8 @@ json solitaireTable(const PosInfo_Solitaire* table)
         }
         return list;
     };
-    return {{"m_CHomeCell", home},
-            {"m_aDisDeck", deck(table->m_aDisDeck)},
-            {"m_aEnDeck", deck(table->m_aEnDeck)},
-            {"m_CFieldCell", field},
-            {"m_nFieldGap", table->m_nFieldGap},
-            {"m_nDisDeckCount", table->m_nDisDeckCount}};
+    return {{"m_CHomeCell", home}, {"m_aDisDeck", deck(table->m_aDisDeck)}, {"m_aEnDeck", deck(table->m_aEnDeck)},
+        {"m_CFieldCell", field}, {"m_nFieldGap", table->m_nFieldGap}, {"m_nDisDeckCount", table->m_nDisDeckCount}};
 }
 
 json spiderRows(const auto& rows)
@@ -67,9 +63,8 @@ json spiderTable(const PosInfo_Spider* table)
     if (table == nullptr) {
         return nullptr;
     }
-    return {{"m_aHomeCell", spiderRows(table->m_aHomeCell)},
-            {"m_CFieldCell", spiderRows(table->m_CFieldCell)},
-            {"m_aDeckCell", spiderRows(table->m_aDeckCell)}};
+    return {{"m_aHomeCell", spiderRows(table->m_aHomeCell)}, {"m_CFieldCell", spiderRows(table->m_CFieldCell)},
+        {"m_aDeckCell", spiderRows(table->m_aDeckCell)}};
 }
 
 json freecellRecords(const StackGameData::RecordList& records)
@@ -114,7 +109,7 @@ nlohmann::json dumpGameControl()
     json freecellUndo = json::array();
     for (const auto& entry : control.m_pFreecellUndo) {
         freecellUndo.push_back({{"m_aACardPostionInfo", freecellRecords(entry->m_aACardPostionInfo)},
-                                {"m_aBCardPostionInfo", freecellRecords(entry->m_aBCardPostionInfo)}});
+            {"m_aBCardPostionInfo", freecellRecords(entry->m_aBCardPostionInfo)}});
     }
     json frontFlip = json::array();
     for (const auto& card : control.m_pFrontFlipCards) {

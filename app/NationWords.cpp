@@ -343,51 +343,58 @@ const LanguageText nationWord_autoComplete[] = {
 // Indexed by identifier; null where an identifier has no text.
 constexpr int kIdentifierCount = eNationWord_GiveupNewGame + 1;
 const char* const* const kTables[kIdentifierCount] = {
-    nationWord_exit,              // 0
-    nullptr,                      // 1
-    nationWord_notHint,           // 2
-    nationWord_dontMove,          // 3
-    nationWord_NotSpaceCell,      // 4
-    nullptr,                      // 5: the auto-complete set
-    nationWord_networkError,      // 6
-    nationWord_enemyWaiting,      // 7
-    nullptr,                      // 8
-    nationWord_enemyExit,         // 9
-    nationWord_enemyExit,         // 10
-    nationWord_multiInvited,      // 11
-    nationWord_timeOver,          // 12
-    nationWord_review,            // 13
-    nationWord_rematch,           // 14
-    nationWord_continueGame,      // 15
-    nationWord_spaceDeckNotMove,  // 16
-    nationWord_giveupNowGame,     // 17
-    nationWord_giveupNowGame,     // 18
-    nationWord_giveupRetry,       // 19
-    nationWord_giveupNewGame,     // 20
+    nationWord_exit, // 0
+    nullptr, // 1
+    nationWord_notHint, // 2
+    nationWord_dontMove, // 3
+    nationWord_NotSpaceCell, // 4
+    nullptr, // 5: the auto-complete set
+    nationWord_networkError, // 6
+    nationWord_enemyWaiting, // 7
+    nullptr, // 8
+    nationWord_enemyExit, // 9
+    nationWord_enemyExit, // 10
+    nationWord_multiInvited, // 11
+    nationWord_timeOver, // 12
+    nationWord_review, // 13
+    nationWord_rematch, // 14
+    nationWord_continueGame, // 15
+    nationWord_spaceDeckNotMove, // 16
+    nationWord_giveupNowGame, // 17
+    nationWord_giveupNowGame, // 18
+    nationWord_giveupRetry, // 19
+    nationWord_giveupNewGame, // 20
 };
 
 using TextGrid = std::array<std::array<std::string, kLanguages>, kIdentifierCount>;
 
-TextGrid buildTexts() {
+TextGrid buildTexts()
+{
     TextGrid grid;
     for (int word = 0; word < kIdentifierCount; ++word) {
-        if (kTables[word] == nullptr) continue;
-        for (int language = 0; language < kLanguages; ++language) grid[word][language] = kTables[word][language];
+        if (kTables[word] == nullptr)
+            continue;
+        for (int language = 0; language < kLanguages; ++language)
+            grid[word][language] = kTables[word][language];
     }
     auto& autoComplete = grid[eNationWord_AutoComplete];
     autoComplete.fill(nationWord_autoComplete[0].text);
-    for (const LanguageText& entry : nationWord_autoComplete) autoComplete[entry.language] = entry.text;
+    for (const LanguageText& entry : nationWord_autoComplete)
+        autoComplete[entry.language] = entry.text;
     return grid;
 }
 
-}  // namespace
+} // namespace
 
-const std::string& nationWordText(_nationWord word, int languageIndex) {
+const std::string& nationWordText(_nationWord word, int languageIndex)
+{
     // Built on first use so that callers running during static initialisation are safe.
     static const TextGrid texts = buildTexts();
     static const std::string none;
     const int id = static_cast<int>(word);
-    if (id < 0 || id >= kIdentifierCount) return none;
-    if (languageIndex < 0 || languageIndex >= kLanguages) languageIndex = 0;
+    if (id < 0 || id >= kIdentifierCount)
+        return none;
+    if (languageIndex < 0 || languageIndex >= kLanguages)
+        languageIndex = 0;
     return texts[id][languageIndex];
 }

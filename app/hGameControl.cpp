@@ -96,11 +96,11 @@ bool hGameControl::init()
     }
     gameDataLoad_Freecell();
     for (const auto kind : {eSaveKind_RetryClassicMode_Solitaire, eSaveKind_RetryStageMode_Solitaire,
-                            eSaveKind_NowClassicMode_Solitaire}) {
+             eSaveKind_NowClassicMode_Solitaire}) {
         loadPosInfo_Solitaire(kind);
     }
-    for (const auto kind : {eSaveKind_RetryClassicMode_Spider, eSaveKind_RetryStageMode_Spider,
-                            eSaveKind_NowClassicMode_Spider}) {
+    for (const auto kind :
+        {eSaveKind_RetryClassicMode_Spider, eSaveKind_RetryStageMode_Spider, eSaveKind_NowClassicMode_Spider}) {
         loadPosInfo_Spider(kind);
     }
     for (const auto game : {eCardGame_Freecell, eCardGame_Solitaire, eCardGame_Spider}) {
@@ -137,7 +137,8 @@ _cardGameKind hGameControl::getGameKind(_nowPlayGameKind state)
 void hGameControl::startItemDelay()
 {
     // A second request while the cool-down runs keeps the running one.
-    schedule(kItemDelayKey, [this](float deltaTime) { delayTimeCheck(deltaTime); }, 1.0f);
+    schedule(
+        kItemDelayKey, [this](float deltaTime) { delayTimeCheck(deltaTime); }, 1.0f);
 }
 
 void hGameControl::delayTimeCheck(float)
@@ -161,8 +162,7 @@ void hGameControl::delayTimeCheck(float)
     unschedule(kItemDelayKey);
 }
 
-template <typename Self>
-auto* hGameControl::stageListOf(Self& self, _cardGameKind kind)
+template <typename Self> auto* hGameControl::stageListOf(Self& self, _cardGameKind kind)
 {
     using List = decltype(&self.m_pStageList_Freecell);
     switch (kind) {
@@ -177,8 +177,7 @@ auto* hGameControl::stageListOf(Self& self, _cardGameKind kind)
     }
 }
 
-template <typename Self>
-auto* hGameControl::solitaireCopyOf(Self& self, _saveGameDataKind kind)
+template <typename Self> auto* hGameControl::solitaireCopyOf(Self& self, _saveGameDataKind kind)
 {
     using Copy = decltype(&self.m_pNowClassic_Solitaire);
     switch (kind) {
@@ -193,8 +192,7 @@ auto* hGameControl::solitaireCopyOf(Self& self, _saveGameDataKind kind)
     }
 }
 
-template <typename Self>
-auto* hGameControl::spiderCopyOf(Self& self, _saveGameDataKind kind)
+template <typename Self> auto* hGameControl::spiderCopyOf(Self& self, _saveGameDataKind kind)
 {
     using Copy = decltype(&self.m_pNowClassic_Spider);
     switch (kind) {

@@ -66,7 +66,7 @@ public:
     // Klondike position and undo files. `showsFace` answers for the scene's card pictures when
     // the game in progress (kind 21) is saved.
     void savePosInfo_Solitaire(_saveGameDataKind kind, PosInfo_Solitaire* table, int time, int move, int undo,
-                               const FaceQuery& showsFace = {});
+        const FaceQuery& showsFace = {});
     void loadPosInfo_Solitaire(_saveGameDataKind kind);
     bool isPosInfo_Solitaire(_saveGameDataKind kind) const;
     // The caller saves only while no card picture is moving.
@@ -77,8 +77,8 @@ public:
 
     // Spider position and undo files. The counters are those of the running Spider scene; only
     // the game in progress (kind 22) stores them.
-    void savePosInfo_Spider(_saveGameDataKind kind, PosInfo_Spider* table, int time = 0, int move = 0,
-                            int score = 0, int level = 1);
+    void savePosInfo_Spider(
+        _saveGameDataKind kind, PosInfo_Spider* table, int time = 0, int move = 0, int score = 0, int level = 1);
     void loadPosInfo_Spider(_saveGameDataKind kind);
     bool isPosInfo_Spider(_saveGameDataKind kind) const;
     // The caller saves only while no card picture is moving.
@@ -162,12 +162,9 @@ protected:
 
 private:
     // The members behind the accessors, for const and non-const callers alike.
-    template <typename Self>
-    static auto* stageListOf(Self& self, _cardGameKind kind);
-    template <typename Self>
-    static auto* solitaireCopyOf(Self& self, _saveGameDataKind kind);
-    template <typename Self>
-    static auto* spiderCopyOf(Self& self, _saveGameDataKind kind);
+    template <typename Self> static auto* stageListOf(Self& self, _cardGameKind kind);
+    template <typename Self> static auto* solitaireCopyOf(Self& self, _saveGameDataKind kind);
+    template <typename Self> static auto* spiderCopyOf(Self& self, _saveGameDataKind kind);
     engine::RefPtr<PosInfo_Solitaire>* solitaireCopy(_saveGameDataKind kind);
     engine::RefPtr<PosInfo_Spider>* spiderCopy(_saveGameDataKind kind);
     void resetFreecellSave();

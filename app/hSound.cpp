@@ -5,8 +5,18 @@
 namespace {
 
 constexpr const char* kEffects[] = {
-    "sound/03.ogg", "sound/04.ogg", "sound/05.ogg", "sound/06.ogg", "sound/07.ogg", "sound/08.ogg",
-    "sound/09.ogg", "sound/10.ogg", "sound/11.ogg", "sound/12.ogg", "sound/13.wav", "sound/14.ogg",
+    "sound/03.ogg",
+    "sound/04.ogg",
+    "sound/05.ogg",
+    "sound/06.ogg",
+    "sound/07.ogg",
+    "sound/08.ogg",
+    "sound/09.ogg",
+    "sound/10.ogg",
+    "sound/11.ogg",
+    "sound/12.ogg",
+    "sound/13.wav",
+    "sound/14.ogg",
 };
 
 engine::RefPtr<hSound>& instanceHolder()

@@ -22,13 +22,13 @@ engine::RefPtr<engine::Scene> dealScene(int cards)
         scene->addChild(sprite, card);
         // Each card: wait its turn, fly to its column while flipping, then report in.
         const float delay = 0.05f * static_cast<float>(card % 10);
-        sprite->runAction(engine::RepeatForever::create(engine::Sequence::create(
-            {engine::DelayTime::create(delay),
-             engine::Spawn::create({engine::MoveTo::create(0.2f, {24.0f + 48.0f * static_cast<float>(card % 10), 600}),
-                                    engine::Sequence::create({engine::ScaleTo::create(0.1f, 0.2f, 1.0f),
-                                                              engine::ScaleTo::create(0.1f, 1.0f, 1.0f)})}),
-             engine::CallFunc::create([] {}), engine::MoveTo::create(0.0f, {240, 60})})));
-        sprite->schedule("tick", [](float) {}, 1.0f);
+        sprite->runAction(engine::RepeatForever::create(engine::Sequence::create({engine::DelayTime::create(delay),
+            engine::Spawn::create({engine::MoveTo::create(0.2f, {24.0f + 48.0f * static_cast<float>(card % 10), 600}),
+                engine::Sequence::create(
+                    {engine::ScaleTo::create(0.1f, 0.2f, 1.0f), engine::ScaleTo::create(0.1f, 1.0f, 1.0f)})}),
+            engine::CallFunc::create([] {}), engine::MoveTo::create(0.0f, {240, 60})})));
+        sprite->schedule(
+            "tick", [](float) {}, 1.0f);
     }
     return scene;
 }

@@ -40,9 +40,10 @@ struct KlondikeSave {
             for (int index = 0; index <= entry % 3; ++index) {
                 const int card = cards[static_cast<std::size_t>(entry + index) % 52];
                 const auto info = CardInfo_Solitaire::createWithCardInfo(card / 13, card % 13);
-                a.push_back(CardMoveInfo_Solitaire::createWithCardMoveInfo(info.get(), entry % 7, index, true, eCellType_FieldCell));
-                b.push_back(CardMoveInfo_Solitaire::createWithCardMoveInfo(info.get(), (entry + 3) % 7, index + 5, true,
-                                                                           eCellType_FieldCell));
+                a.push_back(CardMoveInfo_Solitaire::createWithCardMoveInfo(
+                    info.get(), entry % 7, index, true, eCellType_FieldCell));
+                b.push_back(CardMoveInfo_Solitaire::createWithCardMoveInfo(
+                    info.get(), (entry + 3) % 7, index + 5, true, eCellType_FieldCell));
             }
             undo.push_back(StackGameData::createWithUndoData(&a, &b));
         }
@@ -74,7 +75,7 @@ void writeGame(hGameControl& control, const KlondikeSave& save)
 {
     control.saveUndoInfo_Solitaire(&save.undo);
     control.savePosInfo_Solitaire(eSaveKind_NowClassicMode_Solitaire, save.table.get(), 600, 500, 20,
-                                  [](const CardInfo_Solitaire&) { return true; });
+        [](const CardInfo_Solitaire&) { return true; });
 }
 
 void BM_KlondikeSaveWrite(benchmark::State& state)

@@ -62,8 +62,8 @@ bool hNetworkMessage::init()
     return true;
 }
 
-void hNetworkMessage::callNetworkJNI(const char* method, const char* signature,
-                                     std::vector<engine::JavaArgument> arguments)
+void hNetworkMessage::callNetworkJNI(
+    const char* method, const char* signature, std::vector<engine::JavaArgument> arguments)
 {
     engine::JavaCall call{kJavaClass, method, signature, std::move(arguments)};
     // A missing method is skipped without a word, as the Java side may not offer every call.
@@ -94,8 +94,8 @@ void hNetworkMessage::analytics_ScreenName(std::string_view screenName)
 void hNetworkMessage::analytics_Event(std::string_view category, std::string_view action, std::string_view label)
 {
     callNetworkJNI("doAnalytics_Event", "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V",
-                   {cutToByteLimit(category, kShortTextLimit), cutToByteLimit(action, kShortTextLimit),
-                    cutToByteLimit(label, kShortTextLimit)});
+        {cutToByteLimit(category, kShortTextLimit), cutToByteLimit(action, kShortTextLimit),
+            cutToByteLimit(label, kShortTextLimit)});
 }
 
 void hNetworkMessage::savedGame_SaveInfo(int kind, std::string_view name, std::string_view path)
@@ -105,7 +105,7 @@ void hNetworkMessage::savedGame_SaveInfo(int kind, std::string_view name, std::s
         return;
     }
     callNetworkJNI("doSaveGame_SaveInfo", "(ILjava/lang/String;Ljava/lang/String;)V",
-                   {kind, cutToByteLimit(name, kSavedGameTextLimit), std::string(path)});
+        {kind, cutToByteLimit(name, kSavedGameTextLimit), std::string(path)});
 }
 
 void hNetworkMessage::savedGame_LoadInfo(int kind, std::string_view name, std::string_view path)
@@ -114,7 +114,7 @@ void hNetworkMessage::savedGame_LoadInfo(int kind, std::string_view name, std::s
         return;
     }
     callNetworkJNI("doSaveGame_LoadInfo", "(ILjava/lang/String;Ljava/lang/String;)V",
-                   {kind, cutToByteLimit(name, kSavedGameTextLimit), std::string(path)});
+        {kind, cutToByteLimit(name, kSavedGameTextLimit), std::string(path)});
 }
 
 void hNetworkMessage::setToastMsg(std::string_view text)
@@ -287,8 +287,8 @@ void hNetworkMessage::receiveInvitation()
         return;
     }
     // A second invitation inside the delay finds the first one pending and opens no second notice.
-    scheduleOnce(kInviteScheduleKey, [this](float deltaTime) { invitePopupCallback(deltaTime); },
-                 kInviteNoticeDelay);
+    scheduleOnce(
+        kInviteScheduleKey, [this](float deltaTime) { invitePopupCallback(deltaTime); }, kInviteNoticeDelay);
 }
 
 void hNetworkMessage::receiveInvitationWithdrawn()

@@ -269,7 +269,8 @@ std::vector<RefPtr<FiniteTimeAction>> withoutNulls(std::vector<RefPtr<FiniteTime
 } // namespace
 
 Sequence::Sequence(std::vector<RefPtr<FiniteTimeAction>> actions)
-    : ActionInterval(totalDuration(actions)), m_actions(std::move(actions))
+    : ActionInterval(totalDuration(actions))
+    , m_actions(std::move(actions))
 {
     double end = 0;
     for (const auto& action : m_actions) {
@@ -358,7 +359,8 @@ RefPtr<Action> Sequence::clone() const
 // --- Spawn ----------------------------------------------------------------------------------
 
 Spawn::Spawn(std::vector<RefPtr<FiniteTimeAction>> actions)
-    : ActionInterval(longestDuration(actions)), m_actions(std::move(actions))
+    : ActionInterval(longestDuration(actions))
+    , m_actions(std::move(actions))
 {
 }
 
@@ -425,7 +427,9 @@ RefPtr<Action> Spawn::clone() const
 // --- Repeat, RepeatForever, ease --------------------------------------------------------------
 
 Repeat::Repeat(const RefPtr<FiniteTimeAction>& action, unsigned times)
-    : ActionInterval(action->getDuration() * static_cast<float>(times)), m_inner(action), m_times(times)
+    : ActionInterval(action->getDuration() * static_cast<float>(times))
+    , m_inner(action)
+    , m_times(times)
 {
 }
 
@@ -520,7 +524,8 @@ void RepeatForever::stop()
 }
 
 EaseExponentialIn::EaseExponentialIn(const RefPtr<FiniteTimeAction>& action)
-    : ActionInterval(action->getDuration()), m_inner(action)
+    : ActionInterval(action->getDuration())
+    , m_inner(action)
 {
 }
 

@@ -44,7 +44,10 @@ public:
     RefPtr<FiniteTimeAction> cloneFinite() const;
 
 protected:
-    explicit FiniteTimeAction(float duration) : m_duration(duration) {}
+    explicit FiniteTimeAction(float duration)
+        : m_duration(duration)
+    {
+    }
     float m_duration = 0;
 };
 
@@ -56,7 +59,10 @@ public:
     float getElapsed() const { return static_cast<float>(m_elapsed); }
 
 protected:
-    explicit ActionInterval(float duration) : FiniteTimeAction(duration) {}
+    explicit ActionInterval(float duration)
+        : FiniteTimeAction(duration)
+    {
+    }
     double m_elapsed = 0;
     bool m_started = false;
 };
@@ -69,7 +75,10 @@ public:
     void startWithTarget(Node* target) override;
 
 protected:
-    ActionInstant() : FiniteTimeAction(0) {}
+    ActionInstant()
+        : FiniteTimeAction(0)
+    {
+    }
     bool m_done = false;
 };
 
@@ -81,7 +90,11 @@ public:
     RefPtr<Action> clone() const override { return create(m_duration, m_endPosition); }
 
 protected:
-    MoveTo(float duration, Vec2 position) : ActionInterval(duration), m_endPosition(position) {}
+    MoveTo(float duration, Vec2 position)
+        : ActionInterval(duration)
+        , m_endPosition(position)
+    {
+    }
     Vec2 m_startPosition;
     Vec2 m_endPosition;
 };
@@ -94,7 +107,11 @@ public:
     RefPtr<Action> clone() const override { return create(m_duration, m_delta); }
 
 private:
-    MoveBy(float duration, Vec2 delta) : ActionInterval(duration), m_delta(delta) {}
+    MoveBy(float duration, Vec2 delta)
+        : ActionInterval(duration)
+        , m_delta(delta)
+    {
+    }
     Vec2 m_startPosition;
     Vec2 m_delta;
 };
@@ -108,7 +125,12 @@ public:
 
 private:
     JumpTo(float duration, Vec2 position, float height, int jumps)
-        : ActionInterval(duration), m_endPosition(position), m_height(height), m_jumps(jumps) {}
+        : ActionInterval(duration)
+        , m_endPosition(position)
+        , m_height(height)
+        , m_jumps(jumps)
+    {
+    }
     Vec2 m_startPosition;
     Vec2 m_endPosition;
     float m_height;
@@ -125,7 +147,11 @@ public:
 
 private:
     ScaleTo(float duration, float scaleX, float scaleY)
-        : ActionInterval(duration), m_endScaleX(scaleX), m_endScaleY(scaleY) {}
+        : ActionInterval(duration)
+        , m_endScaleX(scaleX)
+        , m_endScaleY(scaleY)
+    {
+    }
     float m_startScaleX = 1, m_startScaleY = 1;
     float m_endScaleX, m_endScaleY;
 };
@@ -138,7 +164,11 @@ public:
     RefPtr<Action> clone() const override { return create(m_duration, m_endOpacity); }
 
 protected:
-    FadeTo(float duration, std::uint8_t opacity) : ActionInterval(duration), m_endOpacity(opacity) {}
+    FadeTo(float duration, std::uint8_t opacity)
+        : ActionInterval(duration)
+        , m_endOpacity(opacity)
+    {
+    }
     std::uint8_t m_startOpacity = 255;
     std::uint8_t m_endOpacity;
 };
@@ -149,7 +179,10 @@ public:
     RefPtr<Action> clone() const override { return create(m_duration); }
 
 private:
-    explicit FadeIn(float duration) : FadeTo(duration, 255) {}
+    explicit FadeIn(float duration)
+        : FadeTo(duration, 255)
+    {
+    }
 };
 
 class FadeOut : public FadeTo {
@@ -158,7 +191,10 @@ public:
     RefPtr<Action> clone() const override { return create(m_duration); }
 
 private:
-    explicit FadeOut(float duration) : FadeTo(duration, 0) {}
+    explicit FadeOut(float duration)
+        : FadeTo(duration, 0)
+    {
+    }
 };
 
 class RotateBy : public ActionInterval {
@@ -169,7 +205,11 @@ public:
     RefPtr<Action> clone() const override { return create(m_duration, m_degrees); }
 
 private:
-    RotateBy(float duration, float degrees) : ActionInterval(duration), m_degrees(degrees) {}
+    RotateBy(float duration, float degrees)
+        : ActionInterval(duration)
+        , m_degrees(degrees)
+    {
+    }
     float m_startRotation = 0;
     float m_degrees;
 };
@@ -182,7 +222,12 @@ public:
     RefPtr<Action> clone() const override { return create(m_duration, m_from, m_to); }
 
 protected:
-    ProgressFromTo(float duration, float from, float to) : ActionInterval(duration), m_from(from), m_to(to) {}
+    ProgressFromTo(float duration, float from, float to)
+        : ActionInterval(duration)
+        , m_from(from)
+        , m_to(to)
+    {
+    }
     float m_from;
     float m_to;
 };
@@ -194,17 +239,23 @@ public:
     RefPtr<Action> clone() const override { return create(m_duration, m_to); }
 
 private:
-    ProgressTo(float duration, float to) : ProgressFromTo(duration, 0, to) {}
+    ProgressTo(float duration, float to)
+        : ProgressFromTo(duration, 0, to)
+    {
+    }
 };
 
 class DelayTime : public ActionInterval {
 public:
     static RefPtr<DelayTime> create(float duration);
-    void update(float) override {}
+    void update(float) override { }
     RefPtr<Action> clone() const override { return create(m_duration); }
 
 private:
-    explicit DelayTime(float duration) : ActionInterval(duration) {}
+    explicit DelayTime(float duration)
+        : ActionInterval(duration)
+    {
+    }
 };
 
 class CallFunc : public ActionInstant {
@@ -214,7 +265,10 @@ public:
     RefPtr<Action> clone() const override { return create(m_function); }
 
 private:
-    explicit CallFunc(std::function<void()> function) : m_function(std::move(function)) {}
+    explicit CallFunc(std::function<void()> function)
+        : m_function(std::move(function))
+    {
+    }
     std::function<void()> m_function;
 };
 
@@ -264,7 +318,7 @@ public:
     void startWithTarget(Node* target) override;
     void step(float deltaTime) override;
     bool isDone() const override { return m_completed >= m_times; }
-    void update(float) override {}
+    void update(float) override { }
     void stop() override;
     RefPtr<Action> clone() const override { return create(m_inner->cloneFinite(), m_times); }
 
@@ -285,7 +339,10 @@ public:
     RefPtr<Action> clone() const override { return create(m_inner->cloneFinite()); }
 
 private:
-    explicit RepeatForever(const RefPtr<FiniteTimeAction>& action) : m_inner(action) {}
+    explicit RepeatForever(const RefPtr<FiniteTimeAction>& action)
+        : m_inner(action)
+    {
+    }
     RefPtr<FiniteTimeAction> m_inner;
 };
 

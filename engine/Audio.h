@@ -21,7 +21,8 @@ public:
 };
 
 struct AudioEvent {
-    std::string kind; // "preload-music", "preload-effect", "play-music", "pause-music", "resume-music", "stop-music", "play-effect", "stop-effects"
+    std::string kind; // "preload-music", "preload-effect", "play-music", "pause-music", "resume-music", "stop-music",
+                      // "play-effect", "stop-effects"
     std::string path;
     bool loop = false;
 };

@@ -44,7 +44,8 @@ void EventDispatcher::addTouchListenerWithSceneGraphPriority(const RefPtr<TouchL
     }
 }
 
-void EventDispatcher::addTouchListenerWithFixedPriority(const RefPtr<TouchListener>& listener, int priority, Node* owner)
+void EventDispatcher::addTouchListenerWithFixedPriority(
+    const RefPtr<TouchListener>& listener, int priority, Node* owner)
 {
     if (listener) {
         m_touchListeners.push_back({listener, owner, false, priority, ++m_registrationCounter});
@@ -106,7 +107,7 @@ void EventDispatcher::removeAll()
 bool EventDispatcher::isRegistered(const TouchListener* listener) const
 {
     return std::any_of(m_touchListeners.begin(), m_touchListeners.end(),
-                       [&](const auto& registration) { return registration.listener.get() == listener; });
+        [&](const auto& registration) { return registration.listener.get() == listener; });
 }
 
 template <typename ListenerType>
@@ -163,7 +164,8 @@ void EventDispatcher::dispatchTouch(TouchPhase phase, int touchId, Vec2 location
     if (phase == TouchPhase::Began) {
         if (m_activeTouches.count(touchId)) {
             // A second "down" without an "up": finish the old touch first so nobody waits for it.
-            dispatchTouch(TouchPhase::Cancelled, touchId, m_activeTouches.at(touchId).touch.getLocation(), runningScene);
+            dispatchTouch(
+                TouchPhase::Cancelled, touchId, m_activeTouches.at(touchId).touch.getLocation(), runningScene);
         }
         ActiveTouch active{Touch(touchId, location), {}};
         for (const RefPtr<TouchListener>& listener : ordered(m_touchListeners, runningScene)) {
@@ -199,15 +201,15 @@ void EventDispatcher::dispatchTouch(TouchPhase phase, int touchId, Vec2 location
         }
         if (phase == TouchPhase::Moved) {
             auto still = m_activeTouches.find(touchId);
-            if (still == m_activeTouches.end() ||
-                std::find(still->second.claimants.begin(), still->second.claimants.end(), listener) ==
-                    still->second.claimants.end()) {
+            if (still == m_activeTouches.end()
+                || std::find(still->second.claimants.begin(), still->second.claimants.end(), listener)
+                    == still->second.claimants.end()) {
                 continue;
             }
         }
-        const auto& handler = phase == TouchPhase::Moved   ? listener->onTouchMoved
-                              : phase == TouchPhase::Ended ? listener->onTouchEnded
-                                                           : listener->onTouchCancelled;
+        const auto& handler = phase == TouchPhase::Moved ? listener->onTouchMoved
+            : phase == TouchPhase::Ended                 ? listener->onTouchEnded
+                                                         : listener->onTouchCancelled;
         if (handler) {
             handler(touch);
         }
@@ -219,7 +221,7 @@ void EventDispatcher::dispatchKeyRelease(int keyCode, Node* runningScene)
     KeyEvent event(keyCode);
     for (const RefPtr<KeyListener>& listener : ordered(m_keyListeners, runningScene)) {
         const bool registered = std::any_of(m_keyListeners.begin(), m_keyListeners.end(),
-                                            [&](const auto& registration) { return registration.listener == listener; });
+            [&](const auto& registration) { return registration.listener == listener; });
         if (!registered || !listener->onKeyReleased) {
             continue;
         }

@@ -14,7 +14,13 @@ class Node;
 
 class Touch {
 public:
-    Touch(int id, Vec2 location) : m_id(id), m_location(location), m_previousLocation(location), m_startLocation(location) {}
+    Touch(int id, Vec2 location)
+        : m_id(id)
+        , m_location(location)
+        , m_previousLocation(location)
+        , m_startLocation(location)
+    {
+    }
     int getId() const { return m_id; }
     Vec2 getLocation() const { return m_location; }
     Vec2 getPreviousLocation() const { return m_previousLocation; }
@@ -55,7 +61,10 @@ private:
 
 class KeyEvent {
 public:
-    explicit KeyEvent(int keyCode) : m_keyCode(keyCode) {}
+    explicit KeyEvent(int keyCode)
+        : m_keyCode(keyCode)
+    {
+    }
     int keyCode() const { return m_keyCode; }
     // Listeners after this one do not see the key.
     void stopPropagation() { m_stopped = true; }
@@ -103,8 +112,7 @@ public:
     std::size_t touchListenerCount() const { return m_touchListeners.size(); }
 
 private:
-    template <typename ListenerType>
-    struct Registration {
+    template <typename ListenerType> struct Registration {
         RefPtr<ListenerType> listener;
         Node* node = nullptr;
         bool sceneGraph = false;
@@ -117,8 +125,8 @@ private:
     };
 
     template <typename ListenerType>
-    std::vector<RefPtr<ListenerType>> ordered(const std::vector<Registration<ListenerType>>& registrations,
-                                              Node* runningScene) const;
+    std::vector<RefPtr<ListenerType>> ordered(
+        const std::vector<Registration<ListenerType>>& registrations, Node* runningScene) const;
     bool isRegistered(const TouchListener* listener) const;
 
     std::vector<Registration<TouchListener>> m_touchListeners;

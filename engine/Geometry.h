@@ -11,7 +11,11 @@ struct Vec2 {
     float y = 0;
 
     constexpr Vec2() = default;
-    constexpr Vec2(float xValue, float yValue) : x(xValue), y(yValue) {}
+    constexpr Vec2(float xValue, float yValue)
+        : x(xValue)
+        , y(yValue)
+    {
+    }
     constexpr Vec2 operator+(Vec2 other) const { return {x + other.x, y + other.y}; }
     constexpr Vec2 operator-(Vec2 other) const { return {x - other.x, y - other.y}; }
     constexpr Vec2 operator*(float factor) const { return {x * factor, y * factor}; }
@@ -25,7 +29,11 @@ struct Size {
     float height = 0;
 
     constexpr Size() = default;
-    constexpr Size(float widthValue, float heightValue) : width(widthValue), height(heightValue) {}
+    constexpr Size(float widthValue, float heightValue)
+        : width(widthValue)
+        , height(heightValue)
+    {
+    }
     constexpr bool operator==(const Size&) const = default;
 };
 
@@ -34,7 +42,11 @@ struct Rect {
     Size size;
 
     constexpr Rect() = default;
-    constexpr Rect(float x, float y, float width, float height) : origin(x, y), size(width, height) {}
+    constexpr Rect(float x, float y, float width, float height)
+        : origin(x, y)
+        , size(width, height)
+    {
+    }
     constexpr float minX() const { return origin.x; }
     constexpr float minY() const { return origin.y; }
     constexpr float maxX() const { return origin.x + size.width; }
@@ -81,12 +93,9 @@ struct AffineTransform {
     // (this then parent): the transform of a child concatenated with its parent's.
     constexpr AffineTransform then(const AffineTransform& parent) const
     {
-        return {a * parent.a + b * parent.c,
-                a * parent.b + b * parent.d,
-                c * parent.a + d * parent.c,
-                c * parent.b + d * parent.d,
-                tx * parent.a + ty * parent.c + parent.tx,
-                tx * parent.b + ty * parent.d + parent.ty};
+        return {a * parent.a + b * parent.c, a * parent.b + b * parent.d, c * parent.a + d * parent.c,
+            c * parent.b + d * parent.d, tx * parent.a + ty * parent.c + parent.tx,
+            tx * parent.b + ty * parent.d + parent.ty};
     }
     AffineTransform inverted() const
     {
@@ -95,13 +104,13 @@ struct AffineTransform {
             return {};
         }
         const float inverse = 1.0f / determinant;
-        return {d * inverse, -b * inverse, -c * inverse, a * inverse,
-                (c * ty - d * tx) * inverse, (b * tx - a * ty) * inverse};
+        return {d * inverse, -b * inverse, -c * inverse, a * inverse, (c * ty - d * tx) * inverse,
+            (b * tx - a * ty) * inverse};
     }
     Rect applyToRect(const Rect& rect) const
     {
         const Vec2 corners[4] = {apply({rect.minX(), rect.minY()}), apply({rect.maxX(), rect.minY()}),
-                                 apply({rect.minX(), rect.maxY()}), apply({rect.maxX(), rect.maxY()})};
+            apply({rect.minX(), rect.maxY()}), apply({rect.maxX(), rect.maxY()})};
         float left = corners[0].x, right = corners[0].x, bottom = corners[0].y, top = corners[0].y;
         for (const Vec2& corner : corners) {
             left = std::min(left, corner.x);

@@ -4,7 +4,8 @@
 
 namespace engine {
 
-Label::Label(TextLayoutRequest request) : m_request(std::move(request))
+Label::Label(TextLayoutRequest request)
+    : m_request(std::move(request))
 {
     setAnchorPoint({0.5f, 0.5f});
     // Labels tint and fade with the menu items and panels they sit on.
@@ -13,7 +14,7 @@ Label::Label(TextLayoutRequest request) : m_request(std::move(request))
 }
 
 RefPtr<Label> Label::createWithSystemFont(const std::string& text, const std::string& fontName, float fontSize,
-                                          Size dimensions, TextAlignment alignment, VerticalAlignment verticalAlignment)
+    Size dimensions, TextAlignment alignment, VerticalAlignment verticalAlignment)
 {
     TextLayoutRequest request;
     request.text = text;
@@ -85,17 +86,20 @@ void Label::draw(RenderTarget& target, const AffineTransform& worldTransform)
     const float u1 = size.width * kContentScale / static_cast<float>(m_texture->pixelWidth());
     const float v1 = size.height * kContentScale / static_cast<float>(m_texture->pixelHeight());
     drawQuad(target, m_texture.get(), worldTransform, Rect(0, 0, size.width, size.height), 0, 0, std::min(1.0f, u1),
-             std::min(1.0f, v1), {color.r, color.g, color.b, getDisplayedOpacity()});
+        std::min(1.0f, v1), {color.r, color.g, color.b, getDisplayedOpacity()});
 }
 
 LabelAtlas::LabelAtlas(const RefPtr<Texture>& texture, float itemWidth, float itemHeight, char startCharacter)
-    : m_texture(texture), m_itemWidth(itemWidth), m_itemHeight(itemHeight), m_startCharacter(startCharacter)
+    : m_texture(texture)
+    , m_itemWidth(itemWidth)
+    , m_itemHeight(itemHeight)
+    , m_startCharacter(startCharacter)
 {
     setCascadeOpacityEnabled(true);
 }
 
-RefPtr<LabelAtlas> LabelAtlas::create(const std::string& text, const std::string& charMapFile, float itemWidth,
-                                      float itemHeight, char startCharacter)
+RefPtr<LabelAtlas> LabelAtlas::create(
+    const std::string& text, const std::string& charMapFile, float itemWidth, float itemHeight, char startCharacter)
 {
     RefPtr<Texture> texture = TextureCache::instance().addImage(charMapFile);
     if (!texture || itemWidth <= 0 || itemHeight <= 0) {
@@ -131,8 +135,8 @@ void LabelAtlas::draw(RenderTarget& target, const AffineTransform& worldTransfor
             continue;
         }
         drawQuad(target, m_texture.get(), worldTransform,
-                 Rect(m_itemWidth * static_cast<float>(index), 0, m_itemWidth, m_itemHeight), u0, v0,
-                 u0 + m_itemWidth / textureSize.width, v0 + m_itemHeight / textureSize.height, tint);
+            Rect(m_itemWidth * static_cast<float>(index), 0, m_itemWidth, m_itemHeight), u0, v0,
+            u0 + m_itemWidth / textureSize.width, v0 + m_itemHeight / textureSize.height, tint);
     }
 }
 

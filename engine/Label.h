@@ -12,8 +12,8 @@ class Label : public Node {
 public:
     // dimensions (0, 0) sizes the label to its text; a width wraps the text to it.
     static RefPtr<Label> createWithSystemFont(const std::string& text, const std::string& fontName, float fontSize,
-                                              Size dimensions = {}, TextAlignment alignment = TextAlignment::Left,
-                                              VerticalAlignment verticalAlignment = VerticalAlignment::Top);
+        Size dimensions = {}, TextAlignment alignment = TextAlignment::Left,
+        VerticalAlignment verticalAlignment = VerticalAlignment::Top);
 
     void setString(const std::string& text);
     const std::string& getString() const { return m_request.text; }
@@ -41,7 +41,7 @@ class LabelAtlas : public Node {
 public:
     // itemWidth and itemHeight are the cell size in points; cell i holds startCharacter + i.
     static RefPtr<LabelAtlas> create(const std::string& text, const std::string& charMapFile, float itemWidth,
-                                     float itemHeight, char startCharacter);
+        float itemHeight, char startCharacter);
     void setString(const std::string& text);
     const std::string& getString() const { return m_text; }
 

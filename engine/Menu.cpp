@@ -8,7 +8,8 @@
 
 namespace engine {
 
-MenuItem::MenuItem(Callback callback) : m_callback(std::move(callback))
+MenuItem::MenuItem(Callback callback)
+    : m_callback(std::move(callback))
 {
     setAnchorPoint({0.5f, 0.5f});
     setCascadeOpacityEnabled(true);
@@ -40,7 +41,7 @@ void MenuItem::setEnabled(bool enabled)
 }
 
 MenuItemSprite::MenuItemSprite(const RefPtr<Node>& normalImage, const RefPtr<Node>& selectedImage,
-                               const RefPtr<Node>& disabledImage, Callback callback)
+    const RefPtr<Node>& disabledImage, Callback callback)
     : MenuItem(std::move(callback))
 {
     setNormalImage(normalImage);
@@ -53,7 +54,7 @@ MenuItemSprite::MenuItemSprite(const RefPtr<Node>& normalImage, const RefPtr<Nod
 }
 
 RefPtr<MenuItemSprite> MenuItemSprite::create(const RefPtr<Node>& normalImage, const RefPtr<Node>& selectedImage,
-                                              const RefPtr<Node>& disabledImage, Callback callback)
+    const RefPtr<Node>& disabledImage, Callback callback)
 {
     if (!normalImage) {
         return nullptr;
@@ -61,8 +62,8 @@ RefPtr<MenuItemSprite> MenuItemSprite::create(const RefPtr<Node>& normalImage, c
     return RefPtr<MenuItemSprite>(new MenuItemSprite(normalImage, selectedImage, disabledImage, std::move(callback)));
 }
 
-RefPtr<MenuItemSprite> MenuItemSprite::create(const RefPtr<Node>& normalImage, const RefPtr<Node>& selectedImage,
-                                              Callback callback)
+RefPtr<MenuItemSprite> MenuItemSprite::create(
+    const RefPtr<Node>& normalImage, const RefPtr<Node>& selectedImage, Callback callback)
 {
     return create(normalImage, selectedImage, nullptr, std::move(callback));
 }
@@ -143,8 +144,8 @@ void MenuItemSprite::setEnabled(bool enabled)
     updateShownImage();
 }
 
-RefPtr<MenuItemImage> MenuItemImage::create(const std::string& normalFile, const std::string& selectedFile,
-                                            Callback callback)
+RefPtr<MenuItemImage> MenuItemImage::create(
+    const std::string& normalFile, const std::string& selectedFile, Callback callback)
 {
     RefPtr<Sprite> normal = Sprite::create(normalFile);
     RefPtr<Sprite> selected = selectedFile.empty() ? nullptr : Sprite::create(selectedFile);

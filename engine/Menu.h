@@ -39,9 +39,9 @@ class MenuItemSprite : public MenuItem {
 public:
     // selectedImage and disabledImage may be null: the normal image stands in.
     static RefPtr<MenuItemSprite> create(const RefPtr<Node>& normalImage, const RefPtr<Node>& selectedImage,
-                                         const RefPtr<Node>& disabledImage, Callback callback);
-    static RefPtr<MenuItemSprite> create(const RefPtr<Node>& normalImage, const RefPtr<Node>& selectedImage,
-                                         Callback callback);
+        const RefPtr<Node>& disabledImage, Callback callback);
+    static RefPtr<MenuItemSprite> create(
+        const RefPtr<Node>& normalImage, const RefPtr<Node>& selectedImage, Callback callback);
     // The usual button: the picture, and the same picture tinted grey while pressed.
     static RefPtr<MenuItemSprite> createButton(const std::string& file, Callback callback);
 
@@ -58,7 +58,7 @@ public:
 
 protected:
     MenuItemSprite(const RefPtr<Node>& normalImage, const RefPtr<Node>& selectedImage,
-                   const RefPtr<Node>& disabledImage, Callback callback);
+        const RefPtr<Node>& disabledImage, Callback callback);
 
 private:
     void placeImage(const RefPtr<Node>& image);
@@ -71,8 +71,8 @@ private:
 class MenuItemImage : public MenuItemSprite {
 public:
     // Null when a picture is missing.
-    static RefPtr<MenuItemImage> create(const std::string& normalFile, const std::string& selectedFile,
-                                        Callback callback);
+    static RefPtr<MenuItemImage> create(
+        const std::string& normalFile, const std::string& selectedFile, Callback callback);
     const char* typeName() const override { return "MenuItemImage"; }
 
 private:

@@ -407,9 +407,13 @@ void Node::cleanup()
     }
 }
 
-void Node::update(float) {}
+void Node::update(float)
+{
+}
 
-void Node::draw(RenderTarget&, const AffineTransform&) {}
+void Node::draw(RenderTarget&, const AffineTransform&)
+{
+}
 
 void Node::visit(RenderTarget& target, const AffineTransform& parentTransform)
 {

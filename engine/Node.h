@@ -107,7 +107,7 @@ public:
     using ScheduleCallback = std::function<void(float)>;
     static constexpr unsigned kRepeatForever = 0xffffffffu;
     void schedule(const std::string& key, ScheduleCallback callback, float interval = 0.0f,
-                  unsigned repeat = kRepeatForever, float delay = 0.0f);
+        unsigned repeat = kRepeatForever, float delay = 0.0f);
     void scheduleOnce(const std::string& key, ScheduleCallback callback, float delay);
     void unschedule(const std::string& key);
     bool isScheduled(const std::string& key) const;

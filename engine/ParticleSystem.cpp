@@ -30,9 +30,9 @@ std::uint8_t colourChannel(float value)
 Color4B colour(const PlistDictionary& dictionary, const std::string& prefix, Color4B fallback)
 {
     return {colourChannel(number(dictionary, prefix + "Red", fallback.r / 255.0f)),
-            colourChannel(number(dictionary, prefix + "Green", fallback.g / 255.0f)),
-            colourChannel(number(dictionary, prefix + "Blue", fallback.b / 255.0f)),
-            colourChannel(number(dictionary, prefix + "Alpha", fallback.a / 255.0f))};
+        colourChannel(number(dictionary, prefix + "Green", fallback.g / 255.0f)),
+        colourChannel(number(dictionary, prefix + "Blue", fallback.b / 255.0f)),
+        colourChannel(number(dictionary, prefix + "Alpha", fallback.a / 255.0f))};
 }
 } // namespace
 
@@ -76,14 +76,15 @@ std::optional<ParticleDescription> loadParticleDescription(const std::string& as
     if (auto texture = plistString(d, "textureFileName")) {
         // Texture names are relative to the particle file's folder.
         const std::size_t slash = assetName.rfind('/');
-        description.textureFileName =
-            (texture->find('/') == std::string::npos && slash != std::string::npos) ? assetName.substr(0, slash + 1) + *texture
-                                                                                    : *texture;
+        description.textureFileName = (texture->find('/') == std::string::npos && slash != std::string::npos)
+            ? assetName.substr(0, slash + 1) + *texture
+            : *texture;
     }
     return description;
 }
 
-ParticleSystem::ParticleSystem(const ParticleDescription& description) : m_description(description)
+ParticleSystem::ParticleSystem(const ParticleDescription& description)
+    : m_description(description)
 {
     setAnchorPoint({0.5f, 0.5f});
     if (!m_description.textureFileName.empty()) {
@@ -150,11 +151,11 @@ void ParticleSystem::emit()
     particle.rotation = vary(d.rotationStart, d.rotationStartVariance);
     particle.rotationDelta = (vary(d.rotationEnd, d.rotationEndVariance) - particle.rotation) / particle.timeToLive;
     const std::uint8_t start[4] = {d.startColor.r, d.startColor.g, d.startColor.b, d.startColor.a};
-    const std::uint8_t startVar[4] = {d.startColorVariance.r, d.startColorVariance.g, d.startColorVariance.b,
-                                      d.startColorVariance.a};
+    const std::uint8_t startVar[4]
+        = {d.startColorVariance.r, d.startColorVariance.g, d.startColorVariance.b, d.startColorVariance.a};
     const std::uint8_t end[4] = {d.finishColor.r, d.finishColor.g, d.finishColor.b, d.finishColor.a};
-    const std::uint8_t endVar[4] = {d.finishColorVariance.r, d.finishColorVariance.g, d.finishColorVariance.b,
-                                    d.finishColorVariance.a};
+    const std::uint8_t endVar[4]
+        = {d.finishColorVariance.r, d.finishColorVariance.g, d.finishColorVariance.b, d.finishColorVariance.a};
     for (int channel = 0; channel < 4; ++channel) {
         const float from = std::clamp(vary(start[channel] / 255.0f, startVar[channel] / 255.0f), 0.0f, 1.0f);
         const float to = std::clamp(vary(end[channel] / 255.0f, endVar[channel] / 255.0f), 0.0f, 1.0f);
@@ -184,8 +185,8 @@ void ParticleSystem::update(float deltaTime)
         const float length = particle.position.length();
         const Vec2 radial = length > 0 ? particle.position * (1.0f / length) : Vec2();
         const Vec2 tangential(-radial.y, radial.x);
-        const Vec2 acceleration = Vec2(d.gravityX, d.gravityY) + radial * particle.radialAcceleration +
-                                  tangential * particle.tangentialAcceleration;
+        const Vec2 acceleration = Vec2(d.gravityX, d.gravityY) + radial * particle.radialAcceleration
+            + tangential * particle.tangentialAcceleration;
         particle.velocity = particle.velocity + acceleration * deltaTime;
         particle.position = particle.position + particle.velocity * deltaTime;
         particle.size = std::max(0.0f, particle.size + particle.sizeDelta * deltaTime);
@@ -217,9 +218,9 @@ void ParticleSystem::draw(RenderTarget& target, const AffineTransform& worldTran
         local.tx = particle.position.x;
         local.ty = particle.position.y;
         const Color4B tint{colourChannel(particle.color[0]), colourChannel(particle.color[1]),
-                           colourChannel(particle.color[2]), colourChannel(particle.color[3] * opacity)};
-        drawQuad(target, m_texture.get(), local.then(worldTransform), Rect(-half, -half, particle.size, particle.size), 0,
-                 0, 1, 1, tint);
+            colourChannel(particle.color[2]), colourChannel(particle.color[3] * opacity)};
+        drawQuad(target, m_texture.get(), local.then(worldTransform), Rect(-half, -half, particle.size, particle.size),
+            0, 0, 1, 1, tint);
     }
     if (m_description.additive) {
         target.setBlendMode(BlendMode::Alpha);

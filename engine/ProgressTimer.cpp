@@ -9,7 +9,8 @@
 
 namespace engine {
 
-ProgressTimer::ProgressTimer(const RefPtr<Sprite>& sprite) : m_sprite(sprite)
+ProgressTimer::ProgressTimer(const RefPtr<Sprite>& sprite)
+    : m_sprite(sprite)
 {
     setAnchorPoint({0.5f, 0.5f});
     setContentSize(sprite->getContentSize());
@@ -60,8 +61,10 @@ void ProgressTimer::draw(RenderTarget& target, const AffineTransform& worldTrans
     const float textureHeight = texture->contentSize().height;
     // Local point to texture coordinate (v runs down).
     auto uv = [&](Vec2 local) {
-        const float u = (textureRect.minX() + local.x / std::max(size.width, 1e-3f) * textureRect.size.width) / textureWidth;
-        const float v = (textureRect.minY() + (1 - local.y / std::max(size.height, 1e-3f)) * textureRect.size.height) / textureHeight;
+        const float u
+            = (textureRect.minX() + local.x / std::max(size.width, 1e-3f) * textureRect.size.width) / textureWidth;
+        const float v = (textureRect.minY() + (1 - local.y / std::max(size.height, 1e-3f)) * textureRect.size.height)
+            / textureHeight;
         return std::pair<float, float>(u, v);
     };
     const Color3B color = getDisplayedColor();
@@ -85,10 +88,14 @@ void ProgressTimer::draw(RenderTarget& target, const AffineTransform& worldTrans
     auto edgePoint = [&](float angle) {
         const Vec2 delta(std::sin(angle) * radius * direction, std::cos(angle) * radius);
         float scale = 1.0f;
-        if (delta.x > 0) scale = std::min(scale, (size.width - centre.x) / delta.x);
-        if (delta.x < 0) scale = std::min(scale, -centre.x / delta.x);
-        if (delta.y > 0) scale = std::min(scale, (size.height - centre.y) / delta.y);
-        if (delta.y < 0) scale = std::min(scale, -centre.y / delta.y);
+        if (delta.x > 0)
+            scale = std::min(scale, (size.width - centre.x) / delta.x);
+        if (delta.x < 0)
+            scale = std::min(scale, -centre.x / delta.x);
+        if (delta.y > 0)
+            scale = std::min(scale, (size.height - centre.y) / delta.y);
+        if (delta.y < 0)
+            scale = std::min(scale, -centre.y / delta.y);
         return centre + delta * std::max(0.0f, scale);
     };
     auto angleOf = [&](Vec2 point) {

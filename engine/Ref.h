@@ -27,17 +27,31 @@ private:
     mutable int m_referenceCount = 0;
 };
 
-template <typename T>
-class RefPtr {
+template <typename T> class RefPtr {
 public:
     RefPtr() = default;
-    RefPtr(std::nullptr_t) {}
+    RefPtr(std::nullptr_t) { }
     // Adopting a raw pointer adds a reference: objects start at count 0 and the first holder owns them.
-    RefPtr(T* object) : m_object(object) { retainObject(); }
-    RefPtr(const RefPtr& other) : m_object(other.m_object) { retainObject(); }
-    RefPtr(RefPtr&& other) noexcept : m_object(std::exchange(other.m_object, nullptr)) {}
+    RefPtr(T* object)
+        : m_object(object)
+    {
+        retainObject();
+    }
+    RefPtr(const RefPtr& other)
+        : m_object(other.m_object)
+    {
+        retainObject();
+    }
+    RefPtr(RefPtr&& other) noexcept
+        : m_object(std::exchange(other.m_object, nullptr))
+    {
+    }
     template <typename U>
-    RefPtr(const RefPtr<U>& other) : m_object(other.get()) { retainObject(); }
+    RefPtr(const RefPtr<U>& other)
+        : m_object(other.get())
+    {
+        retainObject();
+    }
     ~RefPtr() { releaseObject(); }
 
     RefPtr& operator=(const RefPtr& other)
@@ -88,14 +102,12 @@ private:
 };
 
 // Factories: construct, run init(args...), return null when init fails.
-template <typename T, typename... Args>
-RefPtr<T> makeRef(Args&&... args)
+template <typename T, typename... Args> RefPtr<T> makeRef(Args&&... args)
 {
     return RefPtr<T>(new T(std::forward<Args>(args)...));
 }
 
-template <typename T, typename U>
-RefPtr<T> dynamicRefCast(const RefPtr<U>& from)
+template <typename T, typename U> RefPtr<T> dynamicRefCast(const RefPtr<U>& from)
 {
     return RefPtr<T>(dynamic_cast<T*>(from.get()));
 }

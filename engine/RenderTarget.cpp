@@ -3,7 +3,7 @@
 namespace engine {
 
 void drawQuad(RenderTarget& target, const Texture* texture, const AffineTransform& worldTransform, const Rect& local,
-              float u0, float v0, float u1, float v1, Color4B color)
+    float u0, float v0, float u1, float v1, Color4B color)
 {
     // v runs down the picture, y runs up the screen: the top edge takes v0.
     const Vertex vertices[4] = {

@@ -22,17 +22,17 @@ class RenderTarget {
 public:
     virtual ~RenderTarget() = default;
     // Additive light for sparks; everything else blends by alpha.
-    virtual void setBlendMode(BlendMode) {}
+    virtual void setBlendMode(BlendMode) { }
     // texture may be null for plain colour; colours are straight (not premultiplied) alpha.
-    virtual void drawTriangles(const Texture* texture, std::span<const Vertex> vertices,
-                               std::span<const int> indices) = 0;
+    virtual void drawTriangles(const Texture* texture, std::span<const Vertex> vertices, std::span<const int> indices)
+        = 0;
     virtual void pushClip(const Rect& worldRect) = 0;
     virtual void popClip() = 0;
 };
 
 // A rectangle of the node's own space, mapped through its world transform.
 void drawQuad(RenderTarget& target, const Texture* texture, const AffineTransform& worldTransform, const Rect& local,
-              float u0, float v0, float u1, float v1, Color4B color);
+    float u0, float v0, float u1, float v1, Color4B color);
 
 // Counts what is drawn; tests and benchmarks use it instead of a real backend.
 class CountingRenderTarget : public RenderTarget {

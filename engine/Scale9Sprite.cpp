@@ -7,7 +7,8 @@
 namespace engine {
 
 Scale9Sprite::Scale9Sprite(const RefPtr<Texture>& texture, const Rect& capInsets)
-    : m_texture(texture), m_capInsets(capInsets)
+    : m_texture(texture)
+    , m_capInsets(capInsets)
 {
     setAnchorPoint({0.5f, 0.5f});
     setContentSize(texture->contentSize());
@@ -52,8 +53,8 @@ void Scale9Sprite::draw(RenderTarget& target, const AffineTransform& worldTransf
                 continue;
             }
             drawQuad(target, m_texture.get(), worldTransform, Rect(x0, yBottom, x1 - x0, yTop - yBottom),
-                     sourceX[column] / source.width, sourceY[row] / source.height,
-                     sourceX[column + 1] / source.width, sourceY[row + 1] / source.height, tint);
+                sourceX[column] / source.width, sourceY[row] / source.height, sourceX[column + 1] / source.width,
+                sourceY[row + 1] / source.height, tint);
         }
     }
 }

@@ -51,7 +51,7 @@ void LayerColor::draw(RenderTarget& target, const AffineTransform& worldTransfor
     const Color3B color = getDisplayedColor();
     const Size size = getContentSize();
     drawQuad(target, nullptr, worldTransform, Rect(0, 0, size.width, size.height), 0, 0, 1, 1,
-             {color.r, color.g, color.b, getDisplayedOpacity()});
+        {color.r, color.g, color.b, getDisplayedOpacity()});
 }
 
 } // namespace engine

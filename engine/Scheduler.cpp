@@ -12,8 +12,8 @@ constexpr double kTimeEpsilon = 1e-6;
 constexpr unsigned kForever = 0xffffffffu;
 } // namespace
 
-void Scheduler::schedule(Node* target, const std::string& key, Callback callback, float interval, unsigned repeat,
-                         float delay)
+void Scheduler::schedule(
+    Node* target, const std::string& key, Callback callback, float interval, unsigned repeat, float delay)
 {
     if (target == nullptr || !callback || isScheduled(target, key)) {
         return;
@@ -31,9 +31,8 @@ void Scheduler::schedule(Node* target, const std::string& key, Callback callback
 
 void Scheduler::unschedule(const Node* target, const std::string& key)
 {
-    auto found = std::find_if(m_timers.begin(), m_timers.end(), [&](const std::shared_ptr<Timer>& timer) {
-        return timer->target == target && timer->key == key;
-    });
+    auto found = std::find_if(m_timers.begin(), m_timers.end(),
+        [&](const std::shared_ptr<Timer>& timer) { return timer->target == target && timer->key == key; });
     if (found != m_timers.end()) {
         (*found)->cancelled = true;
         m_timers.erase(found);
@@ -42,15 +41,14 @@ void Scheduler::unschedule(const Node* target, const std::string& key)
 
 bool Scheduler::isScheduled(const Node* target, const std::string& key) const
 {
-    return std::any_of(m_timers.begin(), m_timers.end(), [&](const std::shared_ptr<Timer>& timer) {
-        return timer->target == target && timer->key == key;
-    });
+    return std::any_of(m_timers.begin(), m_timers.end(),
+        [&](const std::shared_ptr<Timer>& timer) { return timer->target == target && timer->key == key; });
 }
 
 void Scheduler::scheduleUpdate(Node* target)
 {
     const bool present = std::any_of(m_updates.begin(), m_updates.end(),
-                                     [&](const std::shared_ptr<UpdateEntry>& entry) { return entry->target == target; });
+        [&](const std::shared_ptr<UpdateEntry>& entry) { return entry->target == target; });
     if (target != nullptr && !present) {
         m_updates.push_back(std::make_shared<UpdateEntry>(UpdateEntry{target, false}));
     }

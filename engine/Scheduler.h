@@ -15,7 +15,8 @@ public:
 
     // interval 0 means every frame; repeat counts the runs after the first (kRepeatForever for no end).
     // A key already pending for the target stays as it is: the new request is ignored.
-    void schedule(Node* target, const std::string& key, Callback callback, float interval, unsigned repeat, float delay);
+    void schedule(
+        Node* target, const std::string& key, Callback callback, float interval, unsigned repeat, float delay);
     void unschedule(const Node* target, const std::string& key);
     bool isScheduled(const Node* target, const std::string& key) const;
     void scheduleUpdate(Node* target);

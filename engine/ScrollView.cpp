@@ -64,7 +64,7 @@ Vec2 ScrollView::minContainerOffset() const
     const Size view = getViewSize();
     const Size container = getContainerSize();
     return {std::min(0.0f, view.width - container.width * m_container->getScaleX()),
-            std::min(0.0f, view.height - container.height * m_container->getScaleY())};
+        std::min(0.0f, view.height - container.height * m_container->getScaleY())};
 }
 
 Vec2 ScrollView::maxContainerOffset() const
@@ -117,7 +117,7 @@ void ScrollView::moveContainerTo(Vec2 offset)
     const Vec2 low = minContainerOffset();
     const Vec2 high = maxContainerOffset();
     const Vec2 clamped(std::clamp(offset.x, std::min(low.x, current.x), std::max(high.x, current.x)),
-                       std::clamp(offset.y, std::min(low.y, current.y), std::max(high.y, current.y)));
+        std::clamp(offset.y, std::min(low.y, current.y), std::max(high.y, current.y)));
     if (clamped == current) {
         return;
     }
@@ -255,7 +255,9 @@ RefPtr<TableViewCell> TableViewCell::create()
     return RefPtr<TableViewCell>(new TableViewCell());
 }
 
-TableView::TableView(TableViewDataSource* dataSource, Size viewSize) : ScrollView(viewSize), m_dataSource(dataSource)
+TableView::TableView(TableViewDataSource* dataSource, Size viewSize)
+    : ScrollView(viewSize)
+    , m_dataSource(dataSource)
 {
     setContainer(Node::create());
     setDirection(ScrollDirection::Vertical);
@@ -301,9 +303,9 @@ void TableView::reloadData()
         cell->setAnchorPoint({0, 0});
         cell->setContentSize(sizes[static_cast<std::size_t>(index)]);
         // Row 0 at the top for top-down tables, at the bottom otherwise.
-        const float y = m_fillOrder == VerticalFillOrder::TopDown
-                            ? containerHeight - m_rowStarts[static_cast<std::size_t>(index)] - sizes[static_cast<std::size_t>(index)].height
-                            : m_rowStarts[static_cast<std::size_t>(index)];
+        const float y = m_fillOrder == VerticalFillOrder::TopDown ? containerHeight
+                - m_rowStarts[static_cast<std::size_t>(index)] - sizes[static_cast<std::size_t>(index)].height
+                                                                  : m_rowStarts[static_cast<std::size_t>(index)];
         cell->setPosition(0, y);
         getContainer()->addChild(cell);
         m_cells.push_back(cell);
@@ -327,9 +329,9 @@ Vec2 TableView::offsetForRowAtTop(long index) const
     }
     const float containerHeight = getContainerSize().height;
     const float rowTop = m_fillOrder == VerticalFillOrder::TopDown
-                             ? containerHeight - m_rowStarts[static_cast<std::size_t>(index)]
-                             : m_rowStarts[static_cast<std::size_t>(index)] +
-                                   m_cells[static_cast<std::size_t>(index)]->getContentSize().height;
+        ? containerHeight - m_rowStarts[static_cast<std::size_t>(index)]
+        : m_rowStarts[static_cast<std::size_t>(index)]
+            + m_cells[static_cast<std::size_t>(index)]->getContentSize().height;
     return {0, getViewSize().height - rowTop};
 }
 

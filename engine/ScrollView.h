@@ -52,7 +52,7 @@ protected:
     Rect clippingRectInWorld(const AffineTransform& worldTransform) const override;
     virtual void offsetChanged();
     // A touch that began and ended without dragging.
-    virtual void tapped(Vec2) {}
+    virtual void tapped(Vec2) { }
 
 private:
     Vec2 clampOffset(Vec2 offset) const;
@@ -100,8 +100,8 @@ public:
 class TableViewDelegate {
 public:
     virtual ~TableViewDelegate() = default;
-    virtual void tableCellTouched(TableView*, TableViewCell*) {}
-    virtual void scrollViewDidScroll(ScrollView*) {}
+    virtual void tableCellTouched(TableView*, TableViewCell*) { }
+    virtual void scrollViewDidScroll(ScrollView*) { }
 };
 
 enum class VerticalFillOrder { TopDown, BottomUp };

@@ -79,7 +79,7 @@ void Sprite::draw(RenderTarget& target, const AffineTransform& worldTransform)
     const Color3B color = getDisplayedColor();
     const Size size = getContentSize();
     drawQuad(target, m_texture.get(), worldTransform, Rect(0, 0, size.width, size.height), u0, v0, u1, v1,
-             {color.r, color.g, color.b, getDisplayedOpacity()});
+        {color.r, color.g, color.b, getDisplayedOpacity()});
 }
 
 } // namespace engine

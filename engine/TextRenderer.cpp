@@ -97,15 +97,18 @@ private:
         FcInit();
         // "Helvetica" and "Arial" are the game's names for the plain sans face.
         const std::pair<const char*, const char*> patterns[] = {
-            {"sans-serif:style=Regular", ""},      {"sans-serif:lang=ko", "Hang"}, {"sans-serif:lang=ja", "Jpan"},
-            {"sans-serif:lang=zh-tw", "Hant"},     {"sans-serif:lang=zh-cn", "Hans"},
-            {"sans-serif:lang=th", "Thai"},        {"sans-serif:lang=hi", "Deva"},
+            {"sans-serif:style=Regular", ""},
+            {"sans-serif:lang=ko", "Hang"},
+            {"sans-serif:lang=ja", "Jpan"},
+            {"sans-serif:lang=zh-tw", "Hant"},
+            {"sans-serif:lang=zh-cn", "Hans"},
+            {"sans-serif:lang=th", "Thai"},
+            {"sans-serif:lang=hi", "Deva"},
         };
         for (const auto& [pattern, script] : patterns) {
             if (auto face = matchFont(pattern, script)) {
-                const bool duplicate = std::any_of(m_faces.begin(), m_faces.end(), [&](const FontFace& known) {
-                    return known.file == face->file && known.index == face->index;
-                });
+                const bool duplicate = std::any_of(m_faces.begin(), m_faces.end(),
+                    [&](const FontFace& known) { return known.file == face->file && known.index == face->index; });
                 if (!duplicate) {
                     m_faces.push_back(*face);
                 }
@@ -129,17 +132,17 @@ char32_t decodeUtf8(const std::string& text, std::size_t& position)
 
 bool isCombining(char32_t character)
 {
-    return (character >= 0x0300 && character <= 0x036F) || (character >= 0x0E31 && character <= 0x0E3A) ||
-           (character >= 0x0E47 && character <= 0x0E4E) || (character >= 0x0900 && character <= 0x0903) ||
-           (character >= 0x093A && character <= 0x094F) || (character >= 0x0951 && character <= 0x0957) ||
-           (character >= 0x0962 && character <= 0x0963) || character == 0x200D || character == 0x200C;
+    return (character >= 0x0300 && character <= 0x036F) || (character >= 0x0E31 && character <= 0x0E3A)
+        || (character >= 0x0E47 && character <= 0x0E4E) || (character >= 0x0900 && character <= 0x0903)
+        || (character >= 0x093A && character <= 0x094F) || (character >= 0x0951 && character <= 0x0957)
+        || (character >= 0x0962 && character <= 0x0963) || character == 0x200D || character == 0x200C;
 }
 
 // Scripts written without spaces may break between any two characters.
 bool breaksAnywhere(char32_t character)
 {
-    return (character >= 0x3000 && character <= 0x9FFF) || (character >= 0xAC00 && character <= 0xD7AF) ||
-           (character >= 0xFF00 && character <= 0xFFEF) || (character >= 0x0E00 && character <= 0x0E7F);
+    return (character >= 0x3000 && character <= 0x9FFF) || (character >= 0xAC00 && character <= 0xD7AF)
+        || (character >= 0xFF00 && character <= 0xFFEF) || (character >= 0x0E00 && character <= 0x0E7F);
 }
 
 struct Run {
@@ -293,7 +296,7 @@ std::vector<std::string> wrapTextLines(const TextLayoutRequest& request)
     while (true) {
         const std::size_t lineFeed = request.text.find('\n', start);
         wrapParagraph(request.text.substr(start, lineFeed == std::string::npos ? std::string::npos : lineFeed - start),
-                      maxWidth, pixelSize, lines);
+            maxWidth, pixelSize, lines);
         if (lineFeed == std::string::npos) {
             break;
         }
@@ -311,7 +314,8 @@ Size measureText(const TextLayoutRequest& request)
         widest = std::max(widest, lineWidthPixels(line, pixelSize));
     }
     const float width = request.wrapWidth > 0 ? request.wrapWidth : widest / kContentScale;
-    const float textHeight = static_cast<float>(lineHeightPixels(pixelSize) * static_cast<int>(lines.size())) / kContentScale;
+    const float textHeight
+        = static_cast<float>(lineHeightPixels(pixelSize) * static_cast<int>(lines.size())) / kContentScale;
     return {width, request.boxHeight > 0 ? request.boxHeight : textHeight};
 }
 
@@ -360,7 +364,8 @@ RenderedText renderText(const TextLayoutRequest& request)
                 continue;
             }
             TTF_Font* font = library.open(library.faces()[run.face], pixelSize);
-            SDL_Surface* glyphs = font ? TTF_RenderUTF8_Blended(font, run.text.c_str(), SDL_Color{255, 255, 255, 255}) : nullptr;
+            SDL_Surface* glyphs
+                = font ? TTF_RenderUTF8_Blended(font, run.text.c_str(), SDL_Color{255, 255, 255, 255}) : nullptr;
             if (glyphs == nullptr) {
                 x += runWidthPixels(run, pixelSize);
                 continue;
@@ -377,14 +382,15 @@ RenderedText renderText(const TextLayoutRequest& request)
                 if (targetRow < 0 || targetRow >= rendered.pixelHeight) {
                     continue;
                 }
-                const auto* source = static_cast<const std::uint8_t*>(surface->pixels) + static_cast<std::size_t>(row) * surface->pitch;
+                const auto* source = static_cast<const std::uint8_t*>(surface->pixels)
+                    + static_cast<std::size_t>(row) * surface->pitch;
                 for (int column = 0; column < surface->w; ++column) {
                     const int targetColumn = x + column;
                     if (targetColumn < 0 || targetColumn >= rendered.pixelWidth) {
                         continue;
                     }
-                    std::uint8_t* target =
-                        rendered.rgba.data() + (static_cast<std::size_t>(targetRow) * rendered.pixelWidth + targetColumn) * 4;
+                    std::uint8_t* target = rendered.rgba.data()
+                        + (static_cast<std::size_t>(targetRow) * rendered.pixelWidth + targetColumn) * 4;
                     const std::uint8_t alpha = source[column * 4 + 3];
                     target[0] = 255;
                     target[1] = 255;

@@ -15,9 +15,9 @@ enum class VerticalAlignment { Top, Center, Bottom };
 struct TextLayoutRequest {
     std::string text;
     std::string fontName = "Helvetica";
-    float fontSize = 12;      // points
-    float wrapWidth = 0;      // points; 0 means no wrapping
-    float boxHeight = 0;      // points; 0 means as tall as the text
+    float fontSize = 12; // points
+    float wrapWidth = 0; // points; 0 means no wrapping
+    float boxHeight = 0; // points; 0 means as tall as the text
     TextAlignment alignment = TextAlignment::Left;
     VerticalAlignment verticalAlignment = VerticalAlignment::Top;
 };
@@ -26,7 +26,7 @@ struct RenderedText {
     int pixelWidth = 0;
     int pixelHeight = 0;
     std::vector<std::uint8_t> rgba; // white glyphs on transparent, straight alpha
-    Size size;                      // points
+    Size size; // points
 };
 
 // Lines after wrapping: what a label shows, used by the tests of the wrap rule.

@@ -34,7 +34,11 @@ void setTextureObserver(TextureObserver* observer)
 }
 
 Texture::Texture(int width, int height, std::vector<std::uint8_t> rgba, std::string name)
-    : m_width(width), m_height(height), m_pixels(std::move(rgba)), m_name(std::move(name)), m_id(nextTextureId())
+    : m_width(width)
+    , m_height(height)
+    , m_pixels(std::move(rgba))
+    , m_name(std::move(name))
+    , m_id(nextTextureId())
 {
 }
 
@@ -69,8 +73,8 @@ RefPtr<Texture> Texture::createFromFile(const std::string& fullPath, const std::
     SDL_LockSurface(converted);
     for (int row = 0; row < converted->h; ++row) {
         std::memcpy(pixels.data() + static_cast<std::size_t>(row) * converted->w * 4,
-                    static_cast<const std::uint8_t*>(converted->pixels) + static_cast<std::size_t>(row) * converted->pitch,
-                    static_cast<std::size_t>(converted->w) * 4);
+            static_cast<const std::uint8_t*>(converted->pixels) + static_cast<std::size_t>(row) * converted->pitch,
+            static_cast<std::size_t>(converted->w) * 4);
     }
     SDL_UnlockSurface(converted);
     const int width = converted->w;

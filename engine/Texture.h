@@ -15,7 +15,8 @@ inline constexpr float kContentScale = 2.0f;
 class Texture : public Ref {
 public:
     // Straight-alpha RGBA, row 0 at the top.
-    static RefPtr<Texture> createWithPixels(int width, int height, std::vector<std::uint8_t> rgba, std::string name = {});
+    static RefPtr<Texture> createWithPixels(
+        int width, int height, std::vector<std::uint8_t> rgba, std::string name = {});
     static RefPtr<Texture> createFromFile(const std::string& fullPath, const std::string& name);
 
     int pixelWidth() const { return m_width; }

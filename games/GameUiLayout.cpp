@@ -91,4 +91,3 @@ float hudTopBarLine(engine::Size screen)
 {
     return screen.height - 102;
 }
-

@@ -39,7 +39,8 @@ void SolitaireGameScene::setFieldPosY(float /*deltaTime*/)
 {
     // Nothing may move under the player's finger: look again once the cards are put down.
     if (!m_pSelectCards.empty()) {
-        scheduleOnce(kRelayoutKey, [this](float deltaTime) { setFieldPosY(deltaTime); }, kRearrangeInterval);
+        scheduleOnce(
+            kRelayoutKey, [this](float deltaTime) { setFieldPosY(deltaTime); }, kRearrangeInterval);
         return;
     }
     relayoutColumns();
@@ -79,7 +80,8 @@ void SolitaireGameScene::setFieldPosY(float /*deltaTime*/)
         finishWin();
     } else if (SolitaireRules::allKingsHome(*m_pPosInfo)) {
         // Won while the last cards still fly: the result waits for the table to come to rest.
-        schedule(kRearrangeKey, [this](float deltaTime) { setRearrange(deltaTime); }, kRearrangeInterval);
+        schedule(
+            kRearrangeKey, [this](float deltaTime) { setRearrange(deltaTime); }, kRearrangeInterval);
     }
 }
 
@@ -101,7 +103,8 @@ void SolitaireGameScene::finishWin()
     if (getChildByTag(kTagPausePopup)) {
         // Won behind the pause popup: it goes, and the result follows once it is gone.
         removeChildByTag(kTagPausePopup);
-        schedule(kRearrangeKey, [this](float deltaTime) { setRearrange(deltaTime); }, kRearrangeInterval);
+        schedule(
+            kRearrangeKey, [this](float deltaTime) { setRearrange(deltaTime); }, kRearrangeInterval);
         return;
     }
     if (isClassic()) {
@@ -132,22 +135,23 @@ void SolitaireGameScene::sendCardsHome(const std::vector<SolitaireHomeMove>& mov
             const ImgInfo_Solitaire* img = imgOf(card.get());
             if (move.fromCell == eCellType_FieldCell && img != nullptr && !img->m_bFlip) {
                 // A face-down card that goes home is turned up on the way; undo must turn it back.
-                appendToNewestUndo({CardMoveInfo_Solitaire::createWithCardMoveInfo(card.get(), move.fromX, move.fromY,
-                                                                                 false, eCellType_FieldCell)},
-                                   {CardMoveInfo_Solitaire::createWithCardMoveInfo(card.get(), move.fromX, move.fromY,
-                                                                                 true, eCellType_FieldCell)});
+                appendToNewestUndo({CardMoveInfo_Solitaire::createWithCardMoveInfo(
+                                       card.get(), move.fromX, move.fromY, false, eCellType_FieldCell)},
+                    {CardMoveInfo_Solitaire::createWithCardMoveInfo(
+                        card.get(), move.fromX, move.fromY, true, eCellType_FieldCell)});
             }
             const bool fromStock = move.fromCell == eCellType_DisDeck;
-            appendToNewestUndo({CardMoveInfo_Solitaire::createWithCardMoveInfo(card.get(), move.fromX, move.fromY,
-                                                                             !fromStock, move.fromCell)},
-                               {CardMoveInfo_Solitaire::createWithCardMoveInfo(card.get(), move.suit, move.number,
-                                                                             true, eCellType_HomeCell)});
+            appendToNewestUndo({CardMoveInfo_Solitaire::createWithCardMoveInfo(
+                                   card.get(), move.fromX, move.fromY, !fromStock, move.fromCell)},
+                {CardMoveInfo_Solitaire::createWithCardMoveInfo(
+                    card.get(), move.suit, move.number, true, eCellType_HomeCell)});
         }
         addScore(1);
         cardDeckMove(card.get(), homeIndex(move.suit, move.number), true, 0, move.number, false);
     }
     if (!moves.empty()) {
-        schedule(kRearrangeKey, [this](float deltaTime) { setRearrange(deltaTime); }, kRearrangeInterval);
+        schedule(
+            kRearrangeKey, [this](float deltaTime) { setRearrange(deltaTime); }, kRearrangeInterval);
     }
 }
 

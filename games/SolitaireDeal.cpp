@@ -23,9 +23,8 @@ void SolitaireGameScene::cardShuffle(const int* homeCounts, const int* columnCou
         }
     }
     const auto takeFromPool = [&](int suit, int number) {
-        const auto found = std::find_if(pool.begin(), pool.end(), [&](const auto& card) {
-            return card->m_suit == suit && card->m_number == number;
-        });
+        const auto found = std::find_if(pool.begin(), pool.end(),
+            [&](const auto& card) { return card->m_suit == suit && card->m_number == number; });
         if (found == pool.end()) {
             return false;
         }
@@ -59,7 +58,8 @@ void SolitaireGameScene::cardShuffle(const int* homeCounts, const int* columnCou
             for (int pass = 0; pass < kBubblePasses; ++pass) {
                 for (int row = 0; row + 1 < PosInfo_Solitaire::kRows && cells[row + 1]->isCardInfo(); ++row) {
                     if (cells[row]->m_number < cells[row + 1]->m_number) {
-                        const auto upper = CardInfo_Solitaire::createWithCardInfo(cells[row]->m_suit, cells[row]->m_number);
+                        const auto upper
+                            = CardInfo_Solitaire::createWithCardInfo(cells[row]->m_suit, cells[row]->m_number);
                         cells[row]->setInfo(cells[row + 1].get());
                         cells[row + 1]->setInfo(upper.get());
                     }
@@ -121,7 +121,7 @@ void SolitaireGameScene::cardDeal(bool resume)
             bool front = row == count - 1;
             if (!front && resume) {
                 const auto saved = std::find_if(faceUpCards.begin(), faceUpCards.end(),
-                                                [&](const auto& faceUp) { return faceUp->isEqualCardInfo(card); });
+                    [&](const auto& faceUp) { return faceUp->isEqualCardInfo(card); });
                 if (saved != faceUpCards.end()) {
                     front = true;
                     faceUpCards.erase(saved);
@@ -134,12 +134,13 @@ void SolitaireGameScene::cardDeal(bool resume)
     const float last = std::max({homeDelay, deckDelay, fieldDelay});
     // The re-layout runs before play starts, so no card goes home on its own before the first
     // move and undo can always return to the dealt table.
-    scheduleOnce(kGameStartKey,
-                 [this](float deltaTime) {
-                     setFieldPosY(deltaTime);
-                     setGameOrder_GameStart(deltaTime);
-                 },
-                 last + kMoveSeconds);
+    scheduleOnce(
+        kGameStartKey,
+        [this](float deltaTime) {
+            setFieldPosY(deltaTime);
+            setGameOrder_GameStart(deltaTime);
+        },
+        last + kMoveSeconds);
 }
 
 void SolitaireGameScene::setGameOrder_GameStart(float /*deltaTime*/)
@@ -167,8 +168,8 @@ void SolitaireGameScene::cardMove(const CardInfo_Solitaire* card, int pos, bool 
     img->m_pSprite->setUserData(idxTozOrder(pos));
 }
 
-void SolitaireGameScene::cardDeckMove(const CardInfo_Solitaire* card, int pos, bool front, float delay, int zOrder,
-                                      bool relayout)
+void SolitaireGameScene::cardDeckMove(
+    const CardInfo_Solitaire* card, int pos, bool front, float delay, int zOrder, bool relayout)
 {
     ImgInfo_Solitaire* img = imgOf(card);
     if (img == nullptr) {
@@ -180,12 +181,11 @@ void SolitaireGameScene::cardDeckMove(const CardInfo_Solitaire* card, int pos, b
     img->m_pSprite->setUserData(zOrder);
 }
 
-void SolitaireGameScene::startCardMove(ImgInfo_Solitaire* img, int pos, bool front, float delay, bool silent,
-                                       bool relayout)
+void SolitaireGameScene::startCardMove(
+    ImgInfo_Solitaire* img, int pos, bool front, float delay, bool silent, bool relayout)
 {
     engine::Sprite* sprite = img->m_pSprite.get();
-    std::vector<engine::RefPtr<engine::FiniteTimeAction>> steps{
-        engine::DelayTime::create(delay),
+    std::vector<engine::RefPtr<engine::FiniteTimeAction>> steps{engine::DelayTime::create(delay),
         engine::CallFunc::create([this, silent] { silent ? delayDontSound() : delayMoveSound(); })};
     const auto move = engine::MoveTo::create(kMoveSeconds, idxToPos(pos));
     const auto arrive = engine::CallFunc::create([this, sprite, img] { cardInfoChange(sprite, img); });
@@ -194,10 +194,10 @@ void SolitaireGameScene::startCardMove(ImgInfo_Solitaire* img, int pos, bool fro
         steps.push_back(arrive);
     } else {
         // The card turns over halfway, while its edge faces the player.
-        steps.push_back(engine::Spawn::create(
-            {move, engine::Sequence::create({engine::ScaleTo::create(0.1f, 0.2f, 1.0f),
-                                             engine::CallFunc::create([this, sprite, img] { cardImgChange(sprite, img); }),
-                                             engine::ScaleTo::create(0.1f, 1.0f, 1.0f), arrive})}));
+        steps.push_back(engine::Spawn::create({move,
+            engine::Sequence::create({engine::ScaleTo::create(0.1f, 0.2f, 1.0f),
+                engine::CallFunc::create([this, sprite, img] { cardImgChange(sprite, img); }),
+                engine::ScaleTo::create(0.1f, 1.0f, 1.0f), arrive})}));
     }
     if (relayout) {
         steps.push_back(engine::CallFunc::create([this] { setFieldPosY_Callback(); }));
@@ -228,8 +228,8 @@ void SolitaireGameScene::cardInfoChange(engine::Sprite* sprite, ImgInfo_Solitair
 void SolitaireGameScene::setHomeRearrange()
 {
     for (int pile = 0; pile < PosInfo_Solitaire::kHomePiles; ++pile) {
-        for (int level = 0; level < PosInfo_Solitaire::kHomeLevels && m_pPosInfo->m_CHomeCell[pile][level]->isCardInfo();
-             ++level) {
+        for (int level = 0;
+             level < PosInfo_Solitaire::kHomeLevels && m_pPosInfo->m_CHomeCell[pile][level]->isCardInfo(); ++level) {
             if (ImgInfo_Solitaire* img = imgOf(m_pPosInfo->m_CHomeCell[pile][level].get())) {
                 img->m_pSprite->setPosition(idxToPos(homeIndex(pile, level)));
             }

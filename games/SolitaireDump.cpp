@@ -10,7 +10,7 @@ nlohmann::json SolitaireGameScene::dumpGame() const
         for (const auto& record : list) {
             if (const auto* move = dynamic_cast<const CardMoveInfo_Solitaire*>(record.get())) {
                 out.push_back({move->m_suit, move->m_number, move->m_nCellX, move->m_nCellY, move->m_bOpen ? 1 : 0,
-                               static_cast<int>(move->m_eCellType)});
+                    static_cast<int>(move->m_eCellType)});
             }
         }
         return out;
@@ -59,18 +59,8 @@ nlohmann::json SolitaireGameScene::dumpGame() const
             }
         }
     }
-    return {{"game", "Klondike"},
-            {"m_gameOrder", static_cast<int>(m_gameOrder)},
-            {"m_nTime", m_nTime},
-            {"m_nMove", m_nMove},
-            {"m_nBack", m_nBack},
-            {"m_nMyCardCount", m_nMyCardCount},
-            {"m_nEnemyCardCount", m_nEnemyCardCount},
-            {"home", home},
-            {"field", field},
-            {"stock", stock},
-            {"waste", waste},
-            {"undo", entries(m_pUndoList)},
-            {"hints", entries(m_pHintList)},
-            {"moving", moving}};
+    return {{"game", "Klondike"}, {"m_gameOrder", static_cast<int>(m_gameOrder)}, {"m_nTime", m_nTime},
+        {"m_nMove", m_nMove}, {"m_nBack", m_nBack}, {"m_nMyCardCount", m_nMyCardCount},
+        {"m_nEnemyCardCount", m_nEnemyCardCount}, {"home", home}, {"field", field}, {"stock", stock}, {"waste", waste},
+        {"undo", entries(m_pUndoList)}, {"hints", entries(m_pHintList)}, {"moving", moving}};
 }

@@ -73,8 +73,8 @@ bool SolitaireGameScene::init()
     m_pTouchListener->onTouchMoved = [this](engine::Touch& touch) { onTouchMoved(touch); };
     m_pTouchListener->onTouchEnded = [this](engine::Touch& touch) { onTouchEnded(touch); };
     m_pTouchListener->onTouchCancelled = [this](engine::Touch& touch) { onTouchCancelled(touch); };
-    engine::Director::instance().eventDispatcher().addTouchListenerWithFixedPriority(m_pTouchListener,
-                                                                                   kTouchPriority, this);
+    engine::Director::instance().eventDispatcher().addTouchListenerWithFixedPriority(
+        m_pTouchListener, kTouchPriority, this);
 
     m_gameOrder = eSolitaireOrder_Ready;
     control->m_bAutoCompleting = false;
@@ -317,7 +317,8 @@ void SolitaireGameScene::resetGameInfo()
         cardShuffle(homeCounts, columnCounts);
         m_nMultiItemNum = 1;
         setItemNum(1);
-        scheduleOnce(kDelayTimeOverKey, [this](float deltaTime) { delayTimeOver(deltaTime); }, kRematchGiveUpSeconds);
+        scheduleOnce(
+            kDelayTimeOverKey, [this](float deltaTime) { delayTimeOver(deltaTime); }, kRematchGiveUpSeconds);
     }
 }
 
@@ -326,7 +327,8 @@ void SolitaireGameScene::setGameOnStop()
     if (m_gameOrder == eSolitaireOrder_Paused) {
         return;
     }
-    scheduleOnce(kSetGameOnStopKey, [this](float deltaTime) { setGameOnStopDelayTime(deltaTime); }, 0.1f);
+    scheduleOnce(
+        kSetGameOnStopKey, [this](float deltaTime) { setGameOnStopDelayTime(deltaTime); }, 0.1f);
 }
 
 void SolitaireGameScene::setGameOnStopDelayTime(float /*deltaTime*/)
@@ -343,7 +345,8 @@ void SolitaireGameScene::setGameOnStopDelayTime(float /*deltaTime*/)
 
 void SolitaireGameScene::sceneChangeDelay1()
 {
-    scheduleOnce(kSceneChangeKey, [this](float deltaTime) { sceneChangeDelay2(deltaTime); }, 0.01f);
+    scheduleOnce(
+        kSceneChangeKey, [this](float deltaTime) { sceneChangeDelay2(deltaTime); }, 0.01f);
 }
 
 void SolitaireGameScene::sceneChangeDelay2(float /*deltaTime*/)
@@ -364,7 +367,9 @@ void SolitaireGameScene::delayMoveSound()
     hSound::sharedInstand()->Sound_Effect(kMoveSound);
 }
 
-void SolitaireGameScene::delayDontSound() {}
+void SolitaireGameScene::delayDontSound()
+{
+}
 
 ImgInfo_Solitaire* SolitaireGameScene::imgOf(int suit, int number) const
 {
@@ -418,8 +423,8 @@ void SolitaireGameScene::saveClassicGameInProgress()
     hGameControl* control = hGameControl::shareInstance();
     control->saveUndoInfo_Solitaire(&m_pUndoList);
     control->savePosInfo_Solitaire(eSaveKind_NowClassicMode_Solitaire, m_pPosInfo.get(), m_nTime, m_nMove, m_nBack,
-                                   [this](const CardInfo_Solitaire& card) {
-                                       const ImgInfo_Solitaire* img = imgOf(&card);
-                                       return img != nullptr && img->m_bFlip;
-                                   });
+        [this](const CardInfo_Solitaire& card) {
+            const ImgInfo_Solitaire* img = imgOf(&card);
+            return img != nullptr && img->m_bFlip;
+        });
 }

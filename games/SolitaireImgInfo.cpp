@@ -26,8 +26,8 @@ _cellType ImgInfo_Solitaire::cellTypeOf(int pos)
     return eCellType_FieldCell;
 }
 
-engine::RefPtr<ImgInfo_Solitaire> ImgInfo_Solitaire::createWithImgInfo(const CardInfo_Solitaire* card, int pos,
-                                                                       bool front, engine::Vec2 point)
+engine::RefPtr<ImgInfo_Solitaire> ImgInfo_Solitaire::createWithImgInfo(
+    const CardInfo_Solitaire* card, int pos, bool front, engine::Vec2 point)
 {
     if (card == nullptr || !CardInfo_Solitaire::isValidCard(card->m_suit, card->m_number)) {
         return nullptr;

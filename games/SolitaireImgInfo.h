@@ -16,8 +16,8 @@ public:
     static _cellType cellTypeOf(int pos);
 
     // Null when a picture is missing. The sprite starts at `point`, the screen point of `pos`.
-    static engine::RefPtr<ImgInfo_Solitaire> createWithImgInfo(const CardInfo_Solitaire* card, int pos, bool front,
-                                                               engine::Vec2 point);
+    static engine::RefPtr<ImgInfo_Solitaire> createWithImgInfo(
+        const CardInfo_Solitaire* card, int pos, bool front, engine::Vec2 point);
 
     // Off the table again: back side up at `origin`, nothing running.
     void resetImgInfo(engine::Vec2 origin);

@@ -69,8 +69,8 @@ bool SolitaireGameScene::onTouchBegan(engine::Touch& touch)
                 select(img);
                 return true;
             }
-            if (img->m_eCellType == eCellType_FieldCell && img->m_bFlip &&
-                (best == nullptr || img->m_nCardPos > best->m_nCardPos)) {
+            if (img->m_eCellType == eCellType_FieldCell && img->m_bFlip
+                && (best == nullptr || img->m_nCardPos > best->m_nCardPos)) {
                 best = img;
             }
         }
@@ -99,8 +99,8 @@ void SolitaireGameScene::onTouchMoved(engine::Touch& touch)
     }
     for (std::size_t i = 0; i < m_pSelectCards.size(); ++i) {
         engine::Sprite* sprite = m_pSelectCards[i]->m_pSprite.get();
-        sprite->setPosition(location.x + m_touchOffset.x,
-                            location.y + m_touchOffset.y - kDragPitch * static_cast<float>(i));
+        sprite->setPosition(
+            location.x + m_touchOffset.x, location.y + m_touchOffset.y - kDragPitch * static_cast<float>(i));
         // Equal z-orders draw in the order they were set, so the run stays stacked.
         sprite->setLocalZOrder(kZFlying);
     }
@@ -127,7 +127,7 @@ void SolitaireGameScene::onTouchEnded(engine::Touch& touch)
         } else if (!table.m_aEnDeck.empty()) {
             const auto empty = CardInfo_Solitaire::create();
             pushUndo({record(empty.get(), -1, -1, false, eCellType_DisDeck)},
-                     {record(empty.get(), -1, -1, true, eCellType_EnDeck)});
+                {record(empty.get(), -1, -1, true, eCellType_EnDeck)});
             deckCardReset();
             addScore(1);
         }
@@ -142,7 +142,8 @@ void SolitaireGameScene::onTouchEnded(engine::Touch& touch)
         cardOpenCheck();
         // A win by a move that ends without a re-layout still has to reach the result.
         if (SolitaireRules::allKingsHome(table)) {
-            schedule(kRearrangeKey, [this](float deltaTime) { setRearrange(deltaTime); }, 0.1f);
+            schedule(
+                kRearrangeKey, [this](float deltaTime) { setRearrange(deltaTime); }, 0.1f);
         }
     } else {
         showWarning(kWarningDontMove);
@@ -213,8 +214,8 @@ bool SolitaireGameScene::isFieldCellPaste()
     for (int column = 0; column < PosInfo_Solitaire::kColumns; ++column) {
         const int row = SolitaireRules::columnCount(*m_pPosInfo, column);
         // The run must fit in the column's cells.
-        if (row + static_cast<int>(m_pSelectCards.size()) > PosInfo_Solitaire::kRows ||
-            !SolitaireRules::columnTakes(*m_pPosInfo, column, card, fromColumn)) {
+        if (row + static_cast<int>(m_pSelectCards.size()) > PosInfo_Solitaire::kRows
+            || !SolitaireRules::columnTakes(*m_pPosInfo, column, card, fromColumn)) {
             continue;
         }
         const engine::Node* target = row > 0 ? imgOf(m_pPosInfo->m_CFieldCell[column][row - 1].get())->m_pSprite.get()
@@ -275,8 +276,8 @@ void SolitaireGameScene::setFieldCardAdd(int column, int row)
     Records a;
     Records b;
     for (std::size_t i = 0; i < m_pSelectCards.size(); ++i) {
-        const auto card = CardInfo_Solitaire::createWithCardInfo(m_pSelectCards[i]->m_pCard->m_suit,
-                                                                 m_pSelectCards[i]->m_pCard->m_number);
+        const auto card = CardInfo_Solitaire::createWithCardInfo(
+            m_pSelectCards[i]->m_pCard->m_suit, m_pSelectCards[i]->m_pCard->m_number);
         const auto from = SolitaireRules::locate(table, card->m_suit, card->m_number);
         const int toRow = row + static_cast<int>(i);
         table.m_CFieldCell[column][toRow]->setInfo(card.get());
@@ -317,11 +318,12 @@ void SolitaireGameScene::cardOpenCheck()
         }
         if (img->isMoving()) {
             // It cannot turn while it flies; look again once the table is at rest.
-            schedule(kRearrangeKey, [this](float deltaTime) { setRearrange(deltaTime); }, 0.1f);
+            schedule(
+                kRearrangeKey, [this](float deltaTime) { setRearrange(deltaTime); }, 0.1f);
             continue;
         }
         appendToNewestUndo({record(card, column, count - 1, false, eCellType_FieldCell)},
-                           {record(card, column, count - 1, true, eCellType_FieldCell)});
+            {record(card, column, count - 1, true, eCellType_FieldCell)});
         cardMove(card, fieldIndex(column, count - 1), true, 0, false);
     }
 }
@@ -340,7 +342,8 @@ void SolitaireGameScene::cardMoveCheck()
             }
         }
     }
-    scheduleOnce(kRelayoutKey, [this](float deltaTime) { setFieldPosY(deltaTime); }, delay + 0.25f);
+    scheduleOnce(
+        kRelayoutKey, [this](float deltaTime) { setFieldPosY(deltaTime); }, delay + 0.25f);
 }
 
 void SolitaireGameScene::setDeckShiftLeftCard(const CardInfo_Solitaire* card, int index)
@@ -357,7 +360,8 @@ void SolitaireGameScene::setDeckShiftLeftCard(const CardInfo_Solitaire* card, in
     if (static_cast<int>(waste.size()) - at > 3) {
         cardDeckMove(copy.get(), kWasteSlot, true, 0, at + 1, false);
     }
-    scheduleOnce(kRelayoutKey, [this](float deltaTime) { setFieldPosY(deltaTime); }, kMoveSeconds);
+    scheduleOnce(
+        kRelayoutKey, [this](float deltaTime) { setFieldPosY(deltaTime); }, kMoveSeconds);
 }
 
 void SolitaireGameScene::setDecRearrange()
@@ -418,8 +422,8 @@ void SolitaireGameScene::setDeckShiftRightCard(const CardInfo_Solitaire* card, i
     // The fan starts at the top slot; counting from the waste's size would stack the top two cards.
     int slot = std::min(static_cast<int>(waste.size()) - 1, 2);
     for (int k = static_cast<int>(waste.size()) - 1; k >= 0; --k, --slot) {
-        cardDeckMove(waste[static_cast<std::size_t>(k)].get(), kWasteSlot + std::clamp(slot, 0, 2), true, 0, k + 1,
-                     false);
+        cardDeckMove(
+            waste[static_cast<std::size_t>(k)].get(), kWasteSlot + std::clamp(slot, 0, 2), true, 0, k + 1, false);
     }
 }
 

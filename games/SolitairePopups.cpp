@@ -57,8 +57,8 @@ void SolitaireGameScene::openMultiResult(int result)
     stopAllActions();
     removeChildByTag(kTagAutoCompletePrompt);
     removeChildByTag(kTagAutoCompleteButton);
-    showResultPopup(ResultLayer::createWithMultiGameMode(static_cast<_gameResult>(result), m_nMyCardCount,
-                                                         m_nEnemyCardCount));
+    showResultPopup(
+        ResultLayer::createWithMultiGameMode(static_cast<_gameResult>(result), m_nMyCardCount, m_nEnemyCardCount));
 }
 
 void SolitaireGameScene::showResultPopup(engine::RefPtr<engine::Node> popup)

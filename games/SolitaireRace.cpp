@@ -35,7 +35,8 @@ void SolitaireGameScene::networkUpdate(float /*deltaTime*/)
             removeChildByTag(kTagStandbyPannel);
         }
         unschedule(kDelayTimeOverKey);
-        scheduleOnce(kStartTimerKey, [this](float deltaTime) { startTimer(deltaTime); }, 1.0f);
+        scheduleOnce(
+            kStartTimerKey, [this](float deltaTime) { startTimer(deltaTime); }, 1.0f);
         network->popFrontMessage();
         cardDeal(false);
         setMeScore_Multi(kMultiCardCount);

@@ -43,8 +43,8 @@ bool SolitaireRules::emptyColumnTakes(const CardInfo_Solitaire& card)
     return card.m_number == kKing && CardInfo_Solitaire::isValidCard(card.m_suit, card.m_number);
 }
 
-bool SolitaireRules::columnTakes(const PosInfo_Solitaire& table, int column, const CardInfo_Solitaire& lead,
-                                 int leadColumn)
+bool SolitaireRules::columnTakes(
+    const PosInfo_Solitaire& table, int column, const CardInfo_Solitaire& lead, int leadColumn)
 {
     if (column == leadColumn) {
         return false;
@@ -104,8 +104,8 @@ bool SolitaireRules::isGameOver(const PosInfo_Solitaire& table, const std::funct
     for (int column = 0; column < PosInfo_Solitaire::kColumns; ++column) {
         const int count = columnCount(table, column);
         for (int row = 0; row + 1 < count; ++row) {
-            if (!faceUp(column, row) ||
-                table.m_CFieldCell[column][row]->m_number < table.m_CFieldCell[column][row + 1]->m_number) {
+            if (!faceUp(column, row)
+                || table.m_CFieldCell[column][row]->m_number < table.m_CFieldCell[column][row + 1]->m_number) {
                 return false;
             }
         }
@@ -115,8 +115,8 @@ bool SolitaireRules::isGameOver(const PosInfo_Solitaire& table, const std::funct
 
 bool SolitaireRules::allKingsHome(const PosInfo_Solitaire& table)
 {
-    return std::all_of(table.m_CHomeCell.begin(), table.m_CHomeCell.end(),
-                       [](const auto& pile) { return holdsCard(pile[kKing]); });
+    return std::all_of(
+        table.m_CHomeCell.begin(), table.m_CHomeCell.end(), [](const auto& pile) { return holdsCard(pile[kKing]); });
 }
 
 int SolitaireRules::cardsNotHome(const PosInfo_Solitaire& table)
@@ -133,28 +133,28 @@ int SolitaireRules::cardsNotHome(const PosInfo_Solitaire& table)
     return kCards - home;
 }
 
-std::vector<SolitaireHint> SolitaireRules::findHints(const PosInfo_Solitaire& table,
-                                                     const std::function<bool(int, int)>& faceUp)
+std::vector<SolitaireHint> SolitaireRules::findHints(
+    const PosInfo_Solitaire& table, const std::function<bool(int, int)>& faceUp)
 {
     std::vector<SolitaireHint> hints;
     const auto lastRow = [&](int column) { return columnCount(table, column) - 1; };
-    const auto addToColumns = [&](const CardInfo_Solitaire& card, _cellType fromCell, int fromX, int fromY,
-                                  bool kingMayMove) {
-        for (int target = 0; target < PosInfo_Solitaire::kColumns; ++target) {
-            if (fromCell == eCellType_FieldCell && target == fromX) {
-                continue;
-            }
-            const int last = lastRow(target);
-            if (last >= 0) {
-                // A full column has no cell left to suggest.
-                if (last + 1 < PosInfo_Solitaire::kRows && fieldTakes(*table.m_CFieldCell[target][last], card)) {
-                    hints.push_back({fromCell, fromX, fromY, eCellType_FieldCell, target, last + 1});
-                }
-            } else if (emptyColumnTakes(card) && kingMayMove) {
-                hints.push_back({fromCell, fromX, fromY, eCellType_FieldCell, target, 0});
-            }
-        }
-    };
+    const auto addToColumns
+        = [&](const CardInfo_Solitaire& card, _cellType fromCell, int fromX, int fromY, bool kingMayMove) {
+              for (int target = 0; target < PosInfo_Solitaire::kColumns; ++target) {
+                  if (fromCell == eCellType_FieldCell && target == fromX) {
+                      continue;
+                  }
+                  const int last = lastRow(target);
+                  if (last >= 0) {
+                      // A full column has no cell left to suggest.
+                      if (last + 1 < PosInfo_Solitaire::kRows && fieldTakes(*table.m_CFieldCell[target][last], card)) {
+                          hints.push_back({fromCell, fromX, fromY, eCellType_FieldCell, target, last + 1});
+                      }
+                  } else if (emptyColumnTakes(card) && kingMayMove) {
+                      hints.push_back({fromCell, fromX, fromY, eCellType_FieldCell, target, 0});
+                  }
+              }
+          };
 
     for (int column = 0; column < PosInfo_Solitaire::kColumns; ++column) {
         const int count = columnCount(table, column);
@@ -171,10 +171,9 @@ std::vector<SolitaireHint> SolitaireRules::findHints(const PosInfo_Solitaire& ta
                 const auto& pile = table.m_CHomeCell[card.m_suit];
                 if (card.m_number == kAce && !holdsCard(pile[0])) {
                     hints.push_back({eCellType_FieldCell, column, row, eCellType_HomeCell, card.m_suit, 0});
-                } else if (card.m_number > kAce && holdsCard(pile[card.m_number - 1]) &&
-                           !holdsCard(pile[card.m_number])) {
-                    hints.push_back(
-                        {eCellType_FieldCell, column, row, eCellType_HomeCell, card.m_suit, card.m_number});
+                } else if (card.m_number > kAce && holdsCard(pile[card.m_number - 1])
+                    && !holdsCard(pile[card.m_number])) {
+                    hints.push_back({eCellType_FieldCell, column, row, eCellType_HomeCell, card.m_suit, card.m_number});
                 }
             }
             // A king already at the top of its column gains nothing from an empty one.

@@ -43,8 +43,7 @@ public:
     static bool fieldTakes(const CardInfo_Solitaire& lower, const CardInfo_Solitaire& upper);
     static bool emptyColumnTakes(const CardInfo_Solitaire& card);
     // Column `column` takes `lead` by the rules alone (its own column never does).
-    static bool columnTakes(const PosInfo_Solitaire& table, int column, const CardInfo_Solitaire& lead,
-                            int leadColumn);
+    static bool columnTakes(const PosInfo_Solitaire& table, int column, const CardInfo_Solitaire& lead, int leadColumn);
     // The run from (column, row) to the column's end lies in sequence.
     static bool isOrderedRun(const PosInfo_Solitaire& table, int column, int row);
     // The card may go onto its home pile now.
@@ -59,8 +58,8 @@ public:
     static int cardsNotHome(const PosInfo_Solitaire& table);
 
     // Every hint in the order the game shows them; a face-down card ends its column's search.
-    static std::vector<SolitaireHint> findHints(const PosInfo_Solitaire& table,
-                                                const std::function<bool(int, int)>& faceUp);
+    static std::vector<SolitaireHint> findHints(
+        const PosInfo_Solitaire& table, const std::function<bool(int, int)>& faceUp);
 
     // The old rows of a column in the order the line-up item writes them back from row 0.
     static std::vector<int> lineUpOrder(const PosInfo_Solitaire& table, int column);

@@ -109,8 +109,8 @@ void SolitaireGameScene::HintButtonCallback()
         return;
     }
     clearHints();
-    const auto hints =
-        SolitaireRules::findHints(*m_pPosInfo, [this](int column, int row) { return isFaceUp(column, row); });
+    const auto hints
+        = SolitaireRules::findHints(*m_pPosInfo, [this](int column, int row) { return isFaceUp(column, row); });
     for (const SolitaireHint& hint : hints) {
         setHintCardAdd(hint.fromCell, hint.fromX, hint.fromY, hint.toCell, hint.toX, hint.toY);
     }
@@ -166,18 +166,18 @@ void SolitaireGameScene::HintCardMove()
             ghost->addChild(background);
         }
         const engine::Vec2 to = target->m_eCellType == eCellType_HomeCell
-                                    ? idxToPos(homeIndex(target->m_nCellX, 0))
-                                    : idxToPos(fieldIndex(target->m_nCellX, target->m_nCellY + static_cast<int>(i)));
+            ? idxToPos(homeIndex(target->m_nCellX, 0))
+            : idxToPos(fieldIndex(target->m_nCellX, target->m_nCellY + static_cast<int>(i)));
         engine::Sprite* ghostNode = ghost.get();
         const bool first = i == 0;
-        ghost->runAction(engine::Sequence::create(
-            {engine::DelayTime::create(kHintStep), engine::MoveTo::create(kHintStep, to),
-             engine::DelayTime::create(kHintStep), engine::CallFunc::create([this, ghostNode, first] {
-                 if (first) {
-                     HintCardMove();
-                 }
-                 imgDestroy(ghostNode);
-             })}));
+        ghost->runAction(
+            engine::Sequence::create({engine::DelayTime::create(kHintStep), engine::MoveTo::create(kHintStep, to),
+                engine::DelayTime::create(kHintStep), engine::CallFunc::create([this, ghostNode, first] {
+                    if (first) {
+                        HintCardMove();
+                    }
+                    imgDestroy(ghostNode);
+                })}));
         addChild(ghost, kZHintPicture, kTagHintPicture);
     }
 }

@@ -44,6 +44,6 @@ void CardInfo_Freecell::resetCardInfo_Freecell(const CardInfo_Freecell* other)
 
 bool CardInfo_Freecell::equals(const CardInfo_Freecell* other) const
 {
-    return other != nullptr && m_suit == other->m_suit && m_number == other->m_number &&
-           m_column == other->m_column && m_row == other->m_row;
+    return other != nullptr && m_suit == other->m_suit && m_number == other->m_number && m_column == other->m_column
+        && m_row == other->m_row;
 }

@@ -1,8 +1,7 @@
 #include "model/CardMoveInfo_Solitaire.h"
 
-engine::RefPtr<CardMoveInfo_Solitaire> CardMoveInfo_Solitaire::createWithCardMoveInfo(const CardInfo_Solitaire* card,
-                                                                                     int x, int y, bool front,
-                                                                                     _cellType cell)
+engine::RefPtr<CardMoveInfo_Solitaire> CardMoveInfo_Solitaire::createWithCardMoveInfo(
+    const CardInfo_Solitaire* card, int x, int y, bool front, _cellType cell)
 {
     engine::RefPtr<CardMoveInfo_Solitaire> record(new CardMoveInfo_Solitaire());
     if (card != nullptr) {

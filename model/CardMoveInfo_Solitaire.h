@@ -7,8 +7,8 @@
 class CardMoveInfo_Solitaire : public engine::Ref {
 public:
     // Copies suit and number of `card` (a null or empty card gives an empty record).
-    static engine::RefPtr<CardMoveInfo_Solitaire> createWithCardMoveInfo(const CardInfo_Solitaire* card, int x, int y,
-                                                                         bool front, _cellType cell);
+    static engine::RefPtr<CardMoveInfo_Solitaire> createWithCardMoveInfo(
+        const CardInfo_Solitaire* card, int x, int y, bool front, _cellType cell);
 
     int m_suit = -1;
     int m_number = -1;

@@ -8,8 +8,8 @@ class CardMoveInfo_Spider : public engine::Ref {
 public:
     static engine::RefPtr<CardMoveInfo_Spider> create();
     // Keeps copies of the card and the position; a null position is "none".
-    static engine::RefPtr<CardMoveInfo_Spider> createWithCardMoveInfo(const CardInfo_Spider* card,
-                                                                      const PosData* position, bool open);
+    static engine::RefPtr<CardMoveInfo_Spider> createWithCardMoveInfo(
+        const CardInfo_Spider* card, const PosData* position, bool open);
 
     engine::RefPtr<CardInfo_Spider> m_pCard;
     engine::RefPtr<PosData> m_pPos;

@@ -25,8 +25,8 @@ void CardRowInfo::insertCardInfo(const engine::RefPtr<CardInfo_Spider>& card, in
 
 void CardRowInfo::removeCardInfo(const CardInfo_Spider* card)
 {
-    const auto found = std::find_if(m_pCards.begin(), m_pCards.end(),
-                                    [card](const auto& held) { return held->isEqualCardInfo(card); });
+    const auto found = std::find_if(
+        m_pCards.begin(), m_pCards.end(), [card](const auto& held) { return held->isEqualCardInfo(card); });
     if (found != m_pCards.end()) {
         m_pCards.erase(found);
     }

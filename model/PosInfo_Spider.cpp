@@ -77,8 +77,8 @@ bool PosInfo_Spider::isDeckIntact() const
     std::bitset<CardInfo_Spider::kCardCount> seen;
     const auto takeRow = [&seen](const CardRowInfo& row) {
         for (const auto& card : row.m_pCards) {
-            if (card == nullptr || !CardInfo_Spider::isValidCard(card->m_cardId, card->m_suit, card->m_number) ||
-                seen.test(static_cast<std::size_t>(card->m_cardId))) {
+            if (card == nullptr || !CardInfo_Spider::isValidCard(card->m_cardId, card->m_suit, card->m_number)
+                || seen.test(static_cast<std::size_t>(card->m_cardId))) {
                 return false;
             }
             seen.set(static_cast<std::size_t>(card->m_cardId));

@@ -4,15 +4,15 @@
 #include "persist/FreecellSaveFormat.h"
 #include "persist/SaveFiles.h"
 
-void hGameControl::gameDataSave_Freecell(const FreecellGrid& grid, const UndoStack* undoStack, int time, int move,
-                                         int undo)
+void hGameControl::gameDataSave_Freecell(
+    const FreecellGrid& grid, const UndoStack* undoStack, int time, int move, int undo)
 {
     // Copied first: the caller may pass this object's own undo list.
     const UndoStack stack = undoStack != nullptr ? *undoStack : UndoStack{};
     const engine::PlistDictionary dictionary = persist::encodeFreecellSave(grid, stack, {time, move, undo});
     m_freecellCardPos = grid;
-    m_pFreecellUndo.assign(stack.begin(),
-                           stack.begin() + static_cast<std::ptrdiff_t>(persist::freecellUndoEntriesTaken(stack)));
+    m_pFreecellUndo.assign(
+        stack.begin(), stack.begin() + static_cast<std::ptrdiff_t>(persist::freecellUndoEntriesTaken(stack)));
     m_savedTime_Freecell = time;
     m_savedMove_Freecell = move;
     m_savedUndo_Freecell = undo;

@@ -47,8 +47,8 @@ std::size_t freecellUndoEntriesTaken(const UndoStack& undo)
     return static_cast<std::size_t>(firstNull - undo.begin());
 }
 
-engine::PlistDictionary encodeFreecellSave(const FreecellGrid& grid, const UndoStack& undo,
-                                           const FreecellCounters& counters)
+engine::PlistDictionary encodeFreecellSave(
+    const FreecellGrid& grid, const UndoStack& undo, const FreecellCounters& counters)
 {
     engine::PlistDictionary dictionary;
     for (int column = 0; column < kFreecellColumns; ++column) {

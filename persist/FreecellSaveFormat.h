@@ -20,8 +20,8 @@ struct FreecellCounters {
 };
 
 // The entries are taken until the end of the stack or its first null entry.
-engine::PlistDictionary encodeFreecellSave(const FreecellGrid& grid, const UndoStack& undo,
-                                           const FreecellCounters& counters);
+engine::PlistDictionary encodeFreecellSave(
+    const FreecellGrid& grid, const UndoStack& undo, const FreecellCounters& counters);
 // How many undo entries encodeFreecellSave takes from a stack.
 std::size_t freecellUndoEntriesTaken(const UndoStack& undo);
 

@@ -27,14 +27,14 @@ const char* positionFileName(_saveGameDataKind kind)
 
 bool isSolitairePositionKind(_saveGameDataKind kind)
 {
-    return kind == eSaveKind_RetryClassicMode_Solitaire || kind == eSaveKind_RetryStageMode_Solitaire ||
-           kind == eSaveKind_NowClassicMode_Solitaire;
+    return kind == eSaveKind_RetryClassicMode_Solitaire || kind == eSaveKind_RetryStageMode_Solitaire
+        || kind == eSaveKind_NowClassicMode_Solitaire;
 }
 
 bool isSpiderPositionKind(_saveGameDataKind kind)
 {
-    return kind == eSaveKind_NowClassicMode_Spider || kind == eSaveKind_RetryClassicMode_Spider ||
-           kind == eSaveKind_RetryStageMode_Spider;
+    return kind == eSaveKind_NowClassicMode_Spider || kind == eSaveKind_RetryClassicMode_Spider
+        || kind == eSaveKind_RetryStageMode_Spider;
 }
 
 std::string stageResultFileName(int game)
@@ -73,8 +73,8 @@ bool holdsKeys(const std::string& path)
     return dictionary && !dictionary->empty();
 }
 
-std::optional<UndoStack> readUndoFile(const std::string& path,
-                                      std::optional<UndoStack> (*decode)(const engine::PlistDictionary&))
+std::optional<UndoStack> readUndoFile(
+    const std::string& path, std::optional<UndoStack> (*decode)(const engine::PlistDictionary&))
 {
     const auto dictionary = readDictionaryFile(path);
     if (!dictionary) {

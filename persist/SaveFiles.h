@@ -34,8 +34,8 @@ void keepAside(const std::string& path);
 bool holdsKeys(const std::string& path);
 // An undo file read with the game's decoder: nullopt when it is missing or does not read, and a
 // file whose records fail the decoder is kept aside.
-std::optional<UndoStack> readUndoFile(const std::string& path,
-                                      std::optional<UndoStack> (*decode)(const engine::PlistDictionary&));
+std::optional<UndoStack> readUndoFile(
+    const std::string& path, std::optional<UndoStack> (*decode)(const engine::PlistDictionary&));
 // Clearing is not deleting: a file that exists and reads becomes an empty dictionary.
 void clearDictionaryFile(const std::string& path);
 

@@ -66,8 +66,8 @@ std::string settingsKey(_saveGameDataKind kind, int spiderLevel)
             return {};
         }
         const char* format = kind == eSaveKind_ClassicBestScore ? "eSaveKind_ClassicBestScore%d"
-                             : kind == eSaveKind_ClassicBestTime ? "eSaveKind_ClassicBestTime%d"
-                                                                 : "eSaveKind_ClassicBestMove%d";
+            : kind == eSaveKind_ClassicBestTime                 ? "eSaveKind_ClassicBestTime%d"
+                                                                : "eSaveKind_ClassicBestMove%d";
         return keyName(format, spiderLevel);
     }
     case eSaveKind_SaveDay:
@@ -117,8 +117,8 @@ engine::PlistDictionary encodeSettings(const SettingsValues& values)
     engine::PlistDictionary dictionary;
     for (int level = 1; level <= 3; ++level) {
         for (const auto kind : {eSaveKind_ClassicBestScore, eSaveKind_ClassicBestTime, eSaveKind_ClassicBestMove}) {
-            dictionary[settingsKey(kind, level)] =
-                std::to_string((values.*spiderRecord(kind))[static_cast<std::size_t>(level - 1)]);
+            dictionary[settingsKey(kind, level)]
+                = std::to_string((values.*spiderRecord(kind))[static_cast<std::size_t>(level - 1)]);
         }
     }
     for (const auto& entry : kFlagKeys) {

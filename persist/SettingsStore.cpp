@@ -98,8 +98,8 @@ void hGameControl::etcGameData_Save(_saveGameDataKind kind, int value, int spide
             break;
         }
         auto& records = kind == eSaveKind_ClassicBestScore ? m_spiderBestScore
-                        : kind == eSaveKind_ClassicBestTime ? m_spiderBestTime
-                                                            : m_spiderBestMove;
+            : kind == eSaveKind_ClassicBestTime            ? m_spiderBestTime
+                                                           : m_spiderBestMove;
         records[static_cast<std::size_t>(spiderLevel - 1)] = value;
         dictionary[key] = text;
         break;

@@ -16,7 +16,7 @@ std::string cardText(const CardInfo_Solitaire& card)
 }
 
 void writeDeck(engine::PlistDictionary& dictionary, const char* format,
-               const std::vector<engine::RefPtr<CardInfo_Solitaire>>& deck)
+    const std::vector<engine::RefPtr<CardInfo_Solitaire>>& deck)
 {
     const std::size_t count = std::min<std::size_t>(deck.size(), kSolitaireDeckCap);
     for (std::size_t index = 0; index < count; ++index) {
@@ -25,7 +25,7 @@ void writeDeck(engine::PlistDictionary& dictionary, const char* format,
 }
 
 void readDeck(const engine::PlistDictionary& dictionary, const char* format,
-              std::vector<engine::RefPtr<CardInfo_Solitaire>>& deck)
+    std::vector<engine::RefPtr<CardInfo_Solitaire>>& deck)
 {
     for (int index = 0; index < kSolitaireDeckCap; ++index) {
         const auto values = readIntList(dictionary, keyName(format, index));
@@ -71,16 +71,15 @@ engine::RefPtr<CardMoveInfo_Solitaire> moveRecord(const std::vector<int>& values
         return nullptr;
     }
     const auto card = CardInfo_Solitaire::createWithCardInfo(intAt(values, 0), intAt(values, 1));
-    auto record = CardMoveInfo_Solitaire::createWithCardMoveInfo(card.get(), intAt(values, 2), intAt(values, 3),
-                                                                 intAt(values, 4) != 0,
-                                                                 static_cast<_cellType>(cellType));
+    auto record = CardMoveInfo_Solitaire::createWithCardMoveInfo(
+        card.get(), intAt(values, 2), intAt(values, 3), intAt(values, 4) != 0, static_cast<_cellType>(cellType));
     return isValidMoveRecord(*record) ? record : nullptr;
 }
 
 std::string moveText(const CardMoveInfo_Solitaire& record)
 {
     return formatIntList({record.m_suit, record.m_number, record.m_nCellX, record.m_nCellY, record.m_bOpen ? 1 : 0,
-                          static_cast<int>(record.m_eCellType)});
+        static_cast<int>(record.m_eCellType)});
 }
 
 } // namespace
@@ -104,7 +103,7 @@ engine::PlistDictionary encodeSolitaireTable(const PosInfo_Solitaire& table)
 }
 
 void addSolitaireFaces(engine::PlistDictionary& dictionary, const PosInfo_Solitaire& table,
-                       const std::function<bool(const CardInfo_Solitaire&)>& showsFace)
+    const std::function<bool(const CardInfo_Solitaire&)>& showsFace)
 {
     if (!showsFace) {
         return;
@@ -174,9 +173,8 @@ engine::PlistDictionary encodeSolitaireUndo(const UndoStack& stack)
 
 std::optional<UndoStack> decodeSolitaireUndo(const engine::PlistDictionary& dictionary)
 {
-    return decodeUndoStack(dictionary, [](const std::vector<int>& values) -> engine::RefPtr<engine::Ref> {
-        return moveRecord(values);
-    });
+    return decodeUndoStack(
+        dictionary, [](const std::vector<int>& values) -> engine::RefPtr<engine::Ref> { return moveRecord(values); });
 }
 
 } // namespace persist

@@ -25,7 +25,7 @@ struct SolitaireCounters {
 engine::PlistDictionary encodeSolitaireTable(const PosInfo_Solitaire& table);
 // The game in progress adds the face of each field card and the three counters.
 void addSolitaireFaces(engine::PlistDictionary& dictionary, const PosInfo_Solitaire& table,
-                       const std::function<bool(const CardInfo_Solitaire&)>& showsFace);
+    const std::function<bool(const CardInfo_Solitaire&)>& showsFace);
 void addSolitaireCounters(engine::PlistDictionary& dictionary, const SolitaireCounters& counters);
 
 struct DecodedSolitaireTable {

@@ -4,8 +4,8 @@
 #include "persist/SaveFiles.h"
 #include "persist/SolitaireSaveFormat.h"
 
-void hGameControl::savePosInfo_Solitaire(_saveGameDataKind kind, PosInfo_Solitaire* table, int time, int move,
-                                         int undo, const FaceQuery& showsFace)
+void hGameControl::savePosInfo_Solitaire(
+    _saveGameDataKind kind, PosInfo_Solitaire* table, int time, int move, int undo, const FaceQuery& showsFace)
 {
     m_savedTime_Solitaire = time;
     m_savedMove_Solitaire = move;

@@ -32,15 +32,16 @@ void readRow(const engine::PlistDictionary& dictionary, const char* format, int 
             return;
         }
         const bool open = intAt(*values, 3) != 0;
-        const auto card = CardInfo_Spider::createWithCardInfo(intAt(*values, 0), intAt(*values, 1), intAt(*values, 2), open);
+        const auto card
+            = CardInfo_Spider::createWithCardInfo(intAt(*values, 0), intAt(*values, 1), intAt(*values, 2), open);
         cards.addCardInfo(card.get());
     }
 }
 
 bool isKnownPositionKind(int kind)
 {
-    return kind == ePosData_None || kind == ePosData_Deck || kind == ePosData_Field || kind == ePosData_Home ||
-           kind == ePosData_ItemSort;
+    return kind == ePosData_None || kind == ePosData_Deck || kind == ePosData_Field || kind == ePosData_Home
+        || kind == ePosData_ItemSort;
 }
 
 bool isValidPosition(int kind, int row, int index)
@@ -73,8 +74,8 @@ engine::RefPtr<CardMoveInfo_Spider> moveRecord(const std::vector<int>& values)
     const int row = intAt(values, 5);
     const int index = intAt(values, 6);
     // The marker after a completed run carries no card, and its place is never used.
-    const bool placeUnused = emptyCard && row >= -1 && row < CardInfo_Spider::kCardCount && index >= -1 &&
-                             index < CardInfo_Spider::kCardCount;
+    const bool placeUnused = emptyCard && row >= -1 && row < CardInfo_Spider::kCardCount && index >= -1
+        && index < CardInfo_Spider::kCardCount;
     if (!isValidPosition(kind, row, index) && !(placeUnused && isKnownPositionKind(kind))) {
         return nullptr;
     }
@@ -89,7 +90,7 @@ std::string moveText(const CardMoveInfo_Spider& record)
     const PosData& position = *record.m_pPos;
     const int open = record.m_bOpen ? 1 : 0;
     return formatIntList({card.m_cardId, card.m_suit, card.m_number, open, static_cast<int>(position.m_posKind),
-                          position.m_row, position.m_index, open});
+        position.m_row, position.m_index, open});
 }
 
 } // namespace
@@ -127,7 +128,8 @@ DecodedSpiderTable decodeSpiderTable(const engine::PlistDictionary& dictionary)
         readRow(dictionary, "m_aHomeCell[%d][%d]", row, kHomePlaces, *table.m_aHomeCell[static_cast<std::size_t>(row)]);
     }
     for (int row = 0; row < PosInfo_Spider::kStockRows; ++row) {
-        readRow(dictionary, "m_aDeckCell[%d][%d]", row, kStockPlaces, *table.m_aDeckCell[static_cast<std::size_t>(row)]);
+        readRow(
+            dictionary, "m_aDeckCell[%d][%d]", row, kStockPlaces, *table.m_aDeckCell[static_cast<std::size_t>(row)]);
     }
     const auto score = readInt(dictionary, "score");
     const auto time = readInt(dictionary, "time");
@@ -152,9 +154,8 @@ engine::PlistDictionary encodeSpiderUndo(const UndoStack& stack)
 
 std::optional<UndoStack> decodeSpiderUndo(const engine::PlistDictionary& dictionary)
 {
-    return decodeUndoStack(dictionary, [](const std::vector<int>& values) -> engine::RefPtr<engine::Ref> {
-        return moveRecord(values);
-    });
+    return decodeUndoStack(
+        dictionary, [](const std::vector<int>& values) -> engine::RefPtr<engine::Ref> { return moveRecord(values); });
 }
 
 } // namespace persist

@@ -13,8 +13,8 @@ bool isRetryKind(_saveGameDataKind kind)
 
 } // namespace
 
-void hGameControl::savePosInfo_Spider(_saveGameDataKind kind, PosInfo_Spider* table, int time, int move, int score,
-                                      int level)
+void hGameControl::savePosInfo_Spider(
+    _saveGameDataKind kind, PosInfo_Spider* table, int time, int move, int score, int level)
 {
     auto* copy = spiderCopy(kind);
     if (table == nullptr || copy == nullptr) {

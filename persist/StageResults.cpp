@@ -101,8 +101,8 @@ void hGameControl::saveStageResult(_cardGameKind kind, int index, int stars, int
 
     const auto results = resultsOf(list);
     m_totalStars[kind] = persist::starTotal(results);
-    const int allStars = m_totalStars[eCardGame_Freecell] + m_totalStars[eCardGame_Solitaire] +
-                         m_totalStars[eCardGame_Spider];
+    const int allStars
+        = m_totalStars[eCardGame_Freecell] + m_totalStars[eCardGame_Solitaire] + m_totalStars[eCardGame_Spider];
     auto* network = hNetworkMessage::SharedInstance();
     network->setAchievementRecode(0, allStars);
     network->setLeaderBoardRecode(1, allStars);

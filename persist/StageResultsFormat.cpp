@@ -32,8 +32,8 @@ engine::PlistDictionary encodeStageResults(const std::vector<StageResult>& resul
 {
     engine::PlistDictionary dictionary;
     for (std::size_t index = 0; index < results.size(); ++index) {
-        dictionary[keyName("stage[%d]", static_cast<int>(index))] =
-            formatIntList({results[index].stars, results[index].time});
+        dictionary[keyName("stage[%d]", static_cast<int>(index))]
+            = formatIntList({results[index].stars, results[index].time});
     }
     dictionary["resultGameCount"] = std::to_string(results.size());
     return dictionary;

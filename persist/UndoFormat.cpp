@@ -53,8 +53,8 @@ engine::PlistDictionary encodeUndoStack(const UndoStack& stack, const UndoRecord
             for (const auto& [indexText, index] : textOrder(records.size())) {
                 auto& texts = records[static_cast<std::size_t>(index)];
                 // Each text is used once: the A family takes the first, the B family the second.
-                dictionary.emplace_hint(dictionary.end(), keyName(family, entry, index),
-                                        std::move(familyA ? texts.first : texts.second));
+                dictionary.emplace_hint(
+                    dictionary.end(), keyName(family, entry, index), std::move(familyA ? texts.first : texts.second));
             }
         }
     }

@@ -37,7 +37,9 @@ engine::RefPtr<StageCardLayer> StageCardLayer::createWithStageInfo(int stageNumb
     }
     const auto& results = control->m_stageResults[game];
     const int cleared = static_cast<int>(results.size());
-    const int stars = stageNumber >= 1 && stageNumber <= cleared ? results[static_cast<std::size_t>(stageNumber - 1)]->m_starCount : 0;
+    const int stars = stageNumber >= 1 && stageNumber <= cleared
+        ? results[static_cast<std::size_t>(stageNumber - 1)]->m_starCount
+        : 0;
     return createWithStageInfo(stageNumber, cleared, stars);
 }
 
@@ -55,7 +57,7 @@ bool StageCardLayer::initWihtStarNumber(int number, int cleared, int stars)
     stageNumber = number;
     m_state = stageCardState(number, cleared);
     const char* picture = m_state == StageCardState::Locked ? "stageselect/stageselect_img_lock.webp"
-                          : m_state == StageCardState::Next ? "stageselect/stageselect_img_nextlevel.webp"
+        : m_state == StageCardState::Next                   ? "stageselect/stageselect_img_nextlevel.webp"
                                                             : "stageselect/stageselect_img_clearlevel.webp";
     auto normal = engine::Sprite::create(picture);
     auto pressed = engine::Sprite::create(picture);
@@ -76,7 +78,8 @@ bool StageCardLayer::initWihtStarNumber(int number, int cleared, int stars)
         cardItem->setEnabled(false);
     } else {
         cardItem->setUserData(number);
-        if (auto label = engine::LabelAtlas::create(std::to_string(number), "global/global_text_whitenum.webp", 24, 28, '0')) {
+        if (auto label
+            = engine::LabelAtlas::create(std::to_string(number), "global/global_text_whitenum.webp", 24, 28, '0')) {
             label->setAnchorPoint({0.5f, 0.5f});
             label->setPosition(0, 0);
             addChild(label, 1);

@@ -18,9 +18,9 @@ float stageCardX(int row, int indexInRow, float screenWidth);
 bool isStageTap(engine::Vec2 touchStart, engine::Vec2 touchEnd);
 
 struct StageTimes {
-    int limit = 0;     // L
+    int limit = 0; // L
     int threeStar = 0; // T3: star 3 stays while at least this much time remains
-    int twoStar = 0;   // T2
+    int twoStar = 0; // T2
 };
 
 // The stage timer's gauge in whole percent of the remaining time; -1 once the limit has passed.

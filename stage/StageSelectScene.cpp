@@ -30,14 +30,15 @@ GameLook lookOf(_cardGameKind game)
     case eCardGame_Spider:
         return {"global/global_bg_spider.webp", "stageselect/stageselect_text_spider.webp", eNowPlay_SpiderMenu};
     default:
-        return {"global/global_bg_solitaire.webp", "stageselect/stageselect_text_solitaire.webp", eNowPlay_SolitaireMenu};
+        return {
+            "global/global_bg_solitaire.webp", "stageselect/stageselect_text_solitaire.webp", eNowPlay_SolitaireMenu};
     }
 }
 
 bool isStageSelectState(int playState)
 {
-    return playState == eNowPlay_SolitaireStageSelect || playState == eNowPlay_FreecellStageSelect ||
-           playState == eNowPlay_SpiderStageSelect;
+    return playState == eNowPlay_SolitaireStageSelect || playState == eNowPlay_FreecellStageSelect
+        || playState == eNowPlay_SpiderStageSelect;
 }
 
 std::string fourDigits(int value)
@@ -89,7 +90,8 @@ StageSelectScene::StageSelectScene()
 
     const int cleared = [] {
         const _cardGameKind game = hGameControl::getGameKind();
-        return game == eCardGame_None ? 0 : static_cast<int>(hGameControl::shareInstance()->m_stageResults[game].size());
+        return game == eCardGame_None ? 0
+                                      : static_cast<int>(hGameControl::shareInstance()->m_stageResults[game].size());
     }();
     startRow = stageSelectStartRow(cleared, stageCount());
 
@@ -118,8 +120,8 @@ void StageSelectScene::addTopBar()
         bar->setPosition(0.5f * screen.width, screen.height - 105);
         addChild(bar, 3);
     }
-    auto back = engine::MenuItemSprite::createButton("global/global_btn_back.webp",
-                                                     [this](engine::MenuItem* item) { MenuCallback(item); });
+    auto back = engine::MenuItemSprite::createButton(
+        "global/global_btn_back.webp", [this](engine::MenuItem* item) { MenuCallback(item); });
     if (back) {
         back->setUserData(0);
         auto menu = engine::Menu::createWithItems({back});
@@ -151,7 +153,8 @@ void StageSelectScene::addTopBar()
     const int possible = 3 * stageCount();
     const std::pair<int, float> numbers[] = {{earned, slashAt.x - 25}, {possible, slashAt.x + 25}};
     for (const auto& [value, x] : numbers) {
-        if (auto label = engine::LabelAtlas::create(fourDigits(value), "global/global_text_whitenum.webp", 24, 28, '0')) {
+        if (auto label
+            = engine::LabelAtlas::create(fourDigits(value), "global/global_text_whitenum.webp", 24, 28, '0')) {
             label->setAnchorPoint({0.5f, 0.5f});
             label->setScale(0.45f);
             label->setPosition(x, slashAt.y);

@@ -7,10 +7,10 @@
 
 namespace {
 constexpr const char* kCheckStarKey = "StageTimePannelLayer::checkStar";
-constexpr const char* kUnlitPictures[3] = {"game/game_img_disstar1.webp", "game/game_img_disstar2.webp",
-                                           "game/game_img_disstar3.webp"};
-constexpr const char* kLitPictures[3] = {"game/game_img_enstar1.webp", "game/game_img_enstar2.webp",
-                                         "game/game_img_enstar3.webp"};
+constexpr const char* kUnlitPictures[3]
+    = {"game/game_img_disstar1.webp", "game/game_img_disstar2.webp", "game/game_img_disstar3.webp"};
+constexpr const char* kLitPictures[3]
+    = {"game/game_img_enstar1.webp", "game/game_img_enstar2.webp", "game/game_img_enstar3.webp"};
 
 bool isIdle(const engine::Node* star)
 {
@@ -26,7 +26,8 @@ engine::RefPtr<StageTimePannelLayer> StageTimePannelLayer::create(TimesSource so
     return engine::RefPtr<StageTimePannelLayer>(new StageTimePannelLayer(std::move(source)));
 }
 
-StageTimePannelLayer::StageTimePannelLayer(TimesSource source) : m_timesSource(std::move(source))
+StageTimePannelLayer::StageTimePannelLayer(TimesSource source)
+    : m_timesSource(std::move(source))
 {
     if (auto background = engine::Sprite::create("game/game_img_gaugebg.webp")) {
         m_backgroundWidth = background->getContentSize().width;
@@ -58,7 +59,7 @@ void StageTimePannelLayer::initData()
     threeStarRate = limitTime > 0 ? static_cast<float>(threeStarTime) / static_cast<float>(limitTime) : 0.0f;
     const float halfWidth = m_backgroundWidth / 2;
     starPos = {engine::Vec2(-halfWidth, 7), engine::Vec2(-halfWidth + m_backgroundWidth * twoStarRate, 7),
-               engine::Vec2(-halfWidth + m_backgroundWidth * threeStarRate, 7)};
+        engine::Vec2(-halfWidth + m_backgroundWidth * threeStarRate, 7)};
     for (int star = 0; star < 3; ++star) {
         if (auto unlit = engine::Sprite::create(kUnlitPictures[star])) {
             unlit->setPosition(starPos[static_cast<std::size_t>(star)]);
@@ -99,8 +100,8 @@ void StageTimePannelLayer::runGauge(float seconds, float toPercentage)
     // A new step replaces one still under way, so two animations never fight over the bar.
     timeGauge->stopAllActions();
     const float from = std::trunc(timeGauge->getPercentage());
-    timeGauge->runAction(engine::Sequence::create(
-        {engine::ProgressFromTo::create(seconds, from, toPercentage), engine::CallFunc::create([this] { removeCheckTimer(); })}));
+    timeGauge->runAction(engine::Sequence::create({engine::ProgressFromTo::create(seconds, from, toPercentage),
+        engine::CallFunc::create([this] { removeCheckTimer(); })}));
     schedule(kCheckStarKey, [this](float deltaTime) { checkStar(deltaTime); });
 }
 

@@ -5,8 +5,8 @@
 namespace engine::headless {
 
 HeadlessBackend::HeadlessBackend(std::shared_ptr<RecordingJavaBridge> calls)
-    : m_calls(calls ? std::move(calls) : std::make_shared<RecordingJavaBridge>()),
-      m_sounds(std::make_shared<RecordingAudioEngine>())
+    : m_calls(calls ? std::move(calls) : std::make_shared<RecordingJavaBridge>())
+    , m_sounds(std::make_shared<RecordingAudioEngine>())
 {
     setJavaBridge(m_calls);
     setAudioEngine(m_sounds);

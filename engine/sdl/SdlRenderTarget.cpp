@@ -236,8 +236,7 @@ void SdlRenderTarget::drawTriangles(
                 SDL_SetTextureColorMod(sdlTexture, color.r, color.g, color.b);
                 SDL_SetTextureAlphaMod(sdlTexture, color.a);
                 // A full-screen background copies four times faster unblended.
-                SDL_SetTextureBlendMode(
-                    sdlTexture, opaqueTexture && color.a == 255 ? SDL_BLENDMODE_NONE : blend);
+                SDL_SetTextureBlendMode(sdlTexture, opaqueTexture && color.a == 255 ? SDL_BLENDMODE_NONE : blend);
                 SDL_RenderCopyF(m_renderer, sdlTexture, &rectangle->source, &rectangle->destination);
             }
             return;

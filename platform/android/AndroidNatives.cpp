@@ -81,9 +81,8 @@ JNIEXPORT void JNICALL Java_com_velquon_zentaro_Zentaro_doneGooPlayMessage(JNIEn
     if (bytes.empty()) {
         return;
     }
-    postToGame([bytes = std::move(bytes)](hNetworkMessage& network) {
-        network.RiceiveGooglePlayMsg(bytes.data(), bytes.size());
-    });
+    postToGame([bytes = std::move(bytes)](
+                   hNetworkMessage& network) { network.RiceiveGooglePlayMsg(bytes.data(), bytes.size()); });
 }
 
 JNIEXPORT void JNICALL Java_com_velquon_zentaro_Zentaro_doneGooPlayEnemyName(JNIEnv* env, jobject, jstring name)
@@ -110,8 +109,8 @@ JNIEXPORT void JNICALL Java_com_velquon_zentaro_Zentaro_doneGooPlayNation(JNIEnv
     postToGame([text = stringFromJava(env, nation)](hNetworkMessage& network) { network.setMeNation(text); });
 }
 
-JNIEXPORT void JNICALL Java_com_velquon_zentaro_Zentaro_nativeInit(JNIEnv* env, jobject, jstring writablePath,
-                                                                   jstring assetPath)
+JNIEXPORT void JNICALL Java_com_velquon_zentaro_Zentaro_nativeInit(
+    JNIEnv* env, jobject, jstring writablePath, jstring assetPath)
 {
     // A recreated activity finds the engine already running and keeps it.
     if (g_launched) {
@@ -158,8 +157,7 @@ JNIEXPORT void JNICALL Java_com_velquon_zentaro_Zentaro_nativeTouchUp(JNIEnv*, j
     injectTouch(engine::TouchPhase::Ended, id, x, y);
 }
 
-JNIEXPORT void JNICALL Java_com_velquon_zentaro_Zentaro_nativeTouchCancel(JNIEnv*, jobject, jint id, jfloat x,
-                                                                          jfloat y)
+JNIEXPORT void JNICALL Java_com_velquon_zentaro_Zentaro_nativeTouchCancel(JNIEnv*, jobject, jint id, jfloat x, jfloat y)
 {
     injectTouch(engine::TouchPhase::Cancelled, id, x, y);
 }

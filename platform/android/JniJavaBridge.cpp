@@ -55,7 +55,8 @@ thread_local AttachedThread t_attachedThread;
 
 } // namespace
 
-JniJavaBridge::JniJavaBridge(JavaVM* vm, std::string preloadedPath, jclass preloadedClass) : m_vm(vm)
+JniJavaBridge::JniJavaBridge(JavaVM* vm, std::string preloadedPath, jclass preloadedClass)
+    : m_vm(vm)
 {
     if (preloadedClass != nullptr) {
         m_classes.emplace(std::move(preloadedPath), preloadedClass);

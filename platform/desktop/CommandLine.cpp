@@ -5,8 +5,7 @@
 
 namespace {
 
-template <typename Number>
-std::optional<Number> parseNumber(std::string_view text)
+template <typename Number> std::optional<Number> parseNumber(std::string_view text)
 {
     Number value{};
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
@@ -57,17 +56,18 @@ ParseResult parseCommandLine(int argc, const char* const* argv)
             line.desktopServices = true;
         } else if (argument == "--help" || argument == "-h") {
             line.showHelp = true;
-        } else if (argument == "--script" || argument == "--writable" || argument == "--assets" || argument == "--cloud" ||
-                   argument == "--screenshot-at-exit") {
+        } else if (argument == "--script" || argument == "--writable" || argument == "--assets" || argument == "--cloud"
+            || argument == "--screenshot-at-exit") {
             const auto text = value();
             if (!text || text->empty()) {
                 return missing();
             }
-            (argument == "--script"     ? line.scriptPath
-             : argument == "--writable" ? line.writablePath
-             : argument == "--assets"   ? line.assetsPath
-             : argument == "--cloud"    ? line.cloudPath
-                                        : line.screenshotAtExit) = std::string(*text);
+            (argument == "--script"            ? line.scriptPath
+                    : argument == "--writable" ? line.writablePath
+                    : argument == "--assets"   ? line.assetsPath
+                    : argument == "--cloud"    ? line.cloudPath
+                                               : line.screenshotAtExit)
+                = std::string(*text);
         } else if (argument == "--seed") {
             const auto text = value();
             const auto seed = text ? parseNumber<std::uint32_t>(*text) : std::nullopt;

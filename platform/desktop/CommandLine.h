@@ -6,16 +6,16 @@
 
 struct CommandLine {
     bool headless = false;
-    std::string scriptPath;   // "-" reads commands from standard input
+    std::string scriptPath; // "-" reads commands from standard input
     std::string writablePath; // empty: $XDG_DATA_HOME/orvanta/
-    std::string assetsPath;   // empty: next to the binary, the install prefix, the source tree
+    std::string assetsPath; // empty: next to the binary, the install prefix, the source tree
     std::optional<std::uint32_t> seed;
     std::optional<int> language;
     std::string cloudPath;
     bool analyticsLog = false;
     bool desktopServices = false; // headless: answer bridge calls as the desktop does
-    float windowScale = 0;        // 0: fit the screen
-    int frameLimit = 0;           // window: quit after this many frames (tests)
+    float windowScale = 0; // 0: fit the screen
+    int frameLimit = 0; // window: quit after this many frames (tests)
     std::string screenshotAtExit; // window: a PNG of the last frame (tests)
     bool showHelp = false;
 };

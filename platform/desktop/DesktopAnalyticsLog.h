@@ -8,7 +8,10 @@ public:
     static constexpr const char* kFileName = "analytics.log";
 
     // An empty path turns the log off.
-    explicit DesktopAnalyticsLog(std::string logPath) : m_path(std::move(logPath)) {}
+    explicit DesktopAnalyticsLog(std::string logPath)
+        : m_path(std::move(logPath))
+    {
+    }
 
     bool isEnabled() const { return !m_path.empty(); }
     void screen(const std::string& screenName) const;

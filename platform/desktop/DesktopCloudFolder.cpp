@@ -21,8 +21,8 @@ std::string withTrailingSlash(std::string folder)
 } // namespace
 
 DesktopCloudFolder::DesktopCloudFolder(std::string writableFolder, std::string cloudFolder)
-    : m_writableFolder(withTrailingSlash(std::move(writableFolder))),
-      m_cloudFolder(withTrailingSlash(std::move(cloudFolder)))
+    : m_writableFolder(withTrailingSlash(std::move(writableFolder)))
+    , m_cloudFolder(withTrailingSlash(std::move(cloudFolder)))
 {
 }
 
@@ -52,7 +52,7 @@ bool DesktopCloudFolder::isAcceptedName(const std::string& savedGameName)
     }
     for (char c : savedGameName) {
         const bool accepted = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_'
-                              || c == '-' || c == '.';
+            || c == '-' || c == '.';
         if (!accepted) {
             return false;
         }

@@ -3,12 +3,12 @@
 #include <memory>
 
 #include "app/AppDelegate.h"
+#include "engine/Audio.h"
 #include "engine/Files.h"
 #include "engine/JavaBridge.h"
-#include "engine/Audio.h"
 #include "engine/sdl/DesktopWindow.h"
-#include "engine/sdl/SdlAudioEngine.h"
 #include "engine/sdl/Screenshot.h"
+#include "engine/sdl/SdlAudioEngine.h"
 #include "platform/desktop/DesktopServices.h"
 
 int runDesktopGame(const CommandLine& line)

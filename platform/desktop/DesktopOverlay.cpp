@@ -38,8 +38,7 @@ engine::RefPtr<engine::Node> makePanel(engine::Size size, std::uint8_t opacity)
 }
 
 engine::RefPtr<engine::Label> makeLabel(const std::string& text, float size, engine::Color3B color,
-                                        engine::TextAlignment alignment = engine::TextAlignment::Center,
-                                        float width = 0)
+    engine::TextAlignment alignment = engine::TextAlignment::Center, float width = 0)
 {
     auto label = engine::Label::createWithSystemFont(text, kFont, size, {width, 0}, alignment);
     label->setColor(color);
@@ -93,20 +92,21 @@ void DesktopOverlay::showAchievements(const DesktopProfile& profile)
 {
     std::vector<std::pair<std::string, std::string>> rows;
     for (int achievement = 0; achievement < DesktopProfile::kAchievementCount; ++achievement) {
-        rows.emplace_back(DesktopProfile::achievementTitle(achievement),
-                          profile.isUnlocked(achievement) ? "unlocked" : "locked");
+        rows.emplace_back(
+            DesktopProfile::achievementTitle(achievement), profile.isUnlocked(achievement) ? "unlocked" : "locked");
     }
     showBoardPanel("Achievements", rows);
 }
 
 void DesktopOverlay::showLeaderBoards(const DesktopProfile& profile)
 {
-    showBoardPanel("Leader boards", {{"Stage stars", std::to_string(profile.bestScore(74))},
-                                     {"Two-player wins", std::to_string(profile.bestScore(75))}});
+    showBoardPanel("Leader boards",
+        {{"Stage stars", std::to_string(profile.bestScore(74))},
+            {"Two-player wins", std::to_string(profile.bestScore(75))}});
 }
 
-void DesktopOverlay::showBoardPanel(const std::string& title,
-                                    const std::vector<std::pair<std::string, std::string>>& rows)
+void DesktopOverlay::showBoardPanel(
+    const std::string& title, const std::vector<std::pair<std::string, std::string>>& rows)
 {
     engine::Scene* scene = engine::Director::instance().getRunningScene();
     if (scene == nullptr) {
@@ -132,13 +132,13 @@ void DesktopOverlay::showBoardPanel(const std::string& title,
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const float y = top - 80 - kRowHeight * static_cast<float>(i);
         const bool dim = rows[i].second == "locked";
-        auto name = makeLabel(rows[i].first, 18, dim ? engine::kColorGrey : engine::kColorWhite,
-                              engine::TextAlignment::Left);
+        auto name
+            = makeLabel(rows[i].first, 18, dim ? engine::kColorGrey : engine::kColorWhite, engine::TextAlignment::Left);
         name->setAnchorPoint({0, 0.5f});
         name->setPosition(left, y);
         board->addChild(name, 1);
         auto value = makeLabel(rows[i].second, 18, dim ? engine::kColorGrey : engine::Color3B{150, 230, 150},
-                               engine::TextAlignment::Right);
+            engine::TextAlignment::Right);
         value->setAnchorPoint({1, 0.5f});
         value->setPosition(right, y);
         board->addChild(value, 1);

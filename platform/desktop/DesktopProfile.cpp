@@ -13,7 +13,8 @@ constexpr const char* kProfileFileName = "desktop_profile.json";
 
 } // namespace
 
-DesktopProfile::DesktopProfile(std::string writableFolder) : m_path(std::move(writableFolder) + kProfileFileName)
+DesktopProfile::DesktopProfile(std::string writableFolder)
+    : m_path(std::move(writableFolder) + kProfileFileName)
 {
     const auto contents = engine::Files::readWhole(m_path);
     if (!contents) {
@@ -21,15 +22,16 @@ DesktopProfile::DesktopProfile(std::string writableFolder) : m_path(std::move(wr
     }
     const nlohmann::json profile = nlohmann::json::parse(*contents, nullptr, false);
     const bool wellFormed = profile.is_object() && profile.value("signedIn", nlohmann::json()).is_boolean()
-                            && profile.value("achievements", nlohmann::json()).is_array()
-                            && profile.value("leaderBoards", nlohmann::json()).is_object();
+        && profile.value("achievements", nlohmann::json()).is_array()
+        && profile.value("leaderBoards", nlohmann::json()).is_object();
     if (!wellFormed) {
         engine::Files::moveAside(m_path);
         return;
     }
     m_signedIn = profile["signedIn"].get<bool>();
     for (const auto& achievement : profile["achievements"]) {
-        if (achievement.is_number_integer() && achievement.get<int>() >= 0 && achievement.get<int>() < kAchievementCount) {
+        if (achievement.is_number_integer() && achievement.get<int>() >= 0
+            && achievement.get<int>() < kAchievementCount) {
             m_achievements.insert(achievement.get<int>());
         }
     }
@@ -74,8 +76,14 @@ int DesktopProfile::bestScore(int boardCode) const
 const char* DesktopProfile::achievementTitle(int achievement)
 {
     static constexpr std::array<const char*, kAchievementCount> kTitles{
-        "3 stage stars",       "30 stage stars",        "300 stage stars",      "1200 stage stars",
-        "Count of 10",         "Count of 100",          "Classic win in 1 min", "Classic win in 3 min",
+        "3 stage stars",
+        "30 stage stars",
+        "300 stage stars",
+        "1200 stage stars",
+        "Count of 10",
+        "Count of 100",
+        "Classic win in 1 min",
+        "Classic win in 3 min",
     };
     return achievement >= 0 && achievement < kAchievementCount ? kTitles[static_cast<std::size_t>(achievement)] : "";
 }

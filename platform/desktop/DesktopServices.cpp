@@ -43,9 +43,9 @@ void answerGame(char letter, int value)
 } // namespace
 
 DesktopServices::DesktopServices(const DesktopServicesOptions& options)
-    : m_profile(options.writablePath),
-      m_cloud(options.writablePath, cloudFolderFor(options)),
-      m_analytics(options.analyticsLog ? options.writablePath + DesktopAnalyticsLog::kFileName : std::string())
+    : m_profile(options.writablePath)
+    , m_cloud(options.writablePath, cloudFolderFor(options))
+    , m_analytics(options.analyticsLog ? options.writablePath + DesktopAnalyticsLog::kFileName : std::string())
 {
 }
 
@@ -59,31 +59,36 @@ bool DesktopServices::callStatic(const engine::JavaCall& call)
     using Handler = std::function<void(DesktopServices&, const engine::JavaCall&)>;
     static const std::map<std::string, std::pair<std::string, Handler>> kMethods{
         {"doJniMessage",
-         {"(III)V", [](DesktopServices& s, const engine::JavaCall& c) { s.jniMessage(intArgument(c, 0), intArgument(c, 1)); }}},
+            {"(III)V",
+                [](DesktopServices& s, const engine::JavaCall& c) {
+                    s.jniMessage(intArgument(c, 0), intArgument(c, 1));
+                }}},
         {"doJniMessageInt",
-         {"(III)V",
-          [](DesktopServices& s, const engine::JavaCall& c) { s.googlePlayMessage(intArgument(c, 0), intArgument(c, 1)); }}},
+            {"(III)V",
+                [](DesktopServices& s, const engine::JavaCall& c) {
+                    s.googlePlayMessage(intArgument(c, 0), intArgument(c, 1));
+                }}},
         {"doAnalytics_ScreenName",
-         {"(Ljava/lang/String;)V",
-          [](DesktopServices& s, const engine::JavaCall& c) { s.m_analytics.screen(textArgument(c, 0)); }}},
+            {"(Ljava/lang/String;)V",
+                [](DesktopServices& s, const engine::JavaCall& c) { s.m_analytics.screen(textArgument(c, 0)); }}},
         {"doAnalytics_Event",
-         {"(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V",
-          [](DesktopServices& s, const engine::JavaCall& c) {
-              s.m_analytics.event(textArgument(c, 0), textArgument(c, 1), textArgument(c, 2));
-          }}},
+            {"(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V",
+                [](DesktopServices& s, const engine::JavaCall& c) {
+                    s.m_analytics.event(textArgument(c, 0), textArgument(c, 1), textArgument(c, 2));
+                }}},
         {"doSaveGame_SaveInfo",
-         {"(ILjava/lang/String;Ljava/lang/String;)V",
-          [](DesktopServices& s, const engine::JavaCall& c) {
-              s.saveToCloud(intArgument(c, 0), textArgument(c, 1), textArgument(c, 2));
-          }}},
+            {"(ILjava/lang/String;Ljava/lang/String;)V",
+                [](DesktopServices& s, const engine::JavaCall& c) {
+                    s.saveToCloud(intArgument(c, 0), textArgument(c, 1), textArgument(c, 2));
+                }}},
         {"doSaveGame_LoadInfo",
-         {"(ILjava/lang/String;Ljava/lang/String;)V",
-          [](DesktopServices& s, const engine::JavaCall& c) {
-              s.loadFromCloud(intArgument(c, 0), textArgument(c, 1), textArgument(c, 2));
-          }}},
+            {"(ILjava/lang/String;Ljava/lang/String;)V",
+                [](DesktopServices& s, const engine::JavaCall& c) {
+                    s.loadFromCloud(intArgument(c, 0), textArgument(c, 1), textArgument(c, 2));
+                }}},
         {"doMsgToast",
-         {"(Ljava/lang/String;)V",
-          [](DesktopServices& s, const engine::JavaCall& c) { s.m_overlay.showToast(textArgument(c, 0)); }}},
+            {"(Ljava/lang/String;)V",
+                [](DesktopServices& s, const engine::JavaCall& c) { s.m_overlay.showToast(textArgument(c, 0)); }}},
         // Opening another application's store page needs the player's own click on desktop.
         {"doGameCall", {"(Ljava/lang/String;)V", [](DesktopServices&, const engine::JavaCall&) {}}},
     };

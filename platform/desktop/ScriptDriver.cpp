@@ -82,7 +82,9 @@ nlohmann::json soundsToJson(const std::vector<engine::AudioEvent>& events)
 } // namespace
 
 ScriptDriver::ScriptDriver(engine::headless::HeadlessBackend& backend, std::ostream& out, std::ostream& errors)
-    : m_backend(backend), m_out(out), m_errors(errors)
+    : m_backend(backend)
+    , m_out(out)
+    , m_errors(errors)
 {
 }
 
@@ -132,9 +134,7 @@ bool ScriptDriver::execute(const std::string& line)
         m_out << text << "\n";
         return true;
     };
-    auto needCount = [&](std::size_t low, std::size_t high) {
-        return words.size() >= low && words.size() <= high;
-    };
+    auto needCount = [&](std::size_t low, std::size_t high) { return words.size() >= low && words.size() <= high; };
 
     if (command == "wait" || command == "frames") {
         if (!needCount(2, 2)) {
@@ -159,9 +159,9 @@ bool ScriptDriver::execute(const std::string& line)
     }
 
     if (command == "touch") {
-        static const std::pair<const char*, engine::TouchPhase> phases[] = {
-            {"down", engine::TouchPhase::Began}, {"move", engine::TouchPhase::Moved},
-            {"up", engine::TouchPhase::Ended},   {"cancel", engine::TouchPhase::Cancelled}};
+        static const std::pair<const char*, engine::TouchPhase> phases[]
+            = {{"down", engine::TouchPhase::Began}, {"move", engine::TouchPhase::Moved},
+                {"up", engine::TouchPhase::Ended}, {"cancel", engine::TouchPhase::Cancelled}};
         if (!needCount(4, 4)) {
             return fail("touch needs down|move|up|cancel X Y");
         }
@@ -211,15 +211,18 @@ bool ScriptDriver::execute(const std::string& line)
             }
             steps = *count;
         }
-        touch(static_cast<int>(engine::TouchPhase::Began), static_cast<float>(values[0]), static_cast<float>(values[1]));
+        touch(
+            static_cast<int>(engine::TouchPhase::Began), static_cast<float>(values[0]), static_cast<float>(values[1]));
         stepFrames(1);
         for (long step = 1; step <= steps; ++step) {
             const double t = static_cast<double>(step) / static_cast<double>(steps);
-            touch(static_cast<int>(engine::TouchPhase::Moved), static_cast<float>(values[0] + (values[2] - values[0]) * t),
-                  static_cast<float>(values[1] + (values[3] - values[1]) * t));
+            touch(static_cast<int>(engine::TouchPhase::Moved),
+                static_cast<float>(values[0] + (values[2] - values[0]) * t),
+                static_cast<float>(values[1] + (values[3] - values[1]) * t));
             stepFrames(1);
         }
-        touch(static_cast<int>(engine::TouchPhase::Ended), static_cast<float>(values[2]), static_cast<float>(values[3]));
+        touch(
+            static_cast<int>(engine::TouchPhase::Ended), static_cast<float>(values[2]), static_cast<float>(values[3]));
         return answer();
     }
 
@@ -351,7 +354,8 @@ bool ScriptDriver::commandJava(const std::vector<std::string>& words)
             }
             bytes.push_back(static_cast<signed char>(*value));
         }
-        director.postToMainThread([bytes] { hNetworkMessage::SharedInstance()->RiceiveGooglePlayMsg(bytes.data(), bytes.size()); });
+        director.postToMainThread(
+            [bytes] { hNetworkMessage::SharedInstance()->RiceiveGooglePlayMsg(bytes.data(), bytes.size()); });
         return true;
     }
     if (kind == "lang" || kind == "ver") {

@@ -7,13 +7,25 @@ int languageIndexFromLocaleName(const std::string& locale)
 {
     // Chinese needs the region or script: Taiwan and Hong Kong read traditional characters.
     if (locale.rfind("zh", 0) == 0) {
-        const bool traditional = locale.find("TW") != std::string::npos || locale.find("HK") != std::string::npos ||
-                                 locale.find("MO") != std::string::npos || locale.find("Hant") != std::string::npos;
+        const bool traditional = locale.find("TW") != std::string::npos || locale.find("HK") != std::string::npos
+            || locale.find("MO") != std::string::npos || locale.find("Hant") != std::string::npos;
         return traditional ? 3 : 9;
     }
     static constexpr std::pair<std::string_view, int> kLanguages[] = {
-        {"en", 0}, {"ko", 1}, {"ja", 2}, {"es", 4},  {"ru", 5},  {"pt", 6},  {"de", 7},
-        {"fr", 8}, {"it", 10}, {"th", 11}, {"id", 12}, {"vi", 13}, {"hi", 14}, {"tr", 15},
+        {"en", 0},
+        {"ko", 1},
+        {"ja", 2},
+        {"es", 4},
+        {"ru", 5},
+        {"pt", 6},
+        {"de", 7},
+        {"fr", 8},
+        {"it", 10},
+        {"th", 11},
+        {"id", 12},
+        {"vi", 13},
+        {"hi", 14},
+        {"tr", 15},
     };
     const std::string_view language = std::string_view(locale).substr(0, 2);
     for (const auto& [code, index] : kLanguages) {

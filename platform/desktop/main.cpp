@@ -17,8 +17,8 @@
 #include "platform/desktop/CommandLine.h"
 #include "platform/desktop/DesktopGame.h"
 #include "platform/desktop/DesktopServices.h"
-#include "platform/desktop/SystemLanguage.h"
 #include "platform/desktop/ScriptDriver.h"
+#include "platform/desktop/SystemLanguage.h"
 
 namespace {
 

@@ -168,8 +168,8 @@ std::vector<Picture> pictures()
     for (int level = 0; level < 3; ++level) {
         list.push_back({"game/game_text_lv" + std::to_string(level) + ".webp"});
     }
-    for (const char* code : {"kr", "us", "gb", "jp", "cn", "tw", "es", "mx", "ru", "pt", "br", "de", "fr", "it",
-                             "th", "id", "vn", "in", "tr", "none"}) {
+    for (const char* code : {"kr", "us", "gb", "jp", "cn", "tw", "es", "mx", "ru", "pt", "br", "de", "fr", "it", "th",
+             "id", "vn", "in", "tr", "none"}) {
         list.push_back({std::string("flag/") + code + ".webp", 80, 52});
     }
     return list;
@@ -226,10 +226,7 @@ struct RgbaPicture {
     ~RgbaPicture() { SDL_FreeSurface(surface); }
     RgbaPicture(const RgbaPicture&) = delete;
     RgbaPicture& operator=(const RgbaPicture&) = delete;
-    Uint32 at(int x, int y) const
-    {
-        return static_cast<const Uint32*>(surface->pixels)[y * (surface->pitch / 4) + x];
-    }
+    Uint32 at(int x, int y) const { return static_cast<const Uint32*>(surface->pixels)[y * (surface->pitch / 4) + x]; }
     Uint8 alpha(int x, int y) const { return static_cast<Uint8>(at(x, y) >> 24); }
 };
 
@@ -273,8 +270,8 @@ TEST_F(AssetMedia, EveryDigitStaysInsideItsCell)
                 }
             }
         }
-        EXPECT_GT(inked, 150);    // a glyph is there
-        EXPECT_GE(left, 1);       // and does not bleed into the neighbouring cells,
+        EXPECT_GT(inked, 150); // a glyph is there
+        EXPECT_GE(left, 1); // and does not bleed into the neighbouring cells,
         EXPECT_LE(right, cellWidth - 2);
         EXPECT_LE(std::abs((left + right) - (cellWidth - 1)), 8); // roughly centred in its cell
     }
@@ -322,11 +319,10 @@ TEST_F(AssetMedia, EverySoundLoadsAndFitsItsMoment)
         const char* name;
         bool music;
     };
-    const Sound sounds[] = {{"sound/01.ogg", true},  {"sound/02.ogg", true},  {"sound/03.ogg", false},
-                            {"sound/04.ogg", false}, {"sound/05.ogg", false}, {"sound/06.ogg", false},
-                            {"sound/07.ogg", false}, {"sound/08.ogg", false}, {"sound/09.ogg", false},
-                            {"sound/10.ogg", false}, {"sound/11.ogg", false}, {"sound/12.ogg", false},
-                            {"sound/13.wav", false}, {"sound/14.ogg", false}};
+    const Sound sounds[] = {{"sound/01.ogg", true}, {"sound/02.ogg", true}, {"sound/03.ogg", false},
+        {"sound/04.ogg", false}, {"sound/05.ogg", false}, {"sound/06.ogg", false}, {"sound/07.ogg", false},
+        {"sound/08.ogg", false}, {"sound/09.ogg", false}, {"sound/10.ogg", false}, {"sound/11.ogg", false},
+        {"sound/12.ogg", false}, {"sound/13.wav", false}, {"sound/14.ogg", false}};
     int frequency = 0;
     Uint16 format = 0;
     int channels = 0;
@@ -361,11 +357,10 @@ TEST_F(AssetMedia, StarDustNamesEveryNumberAndAShippedTexture)
     const auto particles = engine::readPlistFile(assetPath("effect/stardust.plist"));
     ASSERT_TRUE(particles.has_value());
     for (const char* key : {"maxParticles", "duration", "angle", "angleVariance", "speed", "speedVariance",
-                            "particleLifespan", "particleLifespanVariance", "startParticleSize",
-                            "finishParticleSize", "startColorRed", "startColorGreen", "startColorBlue",
-                            "startColorAlpha", "finishColorRed", "finishColorGreen", "finishColorBlue",
-                            "finishColorAlpha", "emitterType", "gravityx", "gravityy", "sourcePositionVariancex",
-                            "sourcePositionVariancey"}) {
+             "particleLifespan", "particleLifespanVariance", "startParticleSize", "finishParticleSize", "startColorRed",
+             "startColorGreen", "startColorBlue", "startColorAlpha", "finishColorRed", "finishColorGreen",
+             "finishColorBlue", "finishColorAlpha", "emitterType", "gravityx", "gravityy", "sourcePositionVariancex",
+             "sourcePositionVariancey"}) {
         SCOPED_TRACE(key);
         const auto text = engine::plistString(*particles, key);
         ASSERT_TRUE(text.has_value());
@@ -400,7 +395,8 @@ TEST(AssetTexts, ConsentTextsFillEveryKey)
 
 using persist::StageLine;
 
-int sum(const StageLine& line, int first, int count, const std::function<int(int)>& value = [](int v) { return v; })
+int sum(
+    const StageLine& line, int first, int count, const std::function<int(int)>& value = [](int v) { return v; })
 {
     int total = 0;
     for (int i = first; i < first + count; ++i) {
@@ -413,11 +409,14 @@ int sum(const StageLine& line, int first, int count, const std::function<int(int
 std::string checkKlondike(const StageLine& line)
 {
     for (int suit = 0; suit < 4; ++suit) {
-        if (line[suit] < 0 || line[suit] > 13) return "home count outside 0..13";
+        if (line[suit] < 0 || line[suit] > 13)
+            return "home count outside 0..13";
     }
     const int dealt = sum(line, 0, 4) + sum(line, 4, 7, [](int v) { return v % 100; });
-    if (dealt > 51) return "no card left for the stock";
-    if (!(0 < line[11] && line[11] < line[12] && line[12] < line[13])) return "margins not below the limit";
+    if (dealt > 51)
+        return "no card left for the stock";
+    if (!(0 < line[11] && line[11] < line[12] && line[12] < line[13]))
+        return "margins not below the limit";
     return {};
 }
 
@@ -425,31 +424,40 @@ std::string checkFreecell(const StageLine& line)
 {
     int pack = 52;
     for (int suit = 0; suit < 4; ++suit) {
-        if (line[8 + suit] < -1 || line[8 + suit] > 12) return "home rank outside -1..12";
+        if (line[8 + suit] < -1 || line[8 + suit] > 12)
+            return "home rank outside -1..12";
         pack -= line[8 + suit] + 1;
     }
-    if (sum(line, 0, 8) > pack) return "deals more cards than its pack holds";
+    if (sum(line, 0, 8) > pack)
+        return "deals more cards than its pack holds";
     for (int column = 0; column < 8; ++column) {
-        if (line[column] < 0 || line[column] > 19) return "column outside the 19 rows";
+        if (line[column] < 0 || line[column] > 19)
+            return "column outside the 19 rows";
     }
-    if (!(0 < line[14] && line[14] < line[13] && line[13] < line[12])) return "margins not below the limit";
+    if (!(0 < line[14] && line[14] < line[13] && line[13] < line[12]))
+        return "margins not below the limit";
     return {};
 }
 
 std::string checkSpider(const StageLine& line)
 {
     const int level = line[0];
-    if (level < 1 || level > 3) return "suit level outside 1..3";
+    if (level < 1 || level > 3)
+        return "suit level outside 1..3";
     const int suitsInPlay = level == 1 ? 1 : level == 2 ? 2 : 4;
     int runs = 0;
     for (int digits = line[1]; digits > 0; digits /= 10, ++runs) {
-        if (digits % 10 < 1 || digits % 10 > suitsInPlay) return "completed run of a suit not in play";
+        if (digits % 10 < 1 || digits % 10 > suitsInPlay)
+            return "completed run of a suit not in play";
     }
     for (int column = 3; column < 13; ++column) {
-        if (line[column] < 1) return "an empty column blocks the stock";
+        if (line[column] < 1)
+            return "an empty column blocks the stock";
     }
-    if (13 * runs + 10 * line[2] + sum(line, 3, 10) != 104) return "cards do not add up to 104";
-    if (!(0 < line[15] && line[15] < line[14] && line[14] < line[13])) return "margins not below the limit";
+    if (13 * runs + 10 * line[2] + sum(line, 3, 10) != 104)
+        return "cards do not add up to 104";
+    if (!(0 < line[15] && line[15] < line[14] && line[14] < line[13]))
+        return "margins not below the limit";
     return {};
 }
 
@@ -461,8 +469,7 @@ TEST(StageTables, EveryStageReadsBackAndDealsAWholeGame)
         std::string (*check)(const StageLine&);
     };
     const Table tables[] = {{"stageinfotxt/stagedata0.txt", 15, checkFreecell},
-                            {"stageinfotxt/stagedata1.txt", 14, checkKlondike},
-                            {"stageinfotxt/stagedata2.txt", 16, checkSpider}};
+        {"stageinfotxt/stagedata1.txt", 14, checkKlondike}, {"stageinfotxt/stagedata2.txt", 16, checkSpider}};
     for (const Table& table : tables) {
         SCOPED_TRACE(table.name);
         const std::string text = readText(assetPath(table.name));

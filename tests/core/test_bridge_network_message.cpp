@@ -34,8 +34,8 @@ protected:
     void SetUp() override
     {
         m_folder = std::filesystem::temp_directory_path()
-                   / ("orvanta-bridge-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-"
-                      + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+            / ("orvanta-bridge-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-"
+                + ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(m_folder);
         std::filesystem::create_directories(m_folder);
         engine::Files::instance().setWritablePath(m_folder.string() + "/");
@@ -126,18 +126,12 @@ TEST_F(NetworkMessageTest, OutboundCallsUseTheirMethodSignatureAndArguments)
         {[] { network().JniMessage(81, 1); }, "doJniMessage", kIntSignature, {81, 1, 0}},
         {[] { network().JniGooglePlayMsg(74, 12); }, "doJniMessageInt", kIntSignature, {74, 12, 0}},
         {[] { network().analytics_ScreenName("MAINMENU"); }, "doAnalytics_ScreenName", kOneText, {"MAINMENU"}},
-        {[] { network().analytics_Event("SIDEBAR", "SELECT", "SIDE_MULTIPLAY"); },
-         "doAnalytics_Event",
-         "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V",
-         {"SIDEBAR", "SELECT", "SIDE_MULTIPLAY"}},
+        {[] { network().analytics_Event("SIDEBAR", "SELECT", "SIDE_MULTIPLAY"); }, "doAnalytics_Event",
+            "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V", {"SIDEBAR", "SELECT", "SIDE_MULTIPLAY"}},
         {[] { network().savedGame_SaveInfo(1, "Solitaire_Result_Standby", "/w/GameResultSave1.txt"); },
-         "doSaveGame_SaveInfo",
-         kSavedGameSignature,
-         {1, "Solitaire_Result_Standby", "/w/GameResultSave1.txt"}},
+            "doSaveGame_SaveInfo", kSavedGameSignature, {1, "Solitaire_Result_Standby", "/w/GameResultSave1.txt"}},
         {[] { network().savedGame_LoadInfo(2, "Spider_Result_Standby", "/w/GameResultSave2.txt"); },
-         "doSaveGame_LoadInfo",
-         kSavedGameSignature,
-         {2, "Spider_Result_Standby", "/w/GameResultSave2.txt"}},
+            "doSaveGame_LoadInfo", kSavedGameSignature, {2, "Spider_Result_Standby", "/w/GameResultSave2.txt"}},
         {[] { network().setToastMsg("hello"); }, "doMsgToast", kOneText, {"hello"}},
         {[] { network().moregameCall("com.example.other"); }, "doGameCall", kOneText, {"com.example.other"}},
     };
@@ -169,7 +163,9 @@ TEST_F(NetworkMessageTest, TextsAreCutToTheirByteLimits)
 
     const auto calls = m_recorder->takeCalls();
     ASSERT_EQ(calls.size(), 6u);
-    auto text = [&](std::size_t call, std::size_t argument) { return std::get<std::string>(calls[call].arguments[argument]); };
+    auto text = [&](std::size_t call, std::size_t argument) {
+        return std::get<std::string>(calls[call].arguments[argument]);
+    };
     EXPECT_EQ(text(0, 0), std::string(127, 'x'));
     EXPECT_EQ(text(1, 0), hindi.substr(0, 126)) << "cut before the character that would cross 127 bytes";
     EXPECT_EQ(text(2, 0).size(), 127u);
@@ -262,7 +258,7 @@ TEST_F(NetworkMessageTest, SignInAsksForTheCloudCopiesUntilOneArrived)
     const char* names[] = {"Freecell_Result_Standby", "Solitaire_Result_Standby", "Spider_Result_Standby"};
     for (int kind = 0; kind < 3; ++kind) {
         EXPECT_EQ(asked[kind].arguments,
-                  (std::vector<JavaArgument>{kind, names[kind], path("GameResultSave" + std::to_string(kind) + ".txt")}));
+            (std::vector<JavaArgument>{kind, names[kind], path("GameResultSave" + std::to_string(kind) + ".txt")}));
     }
     m_recorder->takeCalls();
 
@@ -287,9 +283,8 @@ TEST_F(NetworkMessageTest, CloudRestoreReloadsWhatTheJavaSideWrote)
     for (int kind = 0; kind < 3; ++kind) {
         ASSERT_TRUE(engine::writePlistFile(path("GameResultSave" + std::to_string(kind) + ".txt"), results));
     }
-    ASSERT_TRUE(engine::writePlistFile(path("etcGameData.txt"), {{"eSaveKind_ItemNum", "42"},
-                                                                 {"eSaveKind_SoundOption", "0"},
-                                                                 {"eSaveKind_ClassicBestTime_Solitaire", "77"}}));
+    ASSERT_TRUE(engine::writePlistFile(path("etcGameData.txt"),
+        {{"eSaveKind_ItemNum", "42"}, {"eSaveKind_SoundOption", "0"}, {"eSaveKind_ClassicBestTime_Solitaire", "77"}}));
 
     for (int kind = 0; kind < 3; ++kind) {
         EXPECT_EQ(control().m_totalStars[kind], 0);
@@ -324,7 +319,8 @@ TEST_F(NetworkMessageTest, SignedOutStageResultsAreWrittenButNotHandedOver)
     control().saveStageResult(eCardGame_Spider, 1, 3, 60);
     const auto handedOver = callsTo("doSaveGame_SaveInfo");
     ASSERT_EQ(handedOver.size(), 1u);
-    EXPECT_EQ(handedOver[0].arguments, (std::vector<JavaArgument>{2, "Spider_Result_Standby", path("GameResultSave2.txt")}));
+    EXPECT_EQ(
+        handedOver[0].arguments, (std::vector<JavaArgument>{2, "Spider_Result_Standby", path("GameResultSave2.txt")}));
 }
 
 TEST_F(NetworkMessageTest, ConsentIsRecorded)

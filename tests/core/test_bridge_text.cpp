@@ -16,7 +16,7 @@ struct CutCase {
 TEST(BridgeTextTest, CutsOnCharacterBoundaries)
 {
     const std::string korean = "\xEA\xB2\x8C\xEC\x9E\x84"; // two 3-byte characters
-    const std::string emoji = "a\xF0\x9F\x82\xA1";          // 'a' then a 4-byte character
+    const std::string emoji = "a\xF0\x9F\x82\xA1"; // 'a' then a 4-byte character
     const CutCase cases[] = {
         {"short text untouched", "hello", 127, "hello"},
         {"exact limit untouched", std::string(127, 'x'), 127, std::string(127, 'x')},
@@ -49,8 +49,8 @@ TEST(BridgeTextTest, LongMultibyteTextIsCutWithinLimitAndStaysWellFormed)
 TEST(BridgeTextTest, CountryCodesOnlyAsTwoLetters)
 {
     const std::pair<std::string, std::string> cases[] = {
-        {"kr", "kr"}, {"US", "us"}, {"De", "de"}, {"", "none"}, {"k", "none"}, {"kor", "none"},
-        {"../", "none"}, {"k/", "none"}, {"1a", "none"}, {std::string("k\0", 2), "none"},
+        {"kr", "kr"}, {"US", "us"}, {"De", "de"}, {"", "none"}, {"k", "none"}, {"kor", "none"}, {"../", "none"},
+        {"k/", "none"}, {"1a", "none"}, {std::string("k\0", 2), "none"},
         {"\xC3\xA9", "none"}, // one accented letter is two bytes but no ASCII letters
     };
     for (const auto& [input, expected] : cases) {
@@ -62,8 +62,13 @@ TEST(BridgeTextTest, DisplayNamesAreCleanBoundedUtf8)
 {
     EXPECT_EQ(acceptedDisplayName("Player0000"), "Player0000");
     EXPECT_EQ(acceptedDisplayName("\xEA\xB9\x80\xEC\xB2\xA0\xEC\x88\x98"), "\xEA\xB9\x80\xEC\xB2\xA0\xEC\x88\x98");
-    EXPECT_EQ(acceptedDisplayName("a\xFF" "b"), "a\xEF\xBF\xBD" "b");
-    EXPECT_EQ(acceptedDisplayName("line\nbreak"), "line\xEF\xBF\xBD" "break");
+    EXPECT_EQ(acceptedDisplayName("a\xFF"
+                                  "b"),
+        "a\xEF\xBF\xBD"
+        "b");
+    EXPECT_EQ(acceptedDisplayName("line\nbreak"),
+        "line\xEF\xBF\xBD"
+        "break");
     EXPECT_EQ(acceptedDisplayName("\xC0\xAF"), "\xEF\xBF\xBD\xEF\xBF\xBD") << "overlong slash";
     EXPECT_EQ(acceptedDisplayName("\xED\xA0\x80"), "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD") << "surrogate";
     EXPECT_EQ(acceptedDisplayName("\xE3\x81"), "\xEF\xBF\xBD\xEF\xBF\xBD") << "truncated sequence";

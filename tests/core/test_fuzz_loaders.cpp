@@ -31,11 +31,12 @@ struct LoaderCase {
 // Byte-level damage: the kinds a torn write, a bad sector or a hand edit leave behind.
 std::string mutateBytes(std::string text, std::mt19937& random)
 {
-    const auto pick = [&random](std::size_t size) { return std::uniform_int_distribution<std::size_t>(0, size)(random); };
+    const auto pick
+        = [&random](std::size_t size) { return std::uniform_int_distribution<std::size_t>(0, size)(random); };
     const int edits = 1 + static_cast<int>(random() % 4);
-    static const std::string kInteresting[] = {"-1", "-2", "0", "12", "13", "99", "103", "104", "2147483647", "-2147483648",
-                                               "999999999999", ",", ",,", "</string>", "<string>", "<key>", "</dict>",
-                                               "<array>", "&amp;", "\xff\xfe", " ", "\n"};
+    static const std::string kInteresting[]
+        = {"-1", "-2", "0", "12", "13", "99", "103", "104", "2147483647", "-2147483648", "999999999999", ",", ",,",
+            "</string>", "<string>", "<key>", "</dict>", "<array>", "&amp;", "\xff\xfe", " ", "\n"};
     for (int edit = 0; edit < edits; ++edit) {
         if (text.empty()) {
             text = "x";
@@ -93,8 +94,8 @@ std::string mutateDictionary(const engine::PlistDictionary& original, std::mt199
             entry->second = std::to_string(static_cast<int>(random() % 220) - 110);
             break;
         case 2:
-            entry->second = std::to_string(static_cast<int>(random() % 120) - 10) + "," +
-                            std::to_string(static_cast<int>(random() % 120) - 10);
+            entry->second = std::to_string(static_cast<int>(random() % 120) - 10) + ","
+                + std::to_string(static_cast<int>(random() % 120) - 10);
             break;
         case 3:
             entry->second = std::vector<std::string>{"1,2", "3"};
@@ -114,7 +115,7 @@ std::string mutateDictionary(const engine::PlistDictionary& original, std::mt199
 void expectSolitaireMemorySound(hGameControl& control)
 {
     for (const auto kind : {eSaveKind_RetryClassicMode_Solitaire, eSaveKind_RetryStageMode_Solitaire,
-                            eSaveKind_NowClassicMode_Solitaire}) {
+             eSaveKind_NowClassicMode_Solitaire}) {
         EXPECT_TRUE(control.posInfo_Solitaire(kind)->isDeckIntact());
     }
     for (const auto& card : control.m_pFrontFlipCards) {
@@ -124,8 +125,8 @@ void expectSolitaireMemorySound(hGameControl& control)
 
 void expectSpiderMemorySound(hGameControl& control)
 {
-    for (const auto kind : {eSaveKind_NowClassicMode_Spider, eSaveKind_RetryClassicMode_Spider,
-                            eSaveKind_RetryStageMode_Spider}) {
+    for (const auto kind :
+        {eSaveKind_NowClassicMode_Spider, eSaveKind_RetryClassicMode_Spider, eSaveKind_RetryStageMode_Spider}) {
         if (const auto* table = control.posInfo_Spider(kind)) {
             EXPECT_TRUE(table->isDeckIntact());
         }
@@ -140,7 +141,8 @@ void expectFreecellMemorySound(hGameControl& control)
     for (const auto& entry : control.m_pFreecellUndo) {
         ASSERT_EQ(entry->m_aACardPostionInfo.size(), entry->m_aBCardPostionInfo.size());
         for (std::size_t index = 0; index < entry->m_aACardPostionInfo.size(); ++index) {
-            for (const auto* record : {entry->recordA<CardInfo_Freecell>(index), entry->recordB<CardInfo_Freecell>(index)}) {
+            for (const auto* record :
+                {entry->recordA<CardInfo_Freecell>(index), entry->recordB<CardInfo_Freecell>(index)}) {
                 ASSERT_NE(record, nullptr);
                 EXPECT_TRUE(record->m_column >= 0 && record->m_column < 8 && record->m_row >= 0 && record->m_row < 20);
             }
@@ -178,35 +180,37 @@ protected:
     {
         return {
             {"settings", "etcGameData.txt", [](hGameControl& c) { c.etcGameData_Load(); },
-             {"m_spiderBestScore", "m_solitaireBestTime", "m_itemNum", "m_pSaveDay", "m_bSoundOn", "m_homeCellPosition"},
-             [](hGameControl&) {}},
+                {"m_spiderBestScore", "m_solitaireBestTime", "m_itemNum", "m_pSaveDay", "m_bSoundOn",
+                    "m_homeCellPosition"},
+                [](hGameControl&) {}},
             {"saved game flag", "savedGameData.txt", [](hGameControl& c) { c.savedGame_Load(); }, {"m_bSavedGame"},
-             [](hGameControl&) {}},
+                [](hGameControl&) {}},
             {"stage results", "GameResultSave1.txt", [](hGameControl& c) { c.loadStageResult(eCardGame_Solitaire); },
-             {"m_stageResults", "m_totalStars"},
-             [](hGameControl& c) {
-                 for (const auto& info : c.m_stageResults[eCardGame_Solitaire]) {
-                     EXPECT_TRUE(info->m_starCount >= 1 && info->m_starCount <= 3);
-                 }
-             }},
+                {"m_stageResults", "m_totalStars"},
+                [](hGameControl& c) {
+                    for (const auto& info : c.m_stageResults[eCardGame_Solitaire]) {
+                        EXPECT_TRUE(info->m_starCount >= 1 && info->m_starCount <= 3);
+                    }
+                }},
             {"klondike game", "SaveKind_NowClassicMode_Solitaire.plist",
-             [](hGameControl& c) { c.loadPosInfo_Solitaire(eSaveKind_NowClassicMode_Solitaire); },
-             {"m_pNowClassic_Solitaire", "m_pFrontFlipCards", "m_savedTime_Solitaire", "m_savedUndo_Solitaire"},
-             expectSolitaireMemorySound},
+                [](hGameControl& c) { c.loadPosInfo_Solitaire(eSaveKind_NowClassicMode_Solitaire); },
+                {"m_pNowClassic_Solitaire", "m_pFrontFlipCards", "m_savedTime_Solitaire", "m_savedUndo_Solitaire"},
+                expectSolitaireMemorySound},
             {"klondike retry", "SaveKind_RetryClassicMode_Solitaire.plist",
-             [](hGameControl& c) { c.loadPosInfo_Solitaire(eSaveKind_RetryClassicMode_Solitaire); },
-             {"m_pRetryClassic_Solitaire"}, expectSolitaireMemorySound},
+                [](hGameControl& c) { c.loadPosInfo_Solitaire(eSaveKind_RetryClassicMode_Solitaire); },
+                {"m_pRetryClassic_Solitaire"}, expectSolitaireMemorySound},
             {"klondike undo", "SaveUndo_Solitaire.plist",
-             [this](hGameControl& c) { m_lastUndo = c.loadUndoInfo_Solitaire(); }, {},
-             [this](hGameControl&) { expectUndoSound(m_lastUndo, false); }},
+                [this](hGameControl& c) { m_lastUndo = c.loadUndoInfo_Solitaire(); }, {},
+                [this](hGameControl&) { expectUndoSound(m_lastUndo, false); }},
             {"spider game", "SaveKind_NowClassicMode_Spider.plist",
-             [](hGameControl& c) { c.loadPosInfo_Spider(eSaveKind_NowClassicMode_Spider); },
-             {"m_pNowClassic_Spider", "m_savedLevel_Spider", "m_savedScore_Spider"}, expectSpiderMemorySound},
-            {"spider undo", "SaveUndo_Spider.plist", [this](hGameControl& c) { m_lastUndo = c.loadUndoInfo_Spider(); }, {},
-             [this](hGameControl&) { expectUndoSound(m_lastUndo, true); }},
-            {"freecell game", "SaveKind_NowClassicMode_Freecell.plist", [](hGameControl& c) { c.gameDataLoad_Freecell(); },
-             {"m_freecellCardPos", "m_pFreecellUndo", "m_savedTime_Freecell", "m_savedMove_Freecell"},
-             expectFreecellMemorySound},
+                [](hGameControl& c) { c.loadPosInfo_Spider(eSaveKind_NowClassicMode_Spider); },
+                {"m_pNowClassic_Spider", "m_savedLevel_Spider", "m_savedScore_Spider"}, expectSpiderMemorySound},
+            {"spider undo", "SaveUndo_Spider.plist", [this](hGameControl& c) { m_lastUndo = c.loadUndoInfo_Spider(); },
+                {}, [this](hGameControl&) { expectUndoSound(m_lastUndo, true); }},
+            {"freecell game", "SaveKind_NowClassicMode_Freecell.plist",
+                [](hGameControl& c) { c.gameDataLoad_Freecell(); },
+                {"m_freecellCardPos", "m_pFreecellUndo", "m_savedTime_Freecell", "m_savedMove_Freecell"},
+                expectFreecellMemorySound},
         };
     }
 
@@ -224,7 +228,7 @@ protected:
         c.saveStageResult(eCardGame_Solitaire, 1, 2, 61);
         const auto klondike = testtables::solitaireTable(41);
         c.savePosInfo_Solitaire(eSaveKind_NowClassicMode_Solitaire, klondike.get(), 250, 31, 4,
-                                [](const CardInfo_Solitaire& card) { return card.m_number % 2 == 0; });
+            [](const CardInfo_Solitaire& card) { return card.m_number % 2 == 0; });
         c.savePosInfo_Solitaire(eSaveKind_RetryClassicMode_Solitaire, klondike.get(), 0, 0, 0);
         const auto klondikeUndo = testtables::solitaireUndo({1, 3, 2, 1});
         c.saveUndoInfo_Solitaire(&klondikeUndo);
@@ -285,8 +289,8 @@ TEST_F(FuzzLoadersTest, DamagedFilesNeverCrashLeakBadRecordsOrLoseTheValidFile)
 
         int refused = 0;
         for (int iteration = 0; iteration < kMutationsPerLoader; ++iteration) {
-            const std::string damaged =
-                random() % 2 == 0 ? mutateBytes(validBytes, random) : mutateDictionary(validDictionary, random);
+            const std::string damaged
+                = random() % 2 == 0 ? mutateBytes(validBytes, random) : mutateDictionary(validDictionary, random);
             writeText(loader.fileName, damaged);
             m_lastUndo.reset();
             loader.load(control());

@@ -20,10 +20,23 @@ protected:
 TEST_F(GameControlStartTest, GameKindOfEveryPlayState)
 {
     const _cardGameKind expected[] = {
-        eCardGame_None,     eCardGame_None,     eCardGame_None,      eCardGame_Solitaire, eCardGame_Solitaire,
-        eCardGame_Solitaire, eCardGame_Solitaire, eCardGame_None,    eCardGame_Freecell,  eCardGame_Freecell,
-        eCardGame_Freecell, eCardGame_Freecell, eCardGame_None,      eCardGame_Spider,    eCardGame_Spider,
-        eCardGame_Spider,   eCardGame_Spider,
+        eCardGame_None,
+        eCardGame_None,
+        eCardGame_None,
+        eCardGame_Solitaire,
+        eCardGame_Solitaire,
+        eCardGame_Solitaire,
+        eCardGame_Solitaire,
+        eCardGame_None,
+        eCardGame_Freecell,
+        eCardGame_Freecell,
+        eCardGame_Freecell,
+        eCardGame_Freecell,
+        eCardGame_None,
+        eCardGame_Spider,
+        eCardGame_Spider,
+        eCardGame_Spider,
+        eCardGame_Spider,
     };
     for (int state = 0; state <= 16; ++state) {
         control().m_nowPlayGameKind = static_cast<_nowPlayGameKind>(state);

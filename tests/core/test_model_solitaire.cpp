@@ -140,10 +140,10 @@ TEST(SolitaireMoveRecord, AnEmptyCardStillCarriesItsPlace)
 TEST(UndoEntry, NullListIsEmptyAndCopyingStopsAtTheFirstNull)
 {
     const auto card = CardInfo_Solitaire::createWithCardInfo(1, 1);
-    StackGameData::RecordList b{CardMoveInfo_Solitaire::createWithCardMoveInfo(card.get(), 0, 0, true, eCellType_FieldCell),
-                                CardMoveInfo_Solitaire::createWithCardMoveInfo(card.get(), 0, 1, true, eCellType_FieldCell),
-                                nullptr,
-                                CardMoveInfo_Solitaire::createWithCardMoveInfo(card.get(), 0, 2, true, eCellType_FieldCell)};
+    StackGameData::RecordList b{
+        CardMoveInfo_Solitaire::createWithCardMoveInfo(card.get(), 0, 0, true, eCellType_FieldCell),
+        CardMoveInfo_Solitaire::createWithCardMoveInfo(card.get(), 0, 1, true, eCellType_FieldCell), nullptr,
+        CardMoveInfo_Solitaire::createWithCardMoveInfo(card.get(), 0, 2, true, eCellType_FieldCell)};
     const auto entry = StackGameData::createWithUndoData(nullptr, &b);
     EXPECT_TRUE(entry->m_aACardPostionInfo.empty());
     ASSERT_EQ(entry->m_aBCardPostionInfo.size(), 2u);

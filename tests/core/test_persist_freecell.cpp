@@ -21,9 +21,9 @@ TEST_F(FreecellSaveTest, GameRoundTripsThroughARestart)
     EXPECT_EQ(value(file, "undocount"), "3");
     EXPECT_EQ(value(file, "timecount"), "125");
     EXPECT_EQ(engine::plistArray(file, "undoInfoA[2]").value_or(std::vector<std::string>{}),
-              std::vector<std::string>{"2,2,2,3"});
+        std::vector<std::string>{"2,2,2,3"});
     EXPECT_EQ(engine::plistArray(file, "undoInfoB[1]").value_or(std::vector<std::string>{}),
-              std::vector<std::string>{"-2,-1,4,0"});
+        std::vector<std::string>{"-2,-1,4,0"});
 
     restart();
     const hGameControl& loaded = control();
@@ -130,7 +130,8 @@ TEST_F(FreecellSaveTest, UndoEntriesStopAtTheFirstNull)
 
 TEST_F(FreecellSaveTest, AnEntryWithAShortBListIsSavedAsTheWholePairsOnly)
 {
-    StackGameData::RecordList a{CardInfo_Freecell::createWithCardInfo(0, 5, 2, 3), CardInfo_Freecell::createWithCardInfo(0, 4, 2, 4)};
+    StackGameData::RecordList a{
+        CardInfo_Freecell::createWithCardInfo(0, 5, 2, 3), CardInfo_Freecell::createWithCardInfo(0, 4, 2, 4)};
     StackGameData::RecordList b{CardInfo_Freecell::createWithCardInfo(-1, -1, 6, 2)};
     const hGameControl::UndoStack undo{StackGameData::createWithUndoData(&a, &b)};
     control().gameDataSave_Freecell(testtables::freecellGrid(32), &undo, 9, 9, 9);

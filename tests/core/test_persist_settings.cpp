@@ -45,7 +45,7 @@ TEST_F(SettingsTest, FirstStartInAnEmptyFolderHasEveryDefault)
         }
     }
     for (const char* key : {"m_solitaireBestTime", "m_solitaireBestMove", "m_solitaireBestBack", "m_freecellBestTime",
-                            "m_freecellBestMove", "m_freecellBestBack"}) {
+             "m_freecellBestMove", "m_freecellBestBack"}) {
         EXPECT_EQ(dump[key], 999) << key;
         ++records;
     }
@@ -142,10 +142,9 @@ TEST_F(SettingsTest, SavedDayLosesItsLeadingZero)
 
 TEST_F(SettingsTest, AValueThatIsNotANumberReadsAsZero)
 {
-    writePlist("etcGameData.txt", {{"eSaveKind_ItemNum", "lots"},
-                                   {"eSaveKind_ClassicBestTime_Solitaire", "12s"},
-                                   {"eSaveKind_SoundOption", "yes"},
-                                   {"eSaveKind_MultiWinCount", std::vector<std::string>{"3"}}});
+    writePlist("etcGameData.txt",
+        {{"eSaveKind_ItemNum", "lots"}, {"eSaveKind_ClassicBestTime_Solitaire", "12s"},
+            {"eSaveKind_SoundOption", "yes"}, {"eSaveKind_MultiWinCount", std::vector<std::string>{"3"}}});
     EXPECT_EQ(control().m_itemNum, 0);
     EXPECT_EQ(control().m_solitaireBestTime, 12) << "the conversion stops at the first non-digit";
     EXPECT_FALSE(hSound::sharedInstand()->m_bSoundOn);
@@ -188,7 +187,8 @@ TEST_F(SettingsTest, ACloudReloadAppliesOverTheValuesInMemory)
 {
     control().m_itemNum = 7;
     control().m_solitaireBestTime = 150;
-    writePlist("etcGameData.txt", {{"eSaveKind_ClassicBestTime_Solitaire", "120"}, {"eSaveKind_ClassicBestMove2", "80"}});
+    writePlist(
+        "etcGameData.txt", {{"eSaveKind_ClassicBestTime_Solitaire", "120"}, {"eSaveKind_ClassicBestMove2", "80"}});
     control().etcGameData_Load();
     EXPECT_EQ(control().m_solitaireBestTime, 120);
     EXPECT_EQ(control().m_spiderBestMove[1], 80);

@@ -25,7 +25,7 @@ bool sameTable(const PosInfo_Solitaire& a, const PosInfo_Solitaire& b)
     }
     const auto sameDeck = [](const auto& x, const auto& y) {
         return std::equal(x.begin(), x.end(), y.begin(), y.end(),
-                          [](const auto& p, const auto& q) { return p->isEqualCardInfo(q.get()); });
+            [](const auto& p, const auto& q) { return p->isEqualCardInfo(q.get()); });
     };
     return sameDeck(a.m_aDisDeck, b.m_aDisDeck) && sameDeck(a.m_aEnDeck, b.m_aEnDeck);
 }
@@ -49,7 +49,8 @@ hGameControl::FaceQuery lastCardsFaceUp(const PosInfo_Solitaire& table)
 TEST_F(SolitaireSaveTest, GameInProgressRoundTripsWithFacesAndCounters)
 {
     const auto table = testtables::solitaireTable(7);
-    control().savePosInfo_Solitaire(eSaveKind_NowClassicMode_Solitaire, table.get(), 321, 45, 6, lastCardsFaceUp(*table));
+    control().savePosInfo_Solitaire(
+        eSaveKind_NowClassicMode_Solitaire, table.get(), 321, 45, 6, lastCardsFaceUp(*table));
     const auto file = readPlist("SaveKind_NowClassicMode_Solitaire.plist");
     EXPECT_EQ(value(file, "time"), "321");
     EXPECT_EQ(value(file, "move"), "45");
@@ -59,8 +60,8 @@ TEST_F(SolitaireSaveTest, GameInProgressRoundTripsWithFacesAndCounters)
     EXPECT_EQ(value(file, "m_CFieldCell[6][21]"), "-1,-1");
     EXPECT_EQ(value(file, "FrontFlipInfo[6][6]"), value(file, "m_CFieldCell[6][6]"));
     EXPECT_EQ(file.count("FrontFlipInfo[6][5]"), 0u);
-    EXPECT_EQ(value(file, "m_aEnDeck[2]"), std::to_string(table->m_aEnDeck[2]->m_suit) + "," +
-                                              std::to_string(table->m_aEnDeck[2]->m_number));
+    EXPECT_EQ(value(file, "m_aEnDeck[2]"),
+        std::to_string(table->m_aEnDeck[2]->m_suit) + "," + std::to_string(table->m_aEnDeck[2]->m_number));
 
     restart();
     hGameControl& loaded = control();
@@ -143,15 +144,17 @@ TEST_F(SolitaireSaveTest, UndoKeyFamiliesAndLengths)
     const auto file = readPlist("SaveUndo_Solitaire.plist");
     EXPECT_EQ(file.size(), 12u);
     for (const char* family : {"m_aACardPostionInfo", "m_aBCardPostionInfo"}) {
-        for (const auto& [entry, index] : std::vector<std::pair<int, int>>{{0, 0}, {1, 0}, {1, 1}, {1, 2}, {2, 0}, {2, 1}}) {
-            EXPECT_EQ(file.count(std::string(family) + "[" + std::to_string(entry) + "][" + std::to_string(index) + "]"), 1u)
+        for (const auto& [entry, index] :
+            std::vector<std::pair<int, int>>{{0, 0}, {1, 0}, {1, 1}, {1, 2}, {2, 0}, {2, 1}}) {
+            EXPECT_EQ(
+                file.count(std::string(family) + "[" + std::to_string(entry) + "][" + std::to_string(index) + "]"), 1u)
                 << family << entry << index;
         }
     }
     const auto* first = stack[1]->recordA<CardMoveInfo_Solitaire>(2);
     EXPECT_EQ(value(file, "m_aACardPostionInfo[1][2]"),
-              std::to_string(first->m_suit) + "," + std::to_string(first->m_number) + "," + std::to_string(first->m_nCellX) +
-                  "," + std::to_string(first->m_nCellY) + "," + (first->m_bOpen ? "1" : "0") + ",4");
+        std::to_string(first->m_suit) + "," + std::to_string(first->m_number) + "," + std::to_string(first->m_nCellX)
+            + "," + std::to_string(first->m_nCellY) + "," + (first->m_bOpen ? "1" : "0") + ",4");
 
     const auto loaded = control().loadUndoInfo_Solitaire();
     ASSERT_TRUE(loaded.has_value());
@@ -231,8 +234,8 @@ TEST_F(SolitaireSaveTest, AMissingKeyEndsItsColumnAndTheDeckThenFailsTheCheck)
 
 TEST_F(SolitaireSaveTest, AnUndoRecordOffTheTableDropsTheUndoFile)
 {
-    const char* badRecords[] = {"0,0,7,0,1,4", "0,0,0,22,1,4", "0,0,4,0,1,1", "0,0,0,0,1,6", "5,0,0,0,1,4",
-                                "0,0,3,52,1,2"};
+    const char* badRecords[]
+        = {"0,0,7,0,1,4", "0,0,0,22,1,4", "0,0,4,0,1,1", "0,0,0,0,1,6", "5,0,0,0,1,4", "0,0,3,52,1,2"};
     for (const char* record : badRecords) {
         const auto stack = testtables::solitaireUndo({2, 2});
         control().saveUndoInfo_Solitaire(&stack);
@@ -247,8 +250,8 @@ TEST_F(SolitaireSaveTest, AnUndoRecordOffTheTableDropsTheUndoFile)
 
 TEST_F(SolitaireSaveTest, DeckRecordsAreKeptWhateverTheirUnusedColumn)
 {
-    writePlist("SaveUndo_Solitaire.plist", {{"m_aACardPostionInfo[0][0]", "2,5,0,3,0,3"},
-                                            {"m_aBCardPostionInfo[0][0]", "2,5,-1,-1,1,2"}});
+    writePlist("SaveUndo_Solitaire.plist",
+        {{"m_aACardPostionInfo[0][0]", "2,5,0,3,0,3"}, {"m_aBCardPostionInfo[0][0]", "2,5,-1,-1,1,2"}});
     const auto loaded = control().loadUndoInfo_Solitaire();
     ASSERT_TRUE(loaded.has_value());
     ASSERT_EQ(loaded->size(), 1u);
@@ -258,7 +261,8 @@ TEST_F(SolitaireSaveTest, DeckRecordsAreKeptWhateverTheirUnusedColumn)
 
 TEST(SolitaireSaveFormat, ShortValuesReadMissingFieldsAsZero)
 {
-    const auto decoded = persist::decodeSolitaireTable({{"m_CHomeCell[0][0]", "0"}, {"m_aDisDeck[0]", "3"}, {"m_aDisDeck[1]", "-1,4"}});
+    const auto decoded = persist::decodeSolitaireTable(
+        {{"m_CHomeCell[0][0]", "0"}, {"m_aDisDeck[0]", "3"}, {"m_aDisDeck[1]", "-1,4"}});
     EXPECT_EQ(decoded.table->m_CHomeCell[0][0]->m_number, 0);
     ASSERT_EQ(decoded.table->m_aDisDeck.size(), 1u) << "a stock entry of suit -1 ends the stock";
     EXPECT_EQ(decoded.table->m_aDisDeck[0]->m_suit, 3);

@@ -31,7 +31,8 @@ bool sameTable(const PosInfo_Spider& a, const PosInfo_Spider& b)
 {
     const std::vector<engine::RefPtr<CardRowInfo>> columnsA(a.m_CFieldCell.begin(), a.m_CFieldCell.end());
     const std::vector<engine::RefPtr<CardRowInfo>> columnsB(b.m_CFieldCell.begin(), b.m_CFieldCell.end());
-    return sameRows(columnsA, columnsB) && sameRows(a.m_aHomeCell, b.m_aHomeCell) && sameRows(a.m_aDeckCell, b.m_aDeckCell);
+    return sameRows(columnsA, columnsB) && sameRows(a.m_aHomeCell, b.m_aHomeCell)
+        && sameRows(a.m_aDeckCell, b.m_aDeckCell);
 }
 
 TEST_F(SpiderSaveTest, GameInProgressRoundTripsWithItsFourCounters)
@@ -43,8 +44,8 @@ TEST_F(SpiderSaveTest, GameInProgressRoundTripsWithItsFourCounters)
     EXPECT_EQ(value(file, "lv"), "2");
     EXPECT_EQ(value(file, "score"), "420");
     const auto* top = table->m_CFieldCell[4]->getCardInfo(0);
-    EXPECT_EQ(value(file, "m_CFieldCell[4][0]"), std::to_string(top->m_cardId) + "," + std::to_string(top->m_suit) + "," +
-                                                    std::to_string(top->m_number) + ",0");
+    EXPECT_EQ(value(file, "m_CFieldCell[4][0]"),
+        std::to_string(top->m_cardId) + "," + std::to_string(top->m_suit) + "," + std::to_string(top->m_number) + ",0");
     EXPECT_FALSE(table->m_CFieldCell[1]->lastCardInfo()->m_bOpen) << "only retry saves turn the last cards up";
 
     restart();
@@ -121,8 +122,8 @@ TEST_F(SpiderSaveTest, RemovingTheDataFileDropsTheCopiesAndClearsThreeFiles)
     EXPECT_NE(control().m_pRetryStage_Spider, nullptr);
     EXPECT_EQ(control().m_savedLevel_Spider, 1);
     EXPECT_EQ(control().m_savedScore_Spider, 0);
-    for (const char* name : {"SaveKind_NowClassicMode_Spider.plist", "SaveKind_RetryClassicMode_Spider.plist",
-                             "SaveUndo_Spider.plist"}) {
+    for (const char* name :
+        {"SaveKind_NowClassicMode_Spider.plist", "SaveKind_RetryClassicMode_Spider.plist", "SaveUndo_Spider.plist"}) {
         EXPECT_TRUE(fileExists(name)) << name;
         EXPECT_TRUE(readPlist(name).empty()) << name;
     }
@@ -143,9 +144,9 @@ TEST_F(SpiderSaveTest, UndoRecordsUseTheEightIntegerFormAndRoundTrip)
     const auto* record = stack[2]->recordA<CardMoveInfo_Spider>(1);
     const std::string open = record->m_bOpen ? "1" : "0";
     EXPECT_EQ(value(file, "m_aACardPostionInfo[2][1]"),
-              std::to_string(record->m_pCard->m_cardId) + "," + std::to_string(record->m_pCard->m_suit) + "," +
-                  std::to_string(record->m_pCard->m_number) + "," + open + ",11," + std::to_string(record->m_pPos->m_row) +
-                  "," + std::to_string(record->m_pPos->m_index) + "," + open);
+        std::to_string(record->m_pCard->m_cardId) + "," + std::to_string(record->m_pCard->m_suit) + ","
+            + std::to_string(record->m_pCard->m_number) + "," + open + ",11," + std::to_string(record->m_pPos->m_row)
+            + "," + std::to_string(record->m_pPos->m_index) + "," + open);
 
     const auto loaded = control().loadUndoInfo_Spider();
     ASSERT_TRUE(loaded.has_value());
@@ -166,8 +167,8 @@ TEST_F(SpiderSaveTest, UndoRecordsUseTheEightIntegerFormAndRoundTrip)
 
 TEST_F(SpiderSaveTest, TheFourthAndEighthIntegersAreReadIntoTheCardAndTheRecord)
 {
-    writePlist("SaveUndo_Spider.plist", {{"m_aACardPostionInfo[0][0]", "27,1,1,1,21,3,1,0"},
-                                         {"m_aBCardPostionInfo[0][0]", "27,1,1,0,-1,-1,-1,1"}});
+    writePlist("SaveUndo_Spider.plist",
+        {{"m_aACardPostionInfo[0][0]", "27,1,1,1,21,3,1,0"}, {"m_aBCardPostionInfo[0][0]", "27,1,1,0,-1,-1,-1,1"}});
     const auto loaded = control().loadUndoInfo_Spider();
     ASSERT_TRUE(loaded.has_value());
     ASSERT_EQ(loaded->size(), 1u);
@@ -209,10 +210,11 @@ TEST_F(SpiderSaveTest, ATableWithACardTwiceOrOutOfRangeIsKeptAside)
 TEST_F(SpiderSaveTest, TheCompletedRunMarkerWithoutACardLoads)
 {
     // The marker closing a completed run holds an empty card; its place is never used.
-    StackGameData::RecordList a{CardMoveInfo_Spider::createWithCardMoveInfo(
-        CardInfo_Spider::createWithCardInfo(12, 0, 12, true).get(), PosData::createWithPosData(ePosData_Field, 4, 7).get(), true)};
-    a.push_back(CardMoveInfo_Spider::createWithCardMoveInfo(CardInfo_Spider::create().get(),
-                                                            PosData::createWithPosData(ePosData_Field, -1, -1).get(), true));
+    StackGameData::RecordList a{
+        CardMoveInfo_Spider::createWithCardMoveInfo(CardInfo_Spider::createWithCardInfo(12, 0, 12, true).get(),
+            PosData::createWithPosData(ePosData_Field, 4, 7).get(), true)};
+    a.push_back(CardMoveInfo_Spider::createWithCardMoveInfo(
+        CardInfo_Spider::create().get(), PosData::createWithPosData(ePosData_Field, -1, -1).get(), true));
     const StackGameData::RecordList b = a;
     const hGameControl::UndoStack stack{StackGameData::createWithUndoData(&a, &b)};
     control().saveUndoInfo_Spider(&stack);
@@ -228,10 +230,10 @@ TEST_F(SpiderSaveTest, TheCompletedRunMarkerWithoutACardLoads)
 TEST_F(SpiderSaveTest, AnUndoRecordOffTheTableDropsTheUndoFile)
 {
     const char* badRecords[] = {"0,0,0,1,11,10,0,1", "0,0,0,1,21,8,0,1", "0,0,0,1,0,0,10,1", "0,0,0,1,7,0,0,1",
-                                "0,0,5,1,11,0,0,1",  "0,0,0,1,21,0,13,1"};
+        "0,0,5,1,11,0,0,1", "0,0,0,1,21,0,13,1"};
     for (const char* record : badRecords) {
-        writePlist("SaveUndo_Spider.plist", {{"m_aACardPostionInfo[0][0]", "1,0,1,1,11,0,0,1"},
-                                             {"m_aBCardPostionInfo[0][0]", record}});
+        writePlist("SaveUndo_Spider.plist",
+            {{"m_aACardPostionInfo[0][0]", "1,0,1,1,11,0,0,1"}, {"m_aBCardPostionInfo[0][0]", record}});
         EXPECT_FALSE(control().loadUndoInfo_Spider().has_value()) << record;
         EXPECT_TRUE(fileExists("SaveUndo_Spider.plist.bad")) << record;
         engine::Files::remove(path("SaveUndo_Spider.plist.bad"));

@@ -33,7 +33,8 @@ protected:
 TEST_F(StageTest, TablesLoadPerGameWithShortLinesPaddedAndAnUnterminatedLastLine)
 {
     // Klondike needs 14 values a line; the second line stops after 3, the last has no line feed.
-    writeAsset("stageinfotxt/stagedata1.txt", "1,2,3,4,1,2,3,4,5,6,7,30,60,300\r\n5,,-7\n0,0,0,0,101,2,3,4,5,6,7,10,20,240");
+    writeAsset(
+        "stageinfotxt/stagedata1.txt", "1,2,3,4,1,2,3,4,5,6,7,30,60,300\r\n5,,-7\n0,0,0,0,101,2,3,4,5,6,7,10,20,240");
     writeAsset("stageinfotxt/stagedata2.txt", "1,0,5,5,5,5,5,5,4,4,4,4,4,300,60,30\nab\n");
     const auto& klondike = control().m_pStageList_Solitaire;
     ASSERT_EQ(klondike.size(), 3u);
@@ -91,8 +92,8 @@ TEST_F(StageTest, StarsAndTimeAreBestsOfTheirOwn)
     };
     const Clear clears[] = {
         {2, 80, "2,80", true},
-        {3, 95, "3,80", true},  // more stars, slower: the old time stays
-        {1, 60, "3,60", true},  // fewer stars, faster: the old stars stay
+        {3, 95, "3,80", true}, // more stars, slower: the old time stays
+        {1, 60, "3,60", true}, // fewer stars, faster: the old stars stay
         {2, 70, "3,60", false}, // nothing better: nothing written, nothing sent
         {3, 60, "3,60", false},
     };
@@ -118,7 +119,7 @@ TEST_F(StageTest, StarsAndTimeAreBestsOfTheirOwn)
 TEST_F(StageTest, ResultsLoadAtStartAndACountLargerThanTheEntriesGivesTheEntries)
 {
     writePlist("GameResultSave0.txt",
-               {{"resultGameCount", "5"}, {"stage[0]", "3,40"}, {"stage[1]", "1,200"}, {"stage[2]", "2,90"}});
+        {{"resultGameCount", "5"}, {"stage[0]", "3,40"}, {"stage[1]", "1,200"}, {"stage[2]", "2,90"}});
     EXPECT_EQ(memoryResults(eCardGame_Freecell), (std::vector<std::pair<int, int>>{{3, 40}, {1, 200}, {2, 90}}));
     EXPECT_EQ(control().m_totalStars[eCardGame_Freecell], 6);
     EXPECT_TRUE(fileExists("GameResultSave0.txt"));
@@ -152,7 +153,7 @@ TEST_F(StageTest, AFileWithoutACountChangesNothingOnReload)
 TEST_F(StageTest, ADamagedEntryEndsTheListAndTheFileIsKeptAside)
 {
     writePlist("GameResultSave1.txt",
-               {{"resultGameCount", "3"}, {"stage[0]", "3,40"}, {"stage[1]", "9,20"}, {"stage[2]", "2,90"}});
+        {{"resultGameCount", "3"}, {"stage[0]", "3,40"}, {"stage[1]", "9,20"}, {"stage[2]", "2,90"}});
     EXPECT_EQ(memoryResults(eCardGame_Solitaire), (std::vector<std::pair<int, int>>{{3, 40}}));
     EXPECT_EQ(control().m_totalStars[eCardGame_Solitaire], 3);
     EXPECT_TRUE(fileExists("GameResultSave1.txt.bad")) << "the rest of the file is not written over";

@@ -59,9 +59,10 @@ inline std::vector<engine::RefPtr<StackGameData>> solitaireUndo(const std::vecto
         StackGameData::RecordList b;
         for (int index = 0; index < count; ++index, ++serial) {
             const auto card = CardInfo_Solitaire::createWithCardInfo(serial % 4, serial % 13);
-            a.push_back(CardMoveInfo_Solitaire::createWithCardMoveInfo(card.get(), serial % 7, serial % 22, serial % 2 == 0,
-                                                                       eCellType_FieldCell));
-            b.push_back(CardMoveInfo_Solitaire::createWithCardMoveInfo(card.get(), -1, serial % 24, true, eCellType_EnDeck));
+            a.push_back(CardMoveInfo_Solitaire::createWithCardMoveInfo(
+                card.get(), serial % 7, serial % 22, serial % 2 == 0, eCellType_FieldCell));
+            b.push_back(
+                CardMoveInfo_Solitaire::createWithCardMoveInfo(card.get(), -1, serial % 24, true, eCellType_EnDeck));
         }
         stack.push_back(StackGameData::createWithUndoData(&a, &b));
     }
@@ -75,7 +76,8 @@ inline engine::RefPtr<PosInfo_Spider> spiderTable(int level, unsigned seed)
     const std::vector<int> ids = shuffled(104, seed);
     for (std::size_t index = 0; index < ids.size(); ++index) {
         const int id = ids[index];
-        const auto card = CardInfo_Spider::createWithCardInfo(id, CardInfo_Spider::suitForLevel(id, level), id % 13, false);
+        const auto card
+            = CardInfo_Spider::createWithCardInfo(id, CardInfo_Spider::suitForLevel(id, level), id % 13, false);
         if (index < 54) {
             table->m_CFieldCell[index % 10]->addCardInfo(card.get());
         } else {
@@ -93,9 +95,11 @@ inline std::vector<engine::RefPtr<StackGameData>> spiderUndo(int entries)
         StackGameData::RecordList b;
         for (int index = 0; index <= entry % 3; ++index) {
             const int id = (entry * 7 + index) % 104;
-            const auto card = CardInfo_Spider::createWithCardInfo(id, CardInfo_Spider::suitForLevel(id, 3), id % 13, index == 0);
+            const auto card
+                = CardInfo_Spider::createWithCardInfo(id, CardInfo_Spider::suitForLevel(id, 3), id % 13, index == 0);
             const auto from = PosData::createWithPosData(ePosData_Field, entry % 10, index);
-            const auto to = PosData::createWithPosData(index == 2 ? ePosData_Home : ePosData_Field, (entry + 1) % 8, index + 3);
+            const auto to
+                = PosData::createWithPosData(index == 2 ? ePosData_Home : ePosData_Field, (entry + 1) % 8, index + 3);
             a.push_back(CardMoveInfo_Spider::createWithCardMoveInfo(card.get(), from.get(), entry % 2 == 0));
             b.push_back(CardMoveInfo_Spider::createWithCardMoveInfo(card.get(), to.get(), true));
         }
@@ -116,7 +120,8 @@ inline FreecellGrid freecellGrid(unsigned seed)
     grid[1][0] = engine::Vec2(static_cast<float>(cards.back() / 13), static_cast<float>(cards.back() % 13));
     cards.pop_back();
     for (std::size_t index = 0; index < cards.size(); ++index) {
-        grid[index % 8][1 + index / 8] = engine::Vec2(static_cast<float>(cards[index] / 13), static_cast<float>(cards[index] % 13));
+        grid[index % 8][1 + index / 8]
+            = engine::Vec2(static_cast<float>(cards[index] / 13), static_cast<float>(cards[index] % 13));
     }
     return grid;
 }
@@ -125,8 +130,10 @@ inline std::vector<engine::RefPtr<StackGameData>> freecellUndo(int entries)
 {
     std::vector<engine::RefPtr<StackGameData>> stack;
     for (int entry = 0; entry < entries; ++entry) {
-        StackGameData::RecordList a{CardInfo_Freecell::createWithCardInfo(entry % 4, entry % 13, entry % 8, 1 + entry % 19)};
-        StackGameData::RecordList b{CardInfo_Freecell::createWithCardInfo(entry % 2 == 0 ? -1 : -2, -1, (entry + 3) % 8, 0)};
+        StackGameData::RecordList a{
+            CardInfo_Freecell::createWithCardInfo(entry % 4, entry % 13, entry % 8, 1 + entry % 19)};
+        StackGameData::RecordList b{
+            CardInfo_Freecell::createWithCardInfo(entry % 2 == 0 ? -1 : -2, -1, (entry + 3) % 8, 0)};
         stack.push_back(StackGameData::createWithUndoData(&a, &b));
     }
     return stack;

@@ -11,9 +11,8 @@ using Card = std::pair<int, int>; // suit, number
 
 // A table from home heights per suit, columns top first, and the decks bottom first.
 engine::RefPtr<PosInfo_Solitaire> makeTable(std::initializer_list<int> homeHeights,
-                                            std::initializer_list<std::initializer_list<Card>> columns,
-                                            std::initializer_list<Card> waste = {},
-                                            std::initializer_list<Card> stock = {})
+    std::initializer_list<std::initializer_list<Card>> columns, std::initializer_list<Card> waste = {},
+    std::initializer_list<Card> stock = {})
 {
     auto table = PosInfo_Solitaire::create();
     int suit = 0;
@@ -44,8 +43,8 @@ const auto kAllFaceUp = [](int, int) { return true; };
 
 TEST(SolitaireRules, ColumnGapFollowsTheCardCountBands)
 {
-    const std::pair<int, int> cases[] = {{0, 32},  {1, 32},  {12, 32}, {13, 30}, {15, 30},
-                                         {16, 26}, {18, 26}, {19, 22}, {22, 22}};
+    const std::pair<int, int> cases[]
+        = {{0, 32}, {1, 32}, {12, 32}, {13, 30}, {15, 30}, {16, 26}, {18, 26}, {19, 22}, {22, 22}};
     for (const auto& [count, gap] : cases) {
         EXPECT_EQ(SolitaireRules::columnGap(count), gap) << count << " cards";
     }
@@ -166,31 +165,25 @@ TEST(SolitaireRules, HintSearchOrderAndItsExceptions)
     const auto H = eCellType_HomeCell;
     const auto W = eCellType_EnDeck;
     Case cases[] = {
-        {"a king at row 0 is never offered an empty column",
-         makeTable({0, 0, 0, 0}, {{{0, 12}}, {}}),
-         kAllFaceUp,
-         {}},
-        {"a king lower in a column is",
-         makeTable({0, 0, 0, 0}, {{{0, 4}, {1, 12}}, {}}),
-         kAllFaceUp,
-         {{F, 0, 1, F, 1, 0}, {F, 0, 1, F, 2, 0}, {F, 0, 1, F, 3, 0}, {F, 0, 1, F, 4, 0}, {F, 0, 1, F, 5, 0},
-          {F, 0, 1, F, 6, 0}}},
+        {"a king at row 0 is never offered an empty column", makeTable({0, 0, 0, 0}, {{{0, 12}}, {}}), kAllFaceUp, {}},
+        {"a king lower in a column is", makeTable({0, 0, 0, 0}, {{{0, 4}, {1, 12}}, {}}), kAllFaceUp,
+            {{F, 0, 1, F, 1, 0}, {F, 0, 1, F, 2, 0}, {F, 0, 1, F, 3, 0}, {F, 0, 1, F, 4, 0}, {F, 0, 1, F, 5, 0},
+                {F, 0, 1, F, 6, 0}}},
         {"ace home, then a run onto another column",
-         makeTable({0, 0, 0, 0}, {{{0, 0}}, {{1, 9}, {0, 8}, {1, 7}}, {{2, 9}}, {{2, 0}}, {{0, 1}}, {{0, 2}}, {{1, 4}}}),
-         kAllFaceUp,
-         {{F, 0, 0, H, 0, 0}, {F, 1, 1, F, 2, 1}, {F, 3, 0, H, 2, 0}, {F, 3, 0, F, 4, 1}}},
+            makeTable(
+                {0, 0, 0, 0}, {{{0, 0}}, {{1, 9}, {0, 8}, {1, 7}}, {{2, 9}}, {{2, 0}}, {{0, 1}}, {{0, 2}}, {{1, 4}}}),
+            kAllFaceUp, {{F, 0, 0, H, 0, 0}, {F, 1, 1, F, 2, 1}, {F, 3, 0, H, 2, 0}, {F, 3, 0, F, 4, 1}}},
         {"a face-down card ends the column's search",
-         makeTable({0, 0, 0, 0}, {{{0, 8}, {1, 7}}, {{1, 9}}, {{0, 1}}, {{0, 2}}, {{0, 3}}, {{0, 4}}, {{0, 5}}}),
-         [](int column, int row) { return !(column == 0 && row == 0); },
-         {}},
+            makeTable({0, 0, 0, 0}, {{{0, 8}, {1, 7}}, {{1, 9}}, {{0, 1}}, {{0, 2}}, {{0, 3}}, {{0, 4}}, {{0, 5}}}),
+            [](int column, int row) { return !(column == 0 && row == 0); }, {}},
         {"the waste: home first, then the columns in order",
-         makeTable({0, 0, 0, 0}, {{{1, 1}}, {{2, 1}}, {{0, 5}}, {{0, 6}}, {{0, 7}}, {{0, 8}}, {{0, 9}}}, {{0, 4}, {0, 0}}),
-         kAllFaceUp,
-         {{W, -1, 2, H, 0, 0}, {W, -1, 2, F, 0, 1}, {W, -1, 2, F, 1, 1}}},
+            makeTable(
+                {0, 0, 0, 0}, {{{1, 1}}, {{2, 1}}, {{0, 5}}, {{0, 6}}, {{0, 7}}, {{0, 8}}, {{0, 9}}}, {{0, 4}, {0, 0}}),
+            kAllFaceUp, {{W, -1, 2, H, 0, 0}, {W, -1, 2, F, 0, 1}, {W, -1, 2, F, 1, 1}}},
         {"the stock is never suggested",
-         makeTable({0, 0, 0, 0}, {{{0, 5}}, {{0, 6}}, {{0, 7}}, {{0, 8}}, {{0, 9}}, {{0, 10}}, {{0, 11}}}, {}, {{0, 0}}),
-         kAllFaceUp,
-         {}},
+            makeTable(
+                {0, 0, 0, 0}, {{{0, 5}}, {{0, 6}}, {{0, 7}}, {{0, 8}}, {{0, 9}}, {{0, 10}}, {{0, 11}}}, {}, {{0, 0}}),
+            kAllFaceUp, {}},
     };
     for (Case& c : cases) {
         EXPECT_EQ(SolitaireRules::findHints(*c.table, c.faceUp), c.hints) << c.name;
@@ -214,14 +207,13 @@ TEST(SolitaireRules, AutomaticHomeMovesRespectTheLimitAndTheWasteTop)
     const auto F = eCellType_FieldCell;
     const auto W = eCellType_EnDeck;
     Case cases[] = {
-        {"an ace at the bottom of a column goes home", makeTable({0, 0, 0, 0}, {{{1, 7}, {2, 0}}}),
-         {{2, 0, F, 0, 1}}},
-        {"a five on the waste goes home when every pile holds its four",
-         makeTable({4, 4, 4, 4}, {}, {{1, 4}}), {{1, 4, W, -1, 0}}},
+        {"an ace at the bottom of a column goes home", makeTable({0, 0, 0, 0}, {{{1, 7}, {2, 0}}}), {{2, 0, F, 0, 1}}},
+        {"a five on the waste goes home when every pile holds its four", makeTable({4, 4, 4, 4}, {}, {{1, 4}}),
+            {{1, 4, W, -1, 0}}},
         {"it stays when one pile only reaches its three", makeTable({4, 4, 3, 4}, {}, {{1, 4}}), {}},
         {"a covered card stays and ends its suit", makeTable({0, 0, 0, 0}, {{{0, 0}, {1, 5}}, {{0, 1}}}), {}},
         {"an ace then its two from the field", makeTable({0, 0, 0, 0}, {{{1, 9}, {0, 1}}, {{0, 0}}}),
-         {{0, 0, F, 1, 0}, {0, 1, F, 0, 1}}},
+            {{0, 0, F, 1, 0}, {0, 1, F, 0, 1}}},
         {"only the top waste card", makeTable({0, 0, 0, 0}, {}, {{0, 0}, {1, 8}}), {}},
         {"the waste top ends its suit", makeTable({0, 0, 0, 0}, {{{0, 1}}}, {{0, 0}}), {{0, 0, W, -1, 0}}},
         {"the stock is left alone", makeTable({0, 0, 0, 0}, {}, {}, {{0, 0}}), {}},

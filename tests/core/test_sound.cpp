@@ -97,10 +97,14 @@ TEST_F(SoundTest, OnStartsTheMusicOfThePlayStateOnly)
         const char* music; // nullptr: nothing starts
     };
     const Case cases[] = {
-        {eNowPlay_MainMenu, "sound/01.ogg"},       {eNowPlay_SolitaireMenu, nullptr},
-        {eNowPlay_SpiderStageSelect, nullptr},     {eNowPlay_None, nullptr},
-        {eNowPlay_SolitaireClassic, "sound/02.ogg"}, {eNowPlay_SolitaireMulti, "sound/02.ogg"},
-        {eNowPlay_FreecellStage, "sound/02.ogg"},  {eNowPlay_FreecellMulti, "sound/02.ogg"},
+        {eNowPlay_MainMenu, "sound/01.ogg"},
+        {eNowPlay_SolitaireMenu, nullptr},
+        {eNowPlay_SpiderStageSelect, nullptr},
+        {eNowPlay_None, nullptr},
+        {eNowPlay_SolitaireClassic, "sound/02.ogg"},
+        {eNowPlay_SolitaireMulti, "sound/02.ogg"},
+        {eNowPlay_FreecellStage, "sound/02.ogg"},
+        {eNowPlay_FreecellMulti, "sound/02.ogg"},
         {eNowPlay_SpiderMulti, "sound/02.ogg"},
     };
     for (const auto& c : cases) {

@@ -61,8 +61,8 @@ TEST_F(ActionTest, InstantCallsInARowAllRunInOneFrame)
     auto node = Node::create();
     scene->addChild(node);
     std::vector<int> order;
-    node->runAction(Sequence::create({CallFunc::create([&] { order.push_back(1); }),
-                                      CallFunc::create([&] { order.push_back(2); })}));
+    node->runAction(Sequence::create(
+        {CallFunc::create([&] { order.push_back(1); }), CallFunc::create([&] { order.push_back(2); })}));
     frames(1);
     EXPECT_EQ(order, (std::vector<int>{1, 2}));
     EXPECT_EQ(node->getNumberOfRunningActions(), 0);
@@ -92,7 +92,7 @@ TEST_F(ActionTest, StopAllActionsFromInsideACallLeavesTheNodeAtRest)
     auto card = sprite(64, 90);
     scene->addChild(card);
     card->runAction(Sequence::create({MoveBy::create(0.1f, {10, 0}), CallFunc::create([&] { card->stopAllActions(); }),
-                                      MoveBy::create(0.1f, {100, 0})}));
+        MoveBy::create(0.1f, {100, 0})}));
     card->runAction(RepeatForever::create(RotateBy::create(1.0f, 360)));
     frames(30);
     EXPECT_EQ(card->getNumberOfRunningActions(), 0);
@@ -106,8 +106,8 @@ TEST_F(ActionTest, SpawnEndsWithItsLongestPartAndTheFlipScalesBack)
     scene->addChild(card);
     bool flipped = false;
     card->runAction(Spawn::create({MoveTo::create(0.2f, {100, 0}),
-                                   Sequence::create({ScaleTo::create(0.1f, 0.2f, 1.0f), CallFunc::create([&] { flipped = true; }),
-                                                     ScaleTo::create(0.1f, 1.0f, 1.0f)})}));
+        Sequence::create({ScaleTo::create(0.1f, 0.2f, 1.0f), CallFunc::create([&] { flipped = true; }),
+            ScaleTo::create(0.1f, 1.0f, 1.0f)})}));
     frames(6);
     EXPECT_TRUE(flipped);
     EXPECT_NEAR(card->getScaleX(), 0.2f, 1e-3);

@@ -26,7 +26,7 @@ TEST_F(DrawingNodeTest, LabelSizesComeFromTheRealFont)
     EXPECT_NEAR(bigLabel->getContentSize().height, shortLabel->getContentSize().height * 2, 4);
     // A narrow "i" string is narrower than a wide "W" string in a proportional face.
     EXPECT_LT(Label::createWithSystemFont("iiii", "Arial", 20)->getContentSize().width,
-              Label::createWithSystemFont("WWWW", "Arial", 20)->getContentSize().width);
+        Label::createWithSystemFont("WWWW", "Arial", 20)->getContentSize().width);
 }
 
 TEST_F(DrawingNodeTest, WrappingBreaksAtSpacesOrAnywhereInScriptsWithoutThem)
@@ -103,12 +103,11 @@ TEST_F(DrawingNodeTest, BarProgressGrowsFromItsMidpointAlongItsChangingAxis)
         Rect expected;
     };
     const Case cases[] = {
-        {{0, 0.5f}, {1, 0}, 50, {0, 0, 50, 20}},    // left to right
-        {{1, 0.5f}, {1, 0}, 25, {75, 0, 25, 20}},   // right to left
-        {{0.5f, 0}, {0, 1}, 50, {0, 0, 100, 10}},   // bottom up
+        {{0, 0.5f}, {1, 0}, 50, {0, 0, 50, 20}}, // left to right
+        {{1, 0.5f}, {1, 0}, 25, {75, 0, 25, 20}}, // right to left
+        {{0.5f, 0}, {0, 1}, 50, {0, 0, 100, 10}}, // bottom up
         {{0.5f, 0.5f}, {1, 0}, 50, {25, 0, 50, 20}}, // from the centre out
-        {{0, 0}, {1, 0}, 0, {0, 0, 0, 20}},
-        {{0, 0}, {1, 0}, 150, {0, 0, 100, 20}},     // clamped to 100
+        {{0, 0}, {1, 0}, 0, {0, 0, 0, 20}}, {{0, 0}, {1, 0}, 150, {0, 0, 100, 20}}, // clamped to 100
     };
     for (const Case& testCase : cases) {
         auto bar = ProgressTimer::create(sprite(100, 20));
@@ -135,8 +134,8 @@ TEST_F(DrawingNodeTest, NineSliceKeepsCornersAndDrawsNineParts)
             }
             quads.push_back({left, bottom, right - left, top - bottom});
         }
-        void pushClip(const Rect&) override {}
-        void popClip() override {}
+        void pushClip(const Rect&) override { }
+        void popClip() override { }
     };
     auto panel = Scale9Sprite::create("global/global_popup_bg.webp", Rect(18, 18, 12, 12));
     ASSERT_TRUE(panel);
@@ -209,8 +208,8 @@ TEST_F(DrawingNodeTest, RadialProgressCoversExactlyItsShareOfTheSprite)
                 area += std::fabs((b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y)) / 2;
             }
         }
-        void pushClip(const Rect&) override {}
-        void popClip() override {}
+        void pushClip(const Rect&) override { }
+        void popClip() override { }
     };
     // From the centre of a square, each quarter of the sweep covers a quarter of the area.
     for (float percentage : {25.0f, 50.0f, 80.0f, 100.0f}) {
@@ -245,8 +244,8 @@ TEST_F(DrawingNodeTest, StarDustAddsLightAndLeavesTheBlendAsItFoundIt)
         {
             perDraw.push_back(current);
         }
-        void pushClip(const Rect&) override {}
-        void popClip() override {}
+        void pushClip(const Rect&) override { }
+        void popClip() override { }
     };
     const auto description = loadParticleDescription("effect/stardust.plist");
     ASSERT_TRUE(description.has_value());

@@ -8,7 +8,8 @@ using namespace engine;
 
 namespace {
 
-RefPtr<TouchListener> recordingListener(std::vector<std::string>& log, const std::string& name, bool claims, bool swallows)
+RefPtr<TouchListener> recordingListener(
+    std::vector<std::string>& log, const std::string& name, bool claims, bool swallows)
 {
     auto listener = TouchListener::create();
     listener->setSwallowTouches(swallows);
@@ -46,8 +47,9 @@ TEST_F(InputTest, FixedNegativeFirstThenFrontMostNodeThenFixedPositive)
     dispatcher.addTouchListenerWithFixedPriority(recordingListener(log, "fixed-1", true, false), -1);
     touchAt(TouchPhase::Began, 10, 10);
     touchAt(TouchPhase::Ended, 10, 10);
-    EXPECT_EQ(log, (std::vector<std::string>{"fixed-1:began", "front:began", "back:began", "fixed+1:began",
-                                             "fixed-1:ended", "front:ended", "back:ended", "fixed+1:ended"}));
+    EXPECT_EQ(log,
+        (std::vector<std::string>{"fixed-1:began", "front:began", "back:began", "fixed+1:began", "fixed-1:ended",
+            "front:ended", "back:ended", "fixed+1:ended"}));
 }
 
 TEST_F(InputTest, ASwallowingClaimHidesTheTouchAndOnlyClaimantsFollowIt)
@@ -97,10 +99,10 @@ TEST_F(InputTest, MenuActivatesOnlyOnReleaseInsideTheItem)
         int expected;
     };
     const Step steps[] = {
-        {{240, 400}, {240, 400}, 1},  // tap inside
-        {{240, 400}, {400, 400}, 1},  // pressed, then dragged off and released outside
-        {{400, 400}, {240, 400}, 1},  // started outside, released inside
-        {{215, 420}, {260, 380}, 2},  // moved within the item
+        {{240, 400}, {240, 400}, 1}, // tap inside
+        {{240, 400}, {400, 400}, 1}, // pressed, then dragged off and released outside
+        {{400, 400}, {240, 400}, 1}, // started outside, released inside
+        {{215, 420}, {260, 380}, 2}, // moved within the item
     };
     for (const Step& step : steps) {
         const int before = activations;

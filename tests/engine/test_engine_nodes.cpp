@@ -16,8 +16,8 @@ struct TagRecorder : engine::RenderTarget {
     {
         drawn.push_back(texture);
     }
-    void pushClip(const engine::Rect&) override {}
-    void popClip() override {}
+    void pushClip(const engine::Rect&) override { }
+    void popClip() override { }
 };
 
 } // namespace

@@ -12,7 +12,8 @@ TEST_F(SchedulerTest, OneSecondIntervalFiresEverySixtyFrames)
     auto node = Node::create();
     scene->addChild(node);
     std::vector<std::uint64_t> firedAt;
-    node->schedule("clock", [&](float) { firedAt.push_back(Director::instance().frameCount()); }, 1.0f);
+    node->schedule(
+        "clock", [&](float) { firedAt.push_back(Director::instance().frameCount()); }, 1.0f);
     frames(180);
     EXPECT_EQ(firedAt, (std::vector<std::uint64_t>{61, 121, 181}));
 }
@@ -23,15 +24,18 @@ TEST_F(SchedulerTest, APendingKeyStaysUnchangedWhenScheduledAgain)
     auto node = Node::create();
     scene->addChild(node);
     std::vector<std::string> fired;
-    node->scheduleOnce("wait", [&](float) { fired.push_back("first"); }, 1.0f);
+    node->scheduleOnce(
+        "wait", [&](float) { fired.push_back("first"); }, 1.0f);
     frames(30);
     // A second request with another delay and callback must not restart or replace the first.
-    node->scheduleOnce("wait", [&](float) { fired.push_back("second"); }, 5.0f);
+    node->scheduleOnce(
+        "wait", [&](float) { fired.push_back("second"); }, 5.0f);
     frames(31);
     EXPECT_EQ(fired, (std::vector<std::string>{"first"}));
     EXPECT_FALSE(node->isScheduled("wait"));
     // Once it has run, the key is free again.
-    node->scheduleOnce("wait", [&](float) { fired.push_back("third"); }, 0.5f);
+    node->scheduleOnce(
+        "wait", [&](float) { fired.push_back("third"); }, 0.5f);
     frames(31);
     EXPECT_EQ(fired, (std::vector<std::string>{"first", "third"}));
 }
@@ -42,7 +46,8 @@ TEST_F(SchedulerTest, RepeatCountDelayAndUnscheduleFromInsideTheCallback)
     auto node = Node::create();
     scene->addChild(node);
     int repeated = 0;
-    node->schedule("repeat", [&](float) { ++repeated; }, 0.1f, 2, 0.5f);
+    node->schedule(
+        "repeat", [&](float) { ++repeated; }, 0.1f, 2, 0.5f);
     int selfStopping = 0;
     node->schedule("self", [&](float) {
         if (++selfStopping == 3) {
@@ -81,11 +86,15 @@ TEST_F(SchedulerTest, ANodeRemovedAndFreedByItsOwnCallbackIsNotTouchedAgain)
     int runs = 0;
     Node* raw = node.get();
     node.reset();
-    raw->scheduleOnce("drop", [&, raw](float) {
-        ++runs;
-        raw->removeFromParent();
-    }, 0.1f);
-    raw->schedule("later", [&](float) { ++runs; }, 0.0f);
+    raw->scheduleOnce(
+        "drop",
+        [&, raw](float) {
+            ++runs;
+            raw->removeFromParent();
+        },
+        0.1f);
+    raw->schedule(
+        "later", [&](float) { ++runs; }, 0.0f);
     frames(20);
     EXPECT_EQ(scene->getChildrenCount(), 0u);
     EXPECT_GE(runs, 2);

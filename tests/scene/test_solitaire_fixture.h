@@ -50,10 +50,10 @@ protected:
             if (scene == nullptr) {
                 return;
             }
-            const bool pending = scene->isScheduled("SolitaireGameScene::setFieldPosY") ||
-                                 scene->isScheduled("SolitaireGameScene::setRearrange") ||
-                                 scene->isScheduled("SolitaireGameScene::setGameOrder_GameStart") ||
-                                 scene->isScheduled("SolitaireGameScene::setGameOnStopDelayTime");
+            const bool pending = scene->isScheduled("SolitaireGameScene::setFieldPosY")
+                || scene->isScheduled("SolitaireGameScene::setRearrange")
+                || scene->isScheduled("SolitaireGameScene::setGameOrder_GameStart")
+                || scene->isScheduled("SolitaireGameScene::setGameOnStopDelayTime");
             if (!pending && !scene->isAnyCardMoving()) {
                 return;
             }
@@ -106,8 +106,8 @@ protected:
             const ImgInfo_Solitaire* img = scene.imgOf(&card);
             const engine::Vec2 point = scene.idxToPos(index);
             const engine::Vec2 stands = img->m_pSprite->getPosition();
-            if (img->m_nCardPos != index || img->m_nMovePos != -1 || std::fabs(stands.x - point.x) > 0.01f ||
-                std::fabs(stands.y - point.y) > 0.01f || std::fabs(img->m_pSprite->getScale() - 1.0f) > 0.001f) {
+            if (img->m_nCardPos != index || img->m_nMovePos != -1 || std::fabs(stands.x - point.x) > 0.01f
+                || std::fabs(stands.y - point.y) > 0.01f || std::fabs(img->m_pSprite->getScale() - 1.0f) > 0.001f) {
                 out << where << " card " << card.m_suit << "," << card.m_number << " picture at " << img->m_nCardPos
                     << " expected " << index << "; ";
             }
@@ -172,8 +172,8 @@ protected:
             for (int row = 0; row < 22; ++row) {
                 if (!now.m_CFieldCell[column][row]->isEqualCardInfo(dealt.m_CFieldCell[column][row].get())) {
                     out << "field " << column << "," << row << "; ";
-                } else if (row < count && game()->imgOf(now.m_CFieldCell[column][row].get())->m_bFlip !=
-                                              (row == count - 1)) {
+                } else if (row < count
+                    && game()->imgOf(now.m_CFieldCell[column][row].get())->m_bFlip != (row == count - 1)) {
                     out << "face of " << column << "," << row << "; ";
                 }
             }
@@ -264,7 +264,7 @@ protected:
         for (int column = 0; column < 7; ++column) {
             for (int row = 0; row < columnCount(column); ++row) {
                 place(*posInfo.m_CFieldCell[column][row], SolitaireGameScene::fieldIndex(column, row),
-                      row >= layout.faceDown[static_cast<std::size_t>(column)], row);
+                    row >= layout.faceDown[static_cast<std::size_t>(column)], row);
             }
         }
         for (std::size_t k = 0; k < posInfo.m_aDisDeck.size(); ++k) {

@@ -80,31 +80,37 @@ TEST_F(SolitaireMovesReady, TapAndDragRulesForKingsHomesAndRuns)
     };
     const Case cases[] = {
         {"a tapped king goes to the leftmost empty column",
-         {{}, {{{0, 3}}, {{1, 5}, {0, kKing}}, {}, {{2, 4}}, {}, {{3, 9}}, {{2, 2}, {2, 8}}}, {0, 1, 0, 0, 0, 0, 0}, {}},
-         1, 1, false, 0, 2, 0},
+            {{}, {{{0, 3}}, {{1, 5}, {0, kKing}}, {}, {{2, 4}}, {}, {{3, 9}}, {{2, 2}, {2, 8}}}, {0, 1, 0, 0, 0, 0, 0},
+                {}},
+            1, 1, false, 0, 2, 0},
         {"a king dropped away from the empty column's place is refused",
-         {{}, {{{0, 3}}, {{1, 5}, {0, kKing}}, {}, {{2, 4}}, {}, {{3, 9}}, {{2, 2}, {2, 8}}}, {0, 1, 0, 0, 0, 0, 0}, {}},
-         1, 1, true, 3, -3, 1},
+            {{}, {{{0, 3}}, {{1, 5}, {0, kKing}}, {}, {{2, 4}}, {}, {{3, 9}}, {{2, 2}, {2, 8}}}, {0, 1, 0, 0, 0, 0, 0},
+                {}},
+            1, 1, true, 3, -3, 1},
         {"a king dropped on the empty column's place moves there",
-         {{}, {{{0, 3}}, {{1, 5}, {0, kKing}}, {}, {{2, 4}}, {}, {{3, 9}}, {{2, 2}, {2, 8}}}, {0, 1, 0, 0, 0, 0, 0}, {}},
-         1, 1, true, 4, 4, 0},
+            {{}, {{{0, 3}}, {{1, 5}, {0, kKing}}, {}, {{2, 4}}, {}, {{3, 9}}, {{2, 2}, {2, 8}}}, {0, 1, 0, 0, 0, 0, 0},
+                {}},
+            1, 1, true, 4, 4, 0},
         {"a tapped six that fits a column and its pile goes to the column",
-         {{5, 0, 0, 0}, {{{1, 2}}, {{2, 3}}, {{1, 9}}, {{2, 11}}, {{1, 6}}, {{0, 5}}, {{2, 2}, {2, 8}}}, {}, {}},
-         5, 0, false, 0, 4, 0},
+            {{5, 0, 0, 0}, {{{1, 2}}, {{2, 3}}, {{1, 9}}, {{2, 11}}, {{1, 6}}, {{0, 5}}, {{2, 2}, {2, 8}}}, {}, {}}, 5,
+            0, false, 0, 4, 0},
         {"a run out of sequence cannot be picked up",
-         {{}, {{{0, 9}, {1, 8}, {2, 7}}, {{1, 10}}, {{3, 2}}, {{3, 3}}, {{3, 4}}, {{3, 5}}, {{2, 2}, {2, 8}}}, {}, {}},
-         0, 0, true, 1, -3, 1},
+            {{}, {{{0, 9}, {1, 8}, {2, 7}}, {{1, 10}}, {{3, 2}}, {{3, 3}}, {{3, 4}}, {{3, 5}}, {{2, 2}, {2, 8}}}, {},
+                {}},
+            0, 0, true, 1, -3, 1},
         {"a run in sequence moves whole onto the column that takes it",
-         {{}, {{{0, 9}, {1, 8}, {0, 7}}, {{1, 10}}, {{3, 2}}, {{3, 3}}, {{3, 4}}, {{3, 5}}, {{2, 2}, {2, 8}}}, {}, {}},
-         0, 0, true, 1, 1, 0},
+            {{}, {{{0, 9}, {1, 8}, {0, 7}}, {{1, 10}}, {{3, 2}}, {{3, 3}}, {{3, 4}}, {{3, 5}}, {{2, 2}, {2, 8}}}, {},
+                {}},
+            0, 0, true, 1, 1, 0},
         {"a drag of less than 12 points is a tap",
-         {{}, {{{0, 9}, {1, 8}, {0, 7}}, {{1, 10}}, {{3, 2}}, {{3, 3}}, {{3, 4}}, {{3, 5}}, {{2, 2}, {2, 8}}}, {}, {}},
-         0, 0, true, -4, 1, 0},
+            {{}, {{{0, 9}, {1, 8}, {0, 7}}, {{1, 10}}, {{3, 2}}, {{3, 3}}, {{3, 4}}, {{3, 5}}, {{2, 2}, {2, 8}}}, {},
+                {}},
+            0, 0, true, -4, 1, 0},
     };
     for (const Case& c : cases) {
         arrange(c.layout);
-        const auto touched = CardInfo_Solitaire::createWithCardInfo(table().m_CFieldCell[c.column][c.row]->m_suit,
-                                                                    table().m_CFieldCell[c.column][c.row]->m_number);
+        const auto touched = CardInfo_Solitaire::createWithCardInfo(
+            table().m_CFieldCell[c.column][c.row]->m_suit, table().m_CFieldCell[c.column][c.row]->m_number);
         const int warningsBefore = warningsShown();
         if (!c.drag) {
             tapAt(grabPoint(c.column, c.row));
@@ -132,7 +138,8 @@ TEST_F(SolitaireMovesReady, TapAndDragRulesForKingsHomesAndRuns)
 
 TEST_F(SolitaireMovesReady, AnyFannedWasteCardDragsTheTop)
 {
-    arrange({{}, {{{0, 9}}, {{3, 11}}, {{3, 2}}, {{3, 3}}, {{3, 4}}, {{3, 5}}, {{2, 2}, {2, 8}}}, {}, {{0, 1}, {0, 4}, {2, 10}}});
+    arrange({{}, {{{0, 9}}, {{3, 11}}, {{3, 2}}, {{3, 3}}, {{3, 4}}, {{3, 5}}, {{2, 2}, {2, 8}}}, {},
+        {{0, 1}, {0, 4}, {2, 10}}});
     for (int slot = 0; slot < 3; ++slot) {
         const engine::Vec2 point = game()->idxToPos(SolitaireGameScene::kWasteSlot + slot);
         engine::Director::instance().injectTouch(engine::TouchPhase::Began, 0, point);
@@ -173,7 +180,7 @@ TEST_F(SolitaireMovesReady, HomeTopCardGoesBackOnlyByDragging)
 TEST_F(SolitaireMovesReady, TheExposedCardTurnsInTheSameStepAndUndoTurnsItBack)
 {
     arrange({{}, {{{2, 4}, {0, 9}, {1, 8}}, {{1, 10}}, {{3, 2}}, {{3, 3}}, {{3, 4}}, {{3, 5}}, {{2, 2}, {2, 8}}},
-             {1, 0, 0, 0, 0, 0, 0}, {}});
+        {1, 0, 0, 0, 0, 0, 0}, {}});
     dragFieldToColumn(0, 1, 1);
     settle();
     EXPECT_EQ(columnCount(1), 3);
@@ -211,21 +218,24 @@ TEST_F(SolitaireMovesReady, ACancelledDragReturnsAndTheNextTouchIsTaken)
 TEST_F(SolitaireMovesReady, AutomaticHomeMovesFollowTheLimitAndPauseAfterAnUndo)
 {
     // Every pile at its four: the five of suit 1 on the waste goes home after the next move.
-    arrange({{4, 4, 4, 4}, {{{0, 9}}, {{1, 10}}, {{3, 7}}, {{3, 8}}, {{2, 12}}, {{3, 11}}, {{0, 4}, {0, 11}}}, {}, {{1, 4}}});
+    arrange({{4, 4, 4, 4}, {{{0, 9}}, {{1, 10}}, {{3, 7}}, {{3, 8}}, {{2, 12}}, {{3, 11}}, {{0, 4}, {0, 11}}}, {},
+        {{1, 4}}});
     dragFieldToColumn(0, 0, 1);
     settle();
     EXPECT_TRUE(table().m_CHomeCell[1][4]->isCardInfo());
     EXPECT_EQ(tableMismatch(), "");
 
     // One pile only up to its three: the five stays.
-    arrange({{4, 4, 3, 4}, {{{0, 9}}, {{1, 10}}, {{3, 7}}, {{3, 8}}, {{2, 12}}, {{3, 11}}, {{0, 4}, {0, 11}}}, {}, {{1, 4}}});
+    arrange({{4, 4, 3, 4}, {{{0, 9}}, {{1, 10}}, {{3, 7}}, {{3, 8}}, {{2, 12}}, {{3, 11}}, {{0, 4}, {0, 11}}}, {},
+        {{1, 4}}});
     dragFieldToColumn(0, 0, 1);
     settle();
     EXPECT_FALSE(table().m_CHomeCell[1][4]->isCardInfo());
 
     // An ace at the bottom of a column goes home after the next move, and undo brings it back
     // without it flying home again at once.
-    arrange({{}, {{{0, 9}}, {{1, 10}}, {{1, 7}, {3, 0}}, {{3, 8}}, {{2, 12}}, {{3, 11}}, {{0, 4}, {0, 11}}}, {0, 0, 0}, {}});
+    arrange({{}, {{{0, 9}}, {{1, 10}}, {{1, 7}, {3, 0}}, {{3, 8}}, {{2, 12}}, {{3, 11}}, {{0, 4}, {0, 11}}}, {0, 0, 0},
+        {}});
     dragFieldToColumn(0, 0, 1);
     settle();
     ASSERT_TRUE(table().m_CHomeCell[3][0]->isCardInfo());

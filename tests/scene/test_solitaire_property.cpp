@@ -76,8 +76,8 @@ protected:
             keyBack();
             frames(2);
         }
-        if (hasChild(GameUI::kTagAutoCompletePrompt) &&
-            game()->getChildByTag(GameUI::kTagAutoCompletePrompt)->isVisible()) {
+        if (hasChild(GameUI::kTagAutoCompletePrompt)
+            && game()->getChildByTag(GameUI::kTagAutoCompletePrompt)->isVisible()) {
             tapImage("global/global_btn_smallno.webp");
             frames(2);
         }
@@ -189,7 +189,9 @@ TEST_F(SolitairePropertyTest, RandomPlayKeepsEveryCardOnceAndUndoFindsTheDeal)
             const std::size_t before = game()->m_pUndoList.size();
             ASSERT_TRUE(tapImage("game/game_btn_undo.webp"));
             settle();
-            ASSERT_LT(game()->m_pUndoList.size(), before) << "seed " << seed << ": " << childrenNames() << " order " << game()->m_gameOrder << " moving " << game()->isAnyCardMoving() << " sel " << game()->m_pSelectCards.size();
+            ASSERT_LT(game()->m_pUndoList.size(), before)
+                << "seed " << seed << ": " << childrenNames() << " order " << game()->m_gameOrder << " moving "
+                << game()->isAnyCardMoving() << " sel " << game()->m_pSelectCards.size();
             ASSERT_EQ(tableMismatch(), "") << "undo " << undo << ", seed " << seed;
         }
         EXPECT_TRUE(game()->m_pUndoList.empty()) << seed;

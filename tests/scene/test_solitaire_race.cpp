@@ -53,7 +53,7 @@ TEST_F(SolitaireRaceTest, TheMainMenuOpensTheRaceWhenTheMatchIsReady)
     launch();
     wait(2.5f);
     ASSERT_NE(dynamic_cast<MainMenuScene*>(engine::Director::instance().getRunningScene()->getChildren().front().get()),
-              nullptr);
+        nullptr);
     message('w');
     frames(3);
     if (game() == nullptr) {
@@ -81,8 +81,8 @@ TEST_F(SolitaireRaceTest, TheStartDealsAndOwnCountsReachThePeer)
     EXPECT_EQ(game()->m_nMyCardCount, 52);
 
     // An ace at the bottom of a column goes home after the next move, and the count goes out.
-    arrange({{}, {{{0, 9}}, {{1, 10}}, {{1, 7}, {3, 0}}, {{3, 8}}, {{2, 12}}, {{2, 2}, {2, 8}}, {{0, 4}, {0, 11}}},
-             {}, {}});
+    arrange({{}, {{{0, 9}}, {{1, 10}}, {{1, 7}, {3, 0}}, {{3, 8}}, {{2, 12}}, {{2, 2}, {2, 8}}, {{0, 4}, {0, 11}}}, {},
+        {}});
     m_calls->takeCalls();
     dragFieldToColumn(0, 0, 1);
     settle();
@@ -170,15 +170,11 @@ TEST_F(SolitaireRaceTest, TheQuestionKeepsTheRaceRunning)
     // Decided after one move, with the four of clubs left in the stock so the race cannot
     // finish on its own.
     arrange({{6, 6, 6, 4},
-             {{{0, 12}, {1, 11}, {0, 10}, {1, 9}, {0, 8}, {1, 7}, {0, 6}},
-              {{1, 12}, {0, 11}, {1, 10}, {0, 9}, {1, 8}, {0, 7}, {1, 6}},
-              {{2, 12}, {3, 11}, {2, 10}, {3, 9}, {2, 8}, {3, 7}},
-              {{3, 12}, {2, 11}, {3, 10}, {2, 9}, {3, 8}, {2, 7}, {3, 6}},
-              {{3, 5}, {2, 6}},
-              {},
-              {}},
-             {},
-             {}});
+        {{{0, 12}, {1, 11}, {0, 10}, {1, 9}, {0, 8}, {1, 7}, {0, 6}},
+            {{1, 12}, {0, 11}, {1, 10}, {0, 9}, {1, 8}, {0, 7}, {1, 6}},
+            {{2, 12}, {3, 11}, {2, 10}, {3, 9}, {2, 8}, {3, 7}},
+            {{3, 12}, {2, 11}, {3, 10}, {2, 9}, {3, 8}, {2, 7}, {3, 6}}, {{3, 5}, {2, 6}}, {}, {}},
+        {}, {}});
     dragFieldToColumn(4, 1, 2);
     settle();
     ASSERT_TRUE(hasChild(GameUI::kTagAutoCompletePrompt));
@@ -196,7 +192,7 @@ TEST_F(SolitaireRaceTest, LeavingForTheBackgroundAbandonsTheRace)
     frames(3);
     EXPECT_EQ(game(), nullptr);
     EXPECT_NE(dynamic_cast<MainMenuScene*>(engine::Director::instance().getRunningScene()->getChildren().front().get()),
-              nullptr);
+        nullptr);
 }
 
 } // namespace

@@ -9,10 +9,7 @@ namespace {
 
 class SolitaireScenarioTest : public SolitaireSceneTest {
 protected:
-    static bool faceUp(int column, int row)
-    {
-        return game()->imgOf(table().m_CFieldCell[column][row].get())->m_bFlip;
-    }
+    static bool faceUp(int column, int row) { return game()->imgOf(table().m_CFieldCell[column][row].get())->m_bFlip; }
 
     // One move of a plain player who only makes moves that cannot be undone by the next one:
     // home first, then moves that turn a card up, then the waste onto the table, then the stock.
@@ -28,9 +25,10 @@ protected:
             }
         }
         for (const SolitaireHint& hint : hints) {
-            if (chosen == nullptr && hint.fromCell == eCellType_FieldCell && hint.fromY > 0 &&
-                (!faceUp(hint.fromX, hint.fromY - 1) ||
-                 SolitaireRules::isHomeCellCardPaste(table(), *table().m_CFieldCell[hint.fromX][hint.fromY - 1]))) {
+            if (chosen == nullptr && hint.fromCell == eCellType_FieldCell && hint.fromY > 0
+                && (!faceUp(hint.fromX, hint.fromY - 1)
+                    || SolitaireRules::isHomeCellCardPaste(
+                        table(), *table().m_CFieldCell[hint.fromX][hint.fromY - 1]))) {
                 chosen = &hint;
             }
         }
@@ -53,8 +51,8 @@ protected:
         if (chosen->fromCell == eCellType_EnDeck) {
             const engine::Vec2 top = wasteTopPoint();
             const engine::Vec2 to = chosen->toCell == eCellType_HomeCell ? homePoint(chosen->toX)
-                                    : chosen->toY > 0 ? cellPoint(chosen->toX, chosen->toY - 1)
-                                                      : cellPoint(chosen->toX, 0);
+                : chosen->toY > 0                                        ? cellPoint(chosen->toX, chosen->toY - 1)
+                                                                         : cellPoint(chosen->toX, 0);
             dragCard(top, top, to);
         } else if (chosen->toCell == eCellType_HomeCell) {
             const engine::Vec2 card = cellPoint(chosen->fromX, chosen->fromY);
@@ -74,8 +72,8 @@ protected:
             if (hasChild(GameUI::kTagResultPopup)) {
                 return true;
             }
-            if (hasChild(GameUI::kTagAutoCompletePrompt) &&
-                game()->getChildByTag(GameUI::kTagAutoCompletePrompt)->isVisible()) {
+            if (hasChild(GameUI::kTagAutoCompletePrompt)
+                && game()->getChildByTag(GameUI::kTagAutoCompletePrompt)->isVisible()) {
                 tapImage("global/global_btn_smallyes.webp");
                 wait(1.0f);
                 settle();
@@ -193,7 +191,7 @@ namespace {
 TEST_F(SolitaireScenarioTest, ASavedTableWithoutTheWholeDeckDealsAfresh)
 {
     engine::writePlistFile(path("SaveKind_NowClassicMode_Solitaire.plist"),
-                           {{"m_CFieldCell[0][0]", std::string("3,5")}, {"move", std::string("7")}});
+        {{"m_CFieldCell[0][0]", std::string("3,5")}, {"move", std::string("7")}});
     launch();
     openKlondike(eNowPlay_SolitaireClassic, true);
     // Whether the file is refused as it loads or the scene refuses the table, play starts on a

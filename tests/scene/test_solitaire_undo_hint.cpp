@@ -70,8 +70,9 @@ TEST_F(SolitaireHelpers, NoHintShowsTheWarningOnly)
 
 TEST_F(SolitaireHelpers, LineUpSortsTheTouchedColumnAndUndoRestoresIt)
 {
-    arrange({{}, {{{0, 3}, {1, 9}, {2, 3}, {3, 12}, {0, 1}}, {{1, 10}}, {{2, 2}, {2, 8}}, {{3, 3}}, {{3, 4}}, {{3, 5}}, {}},
-             {3, 0, 0, 0, 0, 0, 0}, {}});
+    arrange(
+        {{}, {{{0, 3}, {1, 9}, {2, 3}, {3, 12}, {0, 1}}, {{1, 10}}, {{2, 2}, {2, 8}}, {{3, 3}}, {{3, 4}}, {{3, 5}}, {}},
+            {3, 0, 0, 0, 0, 0, 0}, {}});
     hGameControl* control = hGameControl::shareInstance();
     const int items = control->m_itemNum;
     ASSERT_GE(items, 1);
@@ -125,15 +126,11 @@ TEST_F(SolitaireHelpers, TheItemButtonWithoutItemsExplainsTheItem)
 SolitaireSceneTest::Layout almostDecided()
 {
     return {{6, 6, 6, 5},
-            {{{0, 12}, {1, 11}, {0, 10}, {1, 9}, {0, 8}, {1, 7}, {0, 6}},
-             {{1, 12}, {0, 11}, {1, 10}, {0, 9}, {1, 8}, {0, 7}, {1, 6}},
-             {{2, 12}, {3, 11}, {2, 10}, {3, 9}, {2, 8}, {3, 7}},
-             {{3, 12}, {2, 11}, {3, 10}, {2, 9}, {3, 8}, {2, 7}, {3, 6}},
-             {{3, 5}, {2, 6}},
-             {},
-             {}},
-            {},
-            {}};
+        {{{0, 12}, {1, 11}, {0, 10}, {1, 9}, {0, 8}, {1, 7}, {0, 6}},
+            {{1, 12}, {0, 11}, {1, 10}, {0, 9}, {1, 8}, {0, 7}, {1, 6}},
+            {{2, 12}, {3, 11}, {2, 10}, {3, 9}, {2, 8}, {3, 7}},
+            {{3, 12}, {2, 11}, {3, 10}, {2, 9}, {3, 8}, {2, 7}, {3, 6}}, {{3, 5}, {2, 6}}, {}, {}},
+        {}, {}};
 }
 
 TEST_F(SolitaireHelpers, TheDecidedGameOffersTheQuestionOnceAndTheButtonFinishesIt)

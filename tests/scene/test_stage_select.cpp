@@ -10,7 +10,8 @@ namespace {
 StageSelectScene* stageSelect()
 {
     engine::Scene* scene = engine::Director::instance().getRunningScene();
-    return scene && scene->getChildrenCount() ? dynamic_cast<StageSelectScene*>(scene->getChildren().front().get()) : nullptr;
+    return scene && scene->getChildrenCount() ? dynamic_cast<StageSelectScene*>(scene->getChildren().front().get())
+                                              : nullptr;
 }
 
 StageCardLayer* cardOf(StageSelectScene* select, int stageNumber)

@@ -28,7 +28,7 @@ protected:
     void SetUp() override
     {
         m_root = fs::temp_directory_path()
-                 / ("orvanta-desktop-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+            / ("orvanta-desktop-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(m_root);
         fs::create_directories(m_root / "writable");
         m_writable = (m_root / "writable").string() + "/";
@@ -129,8 +129,14 @@ TEST(DesktopCloudFolderTest, OnlyFilesInsideTheWritableFolderAreTouched)
 TEST(DesktopCloudFolderTest, SavedGameNamesThatMakeSafeFileNames)
 {
     const std::pair<std::string, bool> cases[] = {
-        {"Solitaire_Result_Standby", true}, {"a-b.c", true}, {"", false}, {".hidden", false},
-        {"../x", false}, {"a/b", false}, {std::string(65, 'n'), false}, {"sp ace", false},
+        {"Solitaire_Result_Standby", true},
+        {"a-b.c", true},
+        {"", false},
+        {".hidden", false},
+        {"../x", false},
+        {"a/b", false},
+        {std::string(65, 'n'), false},
+        {"sp ace", false},
     };
     for (const auto& [name, accepted] : cases) {
         EXPECT_EQ(DesktopCloudFolder::isAcceptedName(name), accepted) << name;
@@ -241,7 +247,7 @@ TEST_F(DesktopServicesTest, AnalyticsLogOnlyWhenEnabled)
     std::getline(log, second);
     EXPECT_EQ(nlohmann::json::parse(first), (nlohmann::json{{"screen", "MAINMENU"}}));
     EXPECT_EQ(nlohmann::json::parse(second),
-              (nlohmann::json{{"category", "SIDEBAR"}, {"action", "SELECT"}, {"label", "SIDE_MULTIPLAY"}}));
+        (nlohmann::json{{"category", "SIDEBAR"}, {"action", "SELECT"}, {"label", "SIDE_MULTIPLAY"}}));
 }
 
 TEST_F(DesktopServicesTest, ToastsShowAndFade)

@@ -19,7 +19,7 @@ protected:
     void SetUp() override
     {
         m_root = fs::temp_directory_path()
-                 / ("orvanta-driver-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+            / ("orvanta-driver-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(m_root);
         fs::create_directories(m_root / "writable");
     }
@@ -34,8 +34,8 @@ protected:
         const fs::path scriptPath = m_root / "script.txt";
         std::ofstream(scriptPath) << script << "quit\n";
         // A driver that hangs fails the case instead of the whole run.
-        const std::string command = "timeout 60 " + std::string(ORVANTA_EXECUTABLE) + " --headless --writable " + writable() + " "
-                                    + options + " --script " + scriptPath.string() + " 2>&1";
+        const std::string command = "timeout 60 " + std::string(ORVANTA_EXECUTABLE) + " --headless --writable "
+            + writable() + " " + options + " --script " + scriptPath.string() + " 2>&1";
         std::vector<nlohmann::json> dumps;
         std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
         if (!pipe) {
@@ -110,10 +110,11 @@ TEST_F(BridgeDriverTest, SignInAsksForCloudCopiesOnlyBeforeTheFirstRestore)
 
 TEST_F(BridgeDriverTest, TwoPlayerLettersReachTheQueueAndBadOnesDoNot)
 {
-    const auto dumps = run("java message s\njava message p 0\njava message p 100\njava message p\n"
-                           "java message q 4\nframes 1\ndump control\n"
-                           "java message x\nframes 1\ndump control\n"
-                           "java enemy-name Zo\xC3\xAB\njava enemy-nation ../x\njava nation US\nframes 1\ndump control\n");
+    const auto dumps
+        = run("java message s\njava message p 0\njava message p 100\njava message p\n"
+              "java message q 4\nframes 1\ndump control\n"
+              "java message x\nframes 1\ndump control\n"
+              "java enemy-name Zo\xC3\xAB\njava enemy-nation ../x\njava nation US\nframes 1\ndump control\n");
     ASSERT_EQ(dumps.size(), 3u);
     EXPECT_EQ(queueCodes(dumps[0]), (std::vector<int>{200, 202, 202}));
     ASSERT_EQ(dumps[0]["m_pMessageStack"].size(), 3u);

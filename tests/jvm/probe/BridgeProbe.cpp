@@ -47,8 +47,8 @@ JNIEXPORT void JNICALL Java_com_velquon_zentaro_BridgeProbe_screenName(JNIEnv* e
     network().analytics_ScreenName(stringFromJava(env, name));
 }
 
-JNIEXPORT void JNICALL Java_com_velquon_zentaro_BridgeProbe_analyticsEvent(JNIEnv* env, jclass, jstring category,
-                                                                          jstring action, jstring label)
+JNIEXPORT void JNICALL Java_com_velquon_zentaro_BridgeProbe_analyticsEvent(
+    JNIEnv* env, jclass, jstring category, jstring action, jstring label)
 {
     network().analytics_Event(stringFromJava(env, category), stringFromJava(env, action), stringFromJava(env, label));
 }
@@ -58,8 +58,8 @@ JNIEXPORT void JNICALL Java_com_velquon_zentaro_BridgeProbe_moreGame(JNIEnv* env
     network().moregameCall(stringFromJava(env, identifier));
 }
 
-JNIEXPORT void JNICALL Java_com_velquon_zentaro_BridgeProbe_saveInfo(JNIEnv* env, jclass, jint kind, jstring name,
-                                                                    jstring path)
+JNIEXPORT void JNICALL Java_com_velquon_zentaro_BridgeProbe_saveInfo(
+    JNIEnv* env, jclass, jint kind, jstring name, jstring path)
 {
     network().savedGame_SaveInfo(kind, stringFromJava(env, name), stringFromJava(env, path));
 }
@@ -74,11 +74,11 @@ JNIEXPORT void JNICALL Java_com_velquon_zentaro_BridgeProbe_leaderBoard(JNIEnv*,
     network().setLeaderBoardRecode(type, value);
 }
 
-JNIEXPORT jboolean JNICALL Java_com_velquon_zentaro_BridgeProbe_callStatic(JNIEnv* env, jclass, jstring method,
-                                                                          jstring signature, jint value)
+JNIEXPORT jboolean JNICALL Java_com_velquon_zentaro_BridgeProbe_callStatic(
+    JNIEnv* env, jclass, jstring method, jstring signature, jint value)
 {
     engine::JavaCall call{hNetworkMessage::kJavaClass, stringFromJava(env, method), stringFromJava(env, signature),
-                          {static_cast<int>(value)}};
+        {static_cast<int>(value)}};
     return engine::javaBridge().callStatic(call) ? JNI_TRUE : JNI_FALSE;
 }
 

@@ -64,8 +64,6 @@ public:
     // The invitation notice is built by the menus; they install the factory, which adds the notice
     // to the running scene at kInviteNoticeZOrder with kInviteNoticeTag. Without one nothing opens.
     void setInviteNoticeFactory(std::function<void()> factory) { m_inviteNoticeFactory = std::move(factory); }
-    // The Klondike scene reports its `_gameOrder_Solitaire` while it exists; -1 (or no query) means none.
-    void setSolitaireOrderQuery(std::function<int()> query) { m_solitaireOrderQuery = std::move(query); }
 
     std::vector<engine::RefPtr<MessageStack>> m_pMessageStack;
     int m_language = 0;
@@ -96,5 +94,4 @@ private:
     void receiveInvitationWithdrawn();
 
     std::function<void()> m_inviteNoticeFactory;
-    std::function<int()> m_solitaireOrderQuery;
 };

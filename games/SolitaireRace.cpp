@@ -1,12 +1,8 @@
 // The two-player race as the table sees it: the own count out, the peer's messages in.
+#include "bridge/MessageCodes.h"
 #include "bridge/hNetworkMessage.h"
 #include "games/SolitaireGameScene.h"
 #include "results/ResultLayer.h"
-
-namespace {
-constexpr int kCodeMyCardCount = 54;
-constexpr const char* kStartTimerKey = "SolitaireGameScene::startTimer";
-} // namespace
 
 void SolitaireGameScene::homeDeckCount()
 {
@@ -16,7 +12,7 @@ void SolitaireGameScene::homeDeckCount()
     }
     m_nMyCardCount = count;
     setMeScore_Multi(count);
-    hNetworkMessage::SharedInstance()->JniMessage(kCodeMyCardCount, count);
+    hNetworkMessage::SharedInstance()->JniMessage(MessageCode::kMyCardCount, count);
 }
 
 void SolitaireGameScene::networkUpdate(float /*deltaTime*/)

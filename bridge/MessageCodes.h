@@ -35,4 +35,11 @@ inline constexpr int kMainMenuBack = 123;
 // JniGooglePlayMsg
 inline constexpr int kLeaderBoardStars = 74;
 inline constexpr int kLeaderBoardMultiWins = 75;
+
+// Events of the two-player queue that the Klondike table reads (from the peer's letters).
+inline constexpr int kEventMatchStart = 200;
+inline constexpr int kEventEnemyNation = 201;
+inline constexpr int kEventEnemyCount = 202;
+inline constexpr int kEventEnemyLeft = 204;
+inline constexpr int kEventMatchOver = 207;
 } // namespace MessageCode

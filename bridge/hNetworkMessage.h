@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "bridge/BridgeRules.h"
+#include "bridge/MessageCodes.h"
 #include "bridge/MessageStack.h"
 #include "bridge/MultiPlayerInfo.h"
 #include "engine/JavaBridge.h"
@@ -24,11 +25,11 @@ public:
     static constexpr float kInviteNoticeDelay = 0.1f;
 
     // Event codes of the queue.
-    static constexpr int kEventMatchStart = 200;
-    static constexpr int kEventEnemyNation = 201;
-    static constexpr int kEventEnemyCount = 202;
-    static constexpr int kEventEnemyLeft = 204;
-    static constexpr int kEventMatchOver = 207;
+    static constexpr int kEventMatchStart = MessageCode::kEventMatchStart;
+    static constexpr int kEventEnemyNation = MessageCode::kEventEnemyNation;
+    static constexpr int kEventEnemyCount = MessageCode::kEventEnemyCount;
+    static constexpr int kEventEnemyLeft = MessageCode::kEventEnemyLeft;
+    static constexpr int kEventMatchOver = MessageCode::kEventMatchOver;
 
     static hNetworkMessage* SharedInstance();
     // Tests start each case from a fresh instance.

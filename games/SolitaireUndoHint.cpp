@@ -3,6 +3,7 @@
 #include "engine/Action.h"
 #include "engine/Scene.h"
 #include "games/SolitaireGameScene.h"
+#include "rules/SolitaireMoves.h"
 
 namespace {
 constexpr const char* kHintBackground = "game/game_img_hintbg.webp";
@@ -20,11 +21,6 @@ engine::RefPtr<CardMoveInfo_Solitaire> record(const CardInfo_Solitaire* card, in
 bool isFieldPlace(int column, int row)
 {
     return column >= 0 && column < PosInfo_Solitaire::kColumns && row >= 0 && row < PosInfo_Solitaire::kRows;
-}
-
-bool isHomePlace(int pile, int level)
-{
-    return pile >= 0 && pile < PosInfo_Solitaire::kHomePiles && level >= 0 && level < PosInfo_Solitaire::kHomeLevels;
 }
 } // namespace
 
@@ -44,57 +40,39 @@ void SolitaireGameScene::UndoButtonCallback()
 
     PosInfo_Solitaire& table = *m_pPosInfo;
     const engine::RefPtr<StackGameData> entry = m_pUndoList.back();
-    const auto emptyPlace = [&](const CardMoveInfo_Solitaire& place) {
-        if (place.m_eCellType == eCellType_FieldCell && isFieldPlace(place.m_nCellX, place.m_nCellY)) {
-            table.m_CFieldCell[place.m_nCellX][place.m_nCellY]->setCardInfoZero();
-        } else if (place.m_eCellType == eCellType_HomeCell && isHomePlace(place.m_nCellX, place.m_nCellY)) {
-            table.m_CHomeCell[place.m_nCellX][place.m_nCellY]->setCardInfoZero();
-        }
-    };
+    // Newest record first: each changes the table, then its pictures follow.
     for (std::size_t i = entry->m_aACardPostionInfo.size(); i-- > 0;) {
         const CardMoveInfo_Solitaire* a = entry->recordA<CardMoveInfo_Solitaire>(i);
         const CardMoveInfo_Solitaire* b = entry->recordB<CardMoveInfo_Solitaire>(i);
         if (a == nullptr || b == nullptr) {
             continue;
         }
-        const auto card = CardInfo_Solitaire::createWithCardInfo(b->m_suit, b->m_number);
-        switch (a->m_eCellType) {
-        case eCellType_EnDeck:
-            setDeckShiftLeftCard(card.get(), a->m_nCellY);
-            emptyPlace(*b);
+        const SolitaireUndoStep step = applyUndoRecord(table, *a, *b);
+        const auto card = CardInfo_Solitaire::createWithCardInfo(step.suit, step.number);
+        switch (step.kind) {
+        case SolitaireUndoStep::Kind::WasteInsert:
+            setDeckShiftLeftCard(table.m_aEnDeck[static_cast<std::size_t>(step.index)].get(), step.index);
             break;
-        case eCellType_DisDeck:
-            setDeckShiftRightCard(card.get(), a->m_nCellY);
-            if (b->m_eCellType == eCellType_HomeCell) {
-                emptyPlace(*b);
-            }
+        case SolitaireUndoStep::Kind::StockPush:
+        case SolitaireUndoStep::Kind::StockInsert:
+            setDeckShiftRightCard(card.get(), step.index);
             break;
-        case eCellType_FieldCell:
-            if (!isFieldPlace(a->m_nCellX, a->m_nCellY)) {
-                break;
-            }
-            table.m_CFieldCell[a->m_nCellX][a->m_nCellY]->setInfo(card.get());
-            if (!a->m_bOpen) {
-                cardMove(card.get(), fieldIndex(a->m_nCellX, a->m_nCellY), false, 0, false);
-            } else if (b->m_eCellType == eCellType_EnDeck) {
-                if (!table.m_aEnDeck.empty()) {
-                    table.m_aEnDeck.pop_back();
-                }
-                setDecRearrange();
-            } else {
-                emptyPlace(*b);
-            }
+        case SolitaireUndoStep::Kind::RecycleUndone:
+        case SolitaireUndoStep::Kind::StockUnchanged:
+            setDeckShiftRightCard(nullptr, -1);
             break;
-        case eCellType_HomeCell:
-            if (!isHomePlace(a->m_nCellX, a->m_nCellY)) {
-                break;
-            }
-            table.m_CHomeCell[a->m_nCellX][a->m_nCellY]->setInfo(card.get());
-            emptyPlace(*b);
+        case SolitaireUndoStep::Kind::FieldFaceDown:
+            cardMove(card.get(), fieldIndex(a->m_nCellX, a->m_nCellY), false, 0, false);
+            break;
+        case SolitaireUndoStep::Kind::FieldFromWaste:
+            setDecRearrange();
+            break;
+        case SolitaireUndoStep::Kind::HomeRestored:
             m_pUndoList.pop_back();
             cardDeckMove(card.get(), homeIndex(a->m_nCellX, a->m_nCellY), true, 0, card->m_number, true);
             return;
-        default:
+        case SolitaireUndoStep::Kind::FieldRestored:
+        case SolitaireUndoStep::Kind::None:
             break;
         }
     }
@@ -224,23 +202,12 @@ void SolitaireGameScene::deckUpItemTouch(engine::Touch& touch)
     }
     if (hit >= 0) {
         itemUseLindUp();
-        const std::vector<int> order = SolitaireRules::lineUpOrder(table, hit);
-        std::vector<engine::RefPtr<CardInfo_Solitaire>> cards;
-        Records a;
-        Records b;
-        for (std::size_t newRow = 0; newRow < order.size(); ++newRow) {
-            const CardInfo_Solitaire* card = table.m_CFieldCell[hit][order[newRow]].get();
-            cards.push_back(CardInfo_Solitaire::createWithCardInfo(card->m_suit, card->m_number));
-            a.push_back(record(card, hit, order[newRow], isFaceUp(hit, order[newRow]), eCellType_FieldCell));
-            b.push_back(record(card, hit, static_cast<int>(newRow), true, eCellType_LineUp));
-        }
-        for (std::size_t newRow = 0; newRow < cards.size(); ++newRow) {
-            table.m_CFieldCell[hit][newRow]->setInfo(cards[newRow].get());
-        }
-        pushUndo(a, b);
-        for (std::size_t newRow = 0; newRow < cards.size(); ++newRow) {
-            const bool last = newRow + 1 == cards.size();
-            cardMove(cards[newRow].get(), fieldIndex(hit, static_cast<int>(newRow)), true, 0, last);
+        const SolitaireMoveResult step = applyMove(
+            table, {SolitaireMoveKind::LineUp, hit}, [this](int column, int row) { return isFaceUp(column, row); });
+        pushUndo(step.a, step.b);
+        const int count = static_cast<int>(step.b.size());
+        for (int row = 0; row < count; ++row) {
+            cardMove(table.m_CFieldCell[hit][row].get(), fieldIndex(hit, row), true, 0, row + 1 == count);
         }
     }
     removeChildByTag(kTagLineUpDimmer);

@@ -1,16 +1,10 @@
 // The shuffle, the deal and the two move animations every other part of the scene uses.
 #include <algorithm>
-#include <climits>
 
 #include "app/hGameControl.h"
 #include "engine/Action.h"
-#include "engine/Random.h"
 #include "games/SolitaireGameScene.h"
 #include "rules/SolitaireShuffle.h"
-
-namespace {
-constexpr const char* kGameStartKey = "SolitaireGameScene::setGameOrder_GameStart";
-} // namespace
 
 void SolitaireGameScene::cardShuffle(const int* homeCounts, const int* columnCounts)
 {

@@ -13,11 +13,23 @@ constexpr int kColumns = KlondikeBoard::kColumns;
 constexpr int kRows = KlondikeBoard::kMaxRows;
 constexpr int kKing = 12;
 
-int suitOf(int card) { return card / 13; }
-int numberOf(int card) { return card % 13; }
-bool isRed(int card) { return suitOf(card) == 1 || suitOf(card) == 2; }
+int suitOf(int card)
+{
+    return card / 13;
+}
+int numberOf(int card)
+{
+    return card % 13;
+}
+bool isRed(int card)
+{
+    return suitOf(card) == 1 || suitOf(card) == 2;
+}
 // `upper` may lie on `lower` in a column: one lower and of the other colour.
-bool takes(int lower, int upper) { return numberOf(lower) == numberOf(upper) + 1 && isRed(lower) != isRed(upper); }
+bool takes(int lower, int upper)
+{
+    return numberOf(lower) == numberOf(upper) + 1 && isRed(lower) != isRed(upper);
+}
 
 // The talon is kept as the cards in the order the stock turns them (the waste's bottom first), a
 // bit per card still there and the boundary below which they lie in the waste. Recycling only
@@ -38,7 +50,8 @@ using Kind = KlondikeMove::Kind;
 
 class KlondikeSearch {
 public:
-    KlondikeSearch(const KlondikeBoard& board, const SolveBudget& budget) : m_budget(budget)
+    KlondikeSearch(const KlondikeBoard& board, const SolveBudget& budget)
+        : m_budget(budget)
     {
         for (int column = 0; column < kColumns; ++column) {
             const auto& cards = board.columns[column];

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "engine/Random.h"
-#include "games/SolitaireRules.h"
 #include "rules/BoardText.h"
+#include "rules/SolitaireRules.h"
 #include "rules/SolitaireShuffle.h"
 #include "rules/SolitaireSolver.h"
 
@@ -152,8 +152,7 @@ struct ReplayTable {
             if (!SolitaireRules::isGameOver(*table, shown)) {
                 return false;
             }
-            while (!SolitaireRules::applyAutoCompletePass(*table).empty()) {
-            }
+            while (!SolitaireRules::applyAutoCompletePass(*table).empty()) { }
             return SolitaireRules::allKingsHome(*table);
         }
         }
@@ -177,8 +176,8 @@ void expectWinsOnTheTable(const KlondikeBoard& board, const KlondikeSolution& so
     ASSERT_EQ(solution.verdict, SolveVerdict::Won) << name;
     ReplayTable replay(board);
     for (std::size_t k = 0; k < solution.moves.size(); ++k) {
-        ASSERT_TRUE(replay.play(solution.moves[k])) << name << ": move " << k << " (" << describeMove(solution.moves[k])
-                                                   << ") refused";
+        ASSERT_TRUE(replay.play(solution.moves[k]))
+            << name << ": move " << k << " (" << describeMove(solution.moves[k]) << ") refused";
     }
     EXPECT_EQ(solution.moves.back().kind, Kind::AutoComplete) << name;
 }

@@ -2,12 +2,11 @@
 #include "app/hGameControl.h"
 #include "engine/Action.h"
 #include "engine/Scene.h"
+#include "games/CardTableVisuals.h"
 #include "games/SolitaireGameScene.h"
 #include "rules/SolitaireMoves.h"
 
 namespace {
-constexpr const char* kHintBackground = "game/game_img_hintbg.webp";
-constexpr const char* kLineUpMarker = "game/game_img_lineup.webp";
 constexpr int kWarningNotHint = 0;
 constexpr float kHintStep = 0.5f;
 
@@ -129,33 +128,29 @@ void SolitaireGameScene::HintCardMove()
     }
     for (std::size_t i = 0; i < entry->m_aACardPostionInfo.size(); ++i) {
         const CardMoveInfo_Solitaire* from = entry->recordA<CardMoveInfo_Solitaire>(i);
-        auto ghost = from ? engine::Sprite::create(ImgInfo_Solitaire::faceFile(from->m_suit, from->m_number)) : nullptr;
-        if (!ghost) {
+        if (from == nullptr) {
             continue;
         }
+        engine::Vec2 point;
         if (from->m_eCellType == eCellType_FieldCell) {
-            ghost->setPosition(idxToPos(fieldIndex(from->m_nCellX, from->m_nCellY)));
+            point = idxToPos(fieldIndex(from->m_nCellX, from->m_nCellY));
         } else if (const ImgInfo_Solitaire* img = imgOf(from->m_suit, from->m_number)) {
-            ghost->setPosition(img->m_pSprite->getPosition());
-        }
-        if (auto background = engine::Sprite::create(kHintBackground)) {
-            const engine::Size size = ghost->getContentSize();
-            background->setPosition(size.width / 2, size.height / 2);
-            ghost->addChild(background);
+            point = img->m_pSprite->getPosition();
         }
         const engine::Vec2 to = target->m_eCellType == eCellType_HomeCell
             ? idxToPos(homeIndex(target->m_nCellX, 0))
             : idxToPos(fieldIndex(target->m_nCellX, target->m_nCellY + static_cast<int>(i)));
-        engine::Sprite* ghostNode = ghost.get();
         const bool first = i == 0;
-        ghost->runAction(
-            engine::Sequence::create({engine::DelayTime::create(kHintStep), engine::MoveTo::create(kHintStep, to),
-                engine::DelayTime::create(kHintStep), engine::CallFunc::create([this, ghostNode, first] {
-                    if (first) {
-                        HintCardMove();
-                    }
-                    imgDestroy(ghostNode);
-                })}));
+        auto ghost = makeHintGhost(ImgInfo_Solitaire::faceFile(from->m_suit, from->m_number), kSolitaireHintGhost,
+            point, to, [this, first](engine::Sprite* ghostNode) {
+                if (first) {
+                    HintCardMove();
+                }
+                imgDestroy(ghostNode);
+            });
+        if (!ghost) {
+            continue;
+        }
         addChild(ghost, kZHintPicture, kTagHintPicture);
     }
 }
@@ -165,22 +160,20 @@ void SolitaireGameScene::itemUsedeckSort()
     if (getChildByTag(kTagLineUpDimmer)) {
         return;
     }
-    auto dimmer = engine::LayerColor::create({0, 0, 0, 100});
-    addChild(dimmer, kZLineUpDimmer, kTagLineUpDimmer);
+    addChild(makeLineUpDimmer(kSolitaireLineUp), kZLineUpDimmer, kTagLineUpDimmer);
     for (int column = 0; column < PosInfo_Solitaire::kColumns; ++column) {
         const int count = SolitaireRules::columnCount(*m_pPosInfo, column);
         if (count < 2) {
             continue;
         }
         const ImgInfo_Solitaire* img = imgOf(m_pPosInfo->m_CFieldCell[column][count - 1].get());
-        auto marker = engine::Sprite::create(kLineUpMarker);
-        if (!marker || img == nullptr) {
+        if (img == nullptr) {
             continue;
         }
-        marker->setPosition(idxToPos(fieldIndex(column, count - 1)));
-        marker->setScale(1.1f);
-        marker->runAction(engine::RepeatForever::create(
-            engine::Sequence::create({engine::FadeTo::create(1.0f, 170), engine::FadeTo::create(1.0f, 255)})));
+        auto marker = makeLineUpMarker(kSolitaireLineUp, idxToPos(fieldIndex(column, count - 1)));
+        if (!marker) {
+            continue;
+        }
         addChild(marker, img->m_pSprite->getLocalZOrder() + kZLineUpDimmer, kTagLineUpMarker);
     }
 }

@@ -258,8 +258,9 @@ void SolitaireGameScene::classicLoadGameStart()
         return;
     }
     clearTableForNewDeal();
-    loadClassGameUI();
+    // The counters come with the table they were saved with.
     control->loadPosInfo_Solitaire(eSaveKind_NowClassicMode_Solitaire);
+    loadClassGameUI();
     m_pPosInfo->setPosInfo(control->m_pNowClassic_Solitaire.get());
     // A saved table that does not hold the whole deck cannot be played on: deal afresh.
     if (!m_pPosInfo->isDeckIntact() || m_pPosInfo->cardCount() != SolitaireRules::kCards) {

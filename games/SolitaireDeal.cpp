@@ -145,7 +145,7 @@ void SolitaireGameScene::cardDeal(bool resume)
 
 void SolitaireGameScene::setGameOrder_GameStart(float /*deltaTime*/)
 {
-    m_gameOrder = eSolitaireOrder_Playing;
+    // Play starts through setGamePlaying, so a question the deal raised keeps holding the clock.
     startTimer(0);
     setDecRearrange();
     setMove_Classic(m_nMove);

@@ -229,6 +229,9 @@ void SolitaireGameScene::clearTableForNewDeal()
         removeChildByTag(kTagLineUpMarker);
     }
     removeChildByTag(kTagLineUpDimmer);
+    // The table waits for its deal: the last game's result or question must not keep the new
+    // deal from asking its own.
+    m_gameOrder = eSolitaireOrder_Ready;
 }
 
 void SolitaireGameScene::classicNewGameStart()

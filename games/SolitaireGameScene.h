@@ -130,7 +130,7 @@ public:
     bool isGamePlaying() const override { return m_gameOrder == eSolitaireOrder_Playing; }
     bool isGamePaused() const override { return m_gameOrder == eSolitaireOrder_Paused; }
     bool isGameResult() const override { return m_gameOrder == eSolitaireOrder_Result; }
-    void setGamePlaying() override { m_gameOrder = eSolitaireOrder_Playing; }
+    void setGamePlaying() override;
     void setGamePaused() override { m_gameOrder = eSolitaireOrder_Paused; }
     void setGameReady() override { m_gameOrder = eSolitaireOrder_Ready; }
     bool isButtonPressBlocked() override;
@@ -197,6 +197,7 @@ private:
     void showWarning(int message);
     void sendCardsHome(const std::vector<SolitaireHomeMove>& moves, bool record);
     bool isFaceUp(int column, int row) const;
+    bool isAutoCompleteQuestionOpen() const;
     static bool isClassic();
     static bool isStage();
     static bool isMulti();

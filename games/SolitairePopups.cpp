@@ -13,8 +13,26 @@ void SolitaireGameScene::saveBeforeLeaving()
 void SolitaireGameScene::resumeFromPause()
 {
     if (m_gameOrder == eSolitaireOrder_Paused) {
-        m_gameOrder = eSolitaireOrder_Playing;
+        setGamePlaying();
     }
+}
+
+void SolitaireGameScene::setGamePlaying()
+{
+    // An unanswered question holds the clock, whoever asks for play: the deal's start, a closed
+    // pause. The race clock never waits.
+    if (isAutoCompleteQuestionOpen() && !isMulti()) {
+        m_gameOrder = eSolitaireOrder_Paused;
+        return;
+    }
+    m_gameOrder = eSolitaireOrder_Playing;
+}
+
+bool SolitaireGameScene::isAutoCompleteQuestionOpen() const
+{
+    // An accepted question stays attached, unseen, until the game ends.
+    const engine::Node* prompt = getChildByTag(kTagAutoCompletePrompt);
+    return prompt != nullptr && prompt->isVisible();
 }
 
 void SolitaireGameScene::clearHints()

@@ -167,6 +167,12 @@ void SolitaireGameScene::autoCompleteGameClear()
     cardOpenCheck();
 }
 
+void SolitaireGameScene::restartAutoCompletePasses()
+{
+    schedule(
+        kRearrangeKey, [this](float deltaTime) { setRearrange(deltaTime); }, kRearrangeInterval);
+}
+
 void SolitaireGameScene::setRearrange(float /*deltaTime*/)
 {
     if (isAnyCardMoving() || !m_pSelectCards.empty()) {

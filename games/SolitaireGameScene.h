@@ -111,6 +111,8 @@ public:
     void autoComplete();
     void autoCompleteGameClear();
     void setRearrange(float deltaTime);
+    // The next pass once the table is at rest; a pass already waiting is kept.
+    void restartAutoCompletePasses();
     bool isGameOver() const;
     // The game is won and every picture is at rest. (The const overload is the HUD's phase test.)
     bool isGameResult();

@@ -26,6 +26,10 @@ void SolitaireGameScene::setGamePlaying()
         return;
     }
     m_gameOrder = eSolitaireOrder_Playing;
+    // A pause stops an accepted auto-complete between two passes; the next pass starts here.
+    if (hGameControl::shareInstance()->m_bAutoCompleting) {
+        restartAutoCompletePasses();
+    }
 }
 
 bool SolitaireGameScene::isAutoCompleteQuestionOpen() const

@@ -231,6 +231,46 @@ TEST_F(SolitaireHelpers, TheQuestionHoldsTheClockWhereverItComesFrom)
     expectClockHeld("stage retry");
 }
 
+TEST_F(SolitaireHelpers, AnAcceptedAutoCompleteGoesOnWhenThePauseEnds)
+{
+    for (const bool backKey : {false, true}) {
+        const char* how = backKey ? "back key" : "close button";
+        openKlondike(eNowPlay_SolitaireClassic, true);
+        if (hasChild(GameUI::kTagSavedGameNotice)) {
+            ASSERT_TRUE(tapImage("global/global_btn_smallyes.webp"));
+        }
+        settle();
+        arrange(almostDecided());
+        dragFieldToColumn(4, 1, 2);
+        settle();
+        ASSERT_TRUE(tapImage("global/global_btn_smallyes.webp")) << how;
+        frames(2);
+        AppDelegate::instance().applicationDidEnterBackground();
+        AppDelegate::instance().applicationWillEnterForeground();
+        wait(0.5f);
+        ASSERT_TRUE(hasChild(GameUI::kTagPausePopup)) << how;
+        settle();
+        const int out = SolitaireRules::cardsNotHome(table());
+        ASSERT_GT(out, 0) << how << ": the pause came before the end";
+        wait(2.0f);
+        ASSERT_EQ(SolitaireRules::cardsNotHome(table()), out) << how << ": nothing moves behind the pause";
+        if (backKey) {
+            keyBack();
+        } else {
+            ASSERT_TRUE(tapImage("global/global_btn_close.webp")) << how;
+        }
+        frames(1);
+        ASSERT_FALSE(hasChild(GameUI::kTagPausePopup)) << how;
+        EXPECT_EQ(game()->m_gameOrder, eSolitaireOrder_Playing) << how;
+        for (int second = 0; second < 20 && !hasChild(GameUI::kTagResultPopup); ++second) {
+            wait(1.0f);
+        }
+        EXPECT_TRUE(hasChild(GameUI::kTagResultPopup))
+            << how << ": " << SolitaireRules::cardsNotHome(table()) << " cards still out";
+        EXPECT_EQ(SolitaireRules::cardsNotHome(table()), 0) << how;
+    }
+}
+
 TEST_F(SolitaireHelpers, AcceptingTheQuestionCompletesTheGame)
 {
     arrange(almostDecided());

@@ -39,6 +39,9 @@ void SolitaireGameScene::networkUpdate(float /*deltaTime*/)
             kStartTimerKey, [this](float deltaTime) { startTimer(deltaTime); }, 1.0f);
         network->popFrontMessage();
         cardDeal(false);
+        // Every race starts from the full deck on both sides, a rematch too.
+        m_nMyCardCount = kMultiCardCount;
+        m_nEnemyCardCount = kMultiCardCount;
         setMeScore_Multi(kMultiCardCount);
         setEnemyScore_Multi(kMultiCardCount);
         return;

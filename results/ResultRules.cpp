@@ -4,9 +4,10 @@
 
 namespace result_rules {
 
-bool isNewRecord(int value, int storedBest)
+bool isNewRecord(ClassicRecord record, int value, int storedBest)
 {
-    return storedBest == 0 || value < storedBest;
+    const bool noRecord = storedBest < 0 || (storedBest == 0 && record != ClassicRecord::Undo);
+    return noRecord || value < storedBest;
 }
 
 int classicScore(int backCount, int playTime, int moveCount)

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "persist/StageResultsFormat.h"
+
 namespace result_rules {
 
 bool isNewRecord(ClassicRecord record, int value, int storedBest)
@@ -68,10 +70,9 @@ int previousStageBest(int clearedStages, int stageIndex, int recordedTime)
 
 StageBestDisplay stageBestDisplay(int previousBest, int playTime)
 {
-    if (previousBest != 0 && playTime >= previousBest) {
-        return {previousBest, false};
-    }
-    return {playTime, true};
+    // The rule the results file keeps, so the screen never shows a record the file does not hold.
+    const persist::StageTimeBest best = persist::stageTimeBest(previousBest, playTime);
+    return {best.time, best.newRecord};
 }
 
 StageAdvertStep stageAdvertStep(int reviewState, int stageNumber)

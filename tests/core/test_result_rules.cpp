@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "persist/StageResultsFormat.h"
 #include "results/ResultRules.h"
 
 namespace rr = result_rules;
@@ -155,6 +156,32 @@ TEST(ResultStage, PreviousBestAndTheBestRow)
         const rr::StageBestDisplay row = rr::stageBestDisplay(previous, c.playTime);
         EXPECT_EQ(row.target, c.target) << c.name;
         EXPECT_EQ(row.newRecord, c.badge) << c.name;
+    }
+}
+
+TEST(ResultStage, TheBestRowShowsWhatTheResultsFileKeeps)
+{
+    struct Case {
+        int recordedStars, recordedTime;
+        int stars, playTime;
+    };
+    const Case cases[] = {
+        {3, 80, 3, 95},
+        {3, 80, 3, 80},
+        {3, 80, 2, 60},
+        {1, 80, 3, 95},
+        {3, -5, 3, 60},
+        {1, 0, 1, 250},
+        {1, -5, 3, 60},
+    };
+    for (const Case& c : cases) {
+        const int previous = rr::previousStageBest(5, 2, c.recordedTime);
+        const rr::StageBestDisplay row = rr::stageBestDisplay(previous, c.playTime);
+        const auto kept = persist::betterStageResult({c.recordedStars, c.recordedTime}, {c.stars, c.playTime});
+        const int keptTime = kept ? kept->time : c.recordedTime;
+        EXPECT_EQ(row.target, keptTime) << c.recordedTime << " then " << c.playTime;
+        EXPECT_EQ(row.newRecord, keptTime == c.playTime && keptTime != c.recordedTime)
+            << c.recordedTime << " then " << c.playTime;
     }
 }
 

@@ -17,28 +17,6 @@ void SolitaireGameScene::resumeFromPause()
     }
 }
 
-void SolitaireGameScene::setGamePlaying()
-{
-    // An unanswered question holds the clock, whoever asks for play: the deal's start, a closed
-    // pause. The race clock never waits.
-    if (isAutoCompleteQuestionOpen() && !isMulti()) {
-        m_gameOrder = eSolitaireOrder_Paused;
-        return;
-    }
-    m_gameOrder = eSolitaireOrder_Playing;
-    // A pause stops an accepted auto-complete between two passes; the next pass starts here.
-    if (hGameControl::shareInstance()->m_bAutoCompleting) {
-        restartAutoCompletePasses();
-    }
-}
-
-bool SolitaireGameScene::isAutoCompleteQuestionOpen() const
-{
-    // An accepted question stays attached, unseen, until the game ends.
-    const engine::Node* prompt = getChildByTag(kTagAutoCompletePrompt);
-    return prompt != nullptr && prompt->isVisible();
-}
-
 void SolitaireGameScene::clearHints()
 {
     while (getChildByTag(kTagHintPicture)) {

@@ -1,8 +1,7 @@
 #include "results/ResultRules.h"
+#include "persist/StageResultsFormat.h"
 
 #include <algorithm>
-
-#include "persist/StageResultsFormat.h"
 
 namespace result_rules {
 

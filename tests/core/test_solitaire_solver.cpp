@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <random>
+#include <algorithm>
 #include <string>
 
 #include "engine/Random.h"
@@ -224,14 +224,18 @@ TEST(SolitaireSolver, HandMadePositions)
 TEST(SolitaireSolver, SeededDealsItWinsAreWonByTheTable)
 {
     int won = 0;
+    int recycled = 0;
     for (std::uint32_t seed = 1; seed <= 40; ++seed) {
         const KlondikeBoard board = seededDeal(seed);
         const KlondikeSolution solution = solveKlondike(board, {200'000, 0});
         if (solution.verdict == SolveVerdict::Won) {
             ++won;
             expectWinsOnTheTable(board, solution, "seed " + std::to_string(seed));
+            recycled += std::count(solution.moves.begin(), solution.moves.end(), KlondikeMove{Kind::Recycle}) > 0;
         }
     }
-    EXPECT_GT(won, 20);
+    EXPECT_GT(won, 30);
+    // Wins that pass through the stock more than once check the recycle on the table too.
+    EXPECT_GT(recycled, 0);
 }
 } // namespace

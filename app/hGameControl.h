@@ -27,6 +27,8 @@ public:
     using FaceQuery = std::function<bool(const CardInfo_Solitaire& card)>;
 
     static constexpr int kItemDelaySeconds = 300;
+    // Told once per run when a file could not be written.
+    static constexpr const char* kSaveFailedText = "The game could not be saved: the disk is full or read-only.";
     static constexpr int kStageGames = 3;
 
     // Created, and loaded from the writable folder, on the first call.
@@ -168,4 +170,7 @@ private:
     engine::RefPtr<PosInfo_Solitaire>* solitaireCopy(_saveGameDataKind kind);
     engine::RefPtr<PosInfo_Spider>* spiderCopy(_saveGameDataKind kind);
     void resetFreecellSave();
+    // One line on standard error and one toast per run; the game goes on from memory.
+    void reportSaveFailure(const std::string& path);
+    bool m_bSaveFailureReported = false;
 };

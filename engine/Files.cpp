@@ -1,8 +1,10 @@
 #include "engine/Files.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -13,6 +15,41 @@
 namespace engine {
 
 namespace fs = std::filesystem;
+
+namespace {
+
+struct FaultState {
+    std::optional<FileFaultPlan> plan;
+    int seen[3] = {0, 0, 0};
+    bool stopped = false;
+};
+
+FaultState& faults()
+{
+    static FaultState state;
+    return state;
+}
+
+// Counts the step; nullopt when it runs as usual, else the fault to act out.
+std::optional<FileFault> faultAt(FileStep step)
+{
+    FaultState& state = faults();
+    const int count = ++state.seen[static_cast<int>(step)];
+    if (state.plan && state.plan->step == step && state.plan->nth == count) {
+        if (state.plan->fault == FileFault::Stop) {
+            state.stopped = true;
+        }
+        return state.plan->fault;
+    }
+    return std::nullopt;
+}
+
+bool isRunningProcess(long pid)
+{
+    return pid > 0 && (::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM);
+}
+
+} // namespace
 
 Files& Files::instance()
 {
@@ -90,11 +127,34 @@ std::optional<std::string> Files::readWhole(const std::string& path)
     return contents.str();
 }
 
+std::string Files::temporaryPathFor(const std::string& path)
+{
+    return path + ".tmp" + std::to_string(::getpid());
+}
+
 bool Files::writeAtomically(const std::string& path, const std::string& contents)
 {
-    const std::string temporary = path + ".tmp" + std::to_string(::getpid());
+    // After a planned stop the process counts as gone: nothing more reaches the disk.
+    if (faults().stopped) {
+        return false;
+    }
+    const std::string temporary = temporaryPathFor(path);
     const int descriptor = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (descriptor < 0) {
+        return false;
+    }
+    const auto giveUp = [&] {
+        ::close(descriptor);
+        ::unlink(temporary.c_str());
+        return false;
+    };
+    if (const auto fault = faultAt(FileStep::Write)) {
+        if (*fault == FileFault::Fail) {
+            return giveUp();
+        }
+        // Killed halfway through the write: half the bytes stay in the temporary file.
+        [[maybe_unused]] const ssize_t half = ::write(descriptor, contents.data(), contents.size() / 2);
+        ::close(descriptor);
         return false;
     }
     std::size_t written = 0;
@@ -104,22 +164,97 @@ bool Files::writeAtomically(const std::string& path, const std::string& contents
             if (errno == EINTR) {
                 continue;
             }
-            ::close(descriptor);
-            ::unlink(temporary.c_str());
-            return false;
+            return giveUp();
         }
         written += static_cast<std::size_t>(result);
     }
     // The data must be on disk before the rename makes it the file.
-    if (::fsync(descriptor) != 0 || ::close(descriptor) != 0) {
+    if (const auto fault = faultAt(FileStep::Fsync)) {
+        if (*fault == FileFault::Fail) {
+            return giveUp();
+        }
+        ::close(descriptor);
+        return false;
+    }
+    if (::fsync(descriptor) != 0) {
+        return giveUp();
+    }
+    if (::close(descriptor) != 0) {
         ::unlink(temporary.c_str());
+        return false;
+    }
+    if (const auto fault = faultAt(FileStep::Rename)) {
+        if (*fault == FileFault::Fail) {
+            ::unlink(temporary.c_str());
+        }
         return false;
     }
     if (std::rename(temporary.c_str(), path.c_str()) != 0) {
         ::unlink(temporary.c_str());
         return false;
     }
+    // The rename itself lasts through a power cut only once the folder is on disk too.
+    const std::string folder = fs::path(path).parent_path().string();
+    const int folderDescriptor = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folderDescriptor >= 0) {
+        ::fsync(folderDescriptor);
+        ::close(folderDescriptor);
+    }
     return true;
+}
+
+int Files::removeStaleTemporaries(const std::string& folder, const std::vector<std::string>& ownNames)
+{
+    std::error_code error;
+    fs::directory_iterator entries(folder, error);
+    if (error) {
+        return 0;
+    }
+    int removed = 0;
+    for (const fs::directory_entry& entry : entries) {
+        const std::string name = entry.path().filename().string();
+        const std::size_t mark = name.rfind(".tmp");
+        if (mark == std::string::npos || mark + 4 == name.size()) {
+            continue;
+        }
+        const std::string digits = name.substr(mark + 4);
+        if (digits.size() > 9 || digits.find_first_not_of("0123456789") != std::string::npos) {
+            continue;
+        }
+        const std::string original = name.substr(0, mark);
+        const bool ours = std::find(ownNames.begin(), ownNames.end(), original) != ownNames.end();
+        std::error_code kindError;
+        // A symbolic link or a folder by that name is not something a save made.
+        if (!ours || !entry.is_regular_file(kindError) || entry.is_symlink(kindError)
+            || isRunningProcess(std::stol(digits))) {
+            continue;
+        }
+        if (fs::remove(entry.path(), kindError)) {
+            ++removed;
+        }
+    }
+    return removed;
+}
+
+void Files::setFaultPlan(const FileFaultPlan& plan)
+{
+    faults() = FaultState{};
+    faults().plan = plan;
+}
+
+void Files::clearFaultPlan()
+{
+    faults() = FaultState{};
+}
+
+int Files::faultStepsSeen(FileStep step)
+{
+    return faults().seen[static_cast<int>(step)];
+}
+
+bool Files::faultStopped()
+{
+    return faults().stopped;
 }
 
 std::optional<std::string> Files::moveAside(const std::string& path)

@@ -6,6 +6,18 @@
 
 namespace engine {
 
+// The steps of an atomic write, for the fault seam below.
+enum class FileStep { Write, Fsync, Rename };
+// Fail: the step reports an error (a full disk, a read-only folder). Stop: the process is gone at
+// that step (a kill, a power cut): the step does not happen and no later write reaches the disk.
+enum class FileFault { Fail, Stop };
+struct FileFaultPlan {
+    FileStep step = FileStep::Write;
+    // 1 for the first step of that kind after the plan is set.
+    int nth = 1;
+    FileFault fault = FileFault::Fail;
+};
+
 class Files {
 public:
     static Files& instance();
@@ -26,6 +38,22 @@ public:
     // Keeps a file that failed to load next to the original ("name.bad", "name.bad1", ...).
     static std::optional<std::string> moveAside(const std::string& path);
     static bool remove(const std::string& path);
+
+    // The temporary name writeAtomically uses for `path` in this process; stale ones carry other
+    // process ids and are what removeStaleTemporaries looks for.
+    static std::string temporaryPathFor(const std::string& path);
+    // Removes, from the top of `folder` only, the temporary files a killed save left behind: one of
+    // `ownNames` followed by ".tmp" and the id of a process that is no longer running. Regular files
+    // only; returns how many went.
+    static int removeStaleTemporaries(const std::string& folder, const std::vector<std::string>& ownNames);
+
+    // Deterministic fault injection for tests: at most one plan; clearing it also ends a stop.
+    static void setFaultPlan(const FileFaultPlan& plan);
+    static void clearFaultPlan();
+    // Steps of each kind seen since the plan was set (or cleared), to size a sweep over them.
+    static int faultStepsSeen(FileStep step);
+    // A planned stop has happened: every write since then was dropped.
+    static bool faultStopped();
 
 private:
     Files();

@@ -1,4 +1,5 @@
 #include "games/SolitaireGameScene.h"
+#include "persist/SolitaireUndoFit.h"
 
 #include "app/AppDelegate.h"
 #include "app/GameDump.h"
@@ -171,7 +172,7 @@ void SolitaireGameScene::registerWhileOnScreen()
     hNetworkMessage::SharedInstance()->setSolitaireOrderQuery([this] { return static_cast<int>(m_gameOrder); });
     AppDelegate& application = AppDelegate::instance();
     application.setBackgroundHook(eNowPlay_SolitaireClassic, [this] {
-        if (isGamePlaying() && !isAnyCardMoving()) {
+        if (isGamePlaying() && isCardMoveCheck(eCardGame_Solitaire)) {
             saveClassicGameInProgress();
         }
     });
@@ -267,7 +268,13 @@ void SolitaireGameScene::classicLoadGameStart()
         return;
     }
     if (auto undo = control->loadUndoInfo_Solitaire()) {
-        for (const auto& entry : *undo) {
+        // The undo file is written apart from the table: a stack recorded on another table would
+        // break the deck, so the game goes on from the table without it.
+        const PosInfo_Solitaire* deal = control->m_pRetryClassic_Solitaire.get();
+        const bool fits = persist::solitaireUndoFits(*m_pPosInfo,
+            persist::savedSolitaireFaces(*m_pPosInfo, control->m_pFrontFlipCards), *undo,
+            deal != nullptr && deal->cardCount() == SolitaireRules::kCards ? deal : nullptr);
+        for (const auto& entry : fits ? *undo : hGameControl::UndoStack{}) {
             m_pUndoList.push_back(
                 StackGameData::createWithUndoData(&entry->m_aACardPostionInfo, &entry->m_aBCardPostionInfo));
         }
@@ -412,7 +419,10 @@ bool SolitaireGameScene::isCardMoveCheck(int gameKind)
     if (gameKind != eCardGame_Solitaire) {
         return GameUI::isCardMoveCheck(gameKind);
     }
-    return !hGameControl::shareInstance()->m_bAutoCompleting && !isAnyCardMoving();
+    // A table whose after-move check is still to run is not at rest either: its exposed card is
+    // not turned up yet, and a save or an undo then would meet half a step.
+    return !hGameControl::shareInstance()->m_bAutoCompleting && !isAnyCardMoving()
+        && !isScheduled("SolitaireGameScene::setFieldPosY") && !isScheduled("SolitaireGameScene::setRearrange");
 }
 
 void SolitaireGameScene::saveClassicGameInProgress()

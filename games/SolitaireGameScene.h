@@ -188,6 +188,8 @@ private:
     void clearTableForNewDeal();
     void pushUndo(const Records& a, const Records& b);
     void appendToNewestUndo(const Records& a, const Records& b);
+    // Undoing the newest entry on a copy keeps the deck whole and every record at its card.
+    bool newestUndoFits() const;
     void addScore(int moves);
     void relayoutColumns();
     void returnSelection();

@@ -2,6 +2,7 @@
 
 #include "engine/Files.h"
 #include "persist/RecordText.h"
+#include "promo/CrossManager.h"
 
 namespace persist {
 
@@ -47,6 +48,21 @@ std::string stageTableAssetName(int game)
     return keyName("stageinfotxt/stagedata%d.txt", game);
 }
 
+std::vector<std::string> gameFileNames()
+{
+    std::vector<std::string> names{kSettingsFileName, kSavedGameFileName, kSolitaireUndoFileName, kSpiderUndoFileName,
+        kFreecellFileName, CrossManager::kSettingsFileName};
+    for (const auto kind :
+        {eSaveKind_RetryClassicMode_Solitaire, eSaveKind_RetryStageMode_Solitaire, eSaveKind_NowClassicMode_Solitaire,
+            eSaveKind_NowClassicMode_Spider, eSaveKind_RetryClassicMode_Spider, eSaveKind_RetryStageMode_Spider}) {
+        names.emplace_back(positionFileName(kind));
+    }
+    for (int game = 0; game < 3; ++game) {
+        names.push_back(stageResultFileName(game));
+    }
+    return names;
+}
+
 std::optional<engine::PlistDictionary> readDictionaryFile(const std::string& path)
 {
     if (!engine::Files::exists(path)) {
@@ -90,8 +106,34 @@ std::optional<UndoStack> readUndoFile(
 void clearDictionaryFile(const std::string& path)
 {
     if (engine::Files::exists(path) && engine::readPlistFile(path)) {
-        engine::writePlistFile(path, {});
+        writeGameFile(path, {});
     }
+}
+
+namespace {
+
+std::function<void(const std::string&)>& writeFailureReporter()
+{
+    static std::function<void(const std::string&)> reporter;
+    return reporter;
+}
+
+} // namespace
+
+bool writeGameFile(const std::string& path, const engine::PlistDictionary& dictionary)
+{
+    if (engine::writePlistFile(path, dictionary)) {
+        return true;
+    }
+    if (const auto& reporter = writeFailureReporter()) {
+        reporter(path);
+    }
+    return false;
+}
+
+void setWriteFailureReporter(std::function<void(const std::string& path)> reporter)
+{
+    writeFailureReporter() = std::move(reporter);
 }
 
 } // namespace persist

@@ -1,4 +1,6 @@
 // The Klondike position and undo files of hGameControl.
+#include <iostream>
+
 #include "app/hGameControl.h"
 #include "engine/Plist.h"
 #include "persist/SaveFiles.h"
@@ -14,13 +16,19 @@ void hGameControl::savePosInfo_Solitaire(
     if (table == nullptr || copy == nullptr) {
         return;
     }
+    if (!table->isDeckIntact()
+        || table->cardCount() != PosInfo_Solitaire::kHomePiles * PosInfo_Solitaire::kHomeLevels) {
+        // The last good file is worth more than a table that would be refused on loading.
+        std::cerr << "orvanta: a Klondike table without the whole deck was not saved\n";
+        return;
+    }
     engine::PlistDictionary dictionary = persist::encodeSolitaireTable(*table);
     if (kind == eSaveKind_NowClassicMode_Solitaire) {
         persist::addSolitaireFaces(dictionary, *table, showsFace);
         persist::addSolitaireCounters(dictionary, {time, move, undo});
     }
     (*copy)->setPosInfo(table);
-    engine::writePlistFile(fullPath(persist::positionFileName(kind)), dictionary);
+    persist::writeGameFile(fullPath(persist::positionFileName(kind)), dictionary);
 }
 
 void hGameControl::loadPosInfo_Solitaire(_saveGameDataKind kind)
@@ -59,7 +67,7 @@ void hGameControl::saveUndoInfo_Solitaire(const UndoStack* undoStack)
     if (undoStack == nullptr) {
         return;
     }
-    engine::writePlistFile(fullPath(persist::kSolitaireUndoFileName), persist::encodeSolitaireUndo(*undoStack));
+    persist::writeGameFile(fullPath(persist::kSolitaireUndoFileName), persist::encodeSolitaireUndo(*undoStack));
 }
 
 std::optional<hGameControl::UndoStack> hGameControl::loadUndoInfo_Solitaire()

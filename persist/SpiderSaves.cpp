@@ -1,4 +1,6 @@
 // The Spider position and undo files of hGameControl.
+#include <iostream>
+
 #include "app/hGameControl.h"
 #include "engine/Plist.h"
 #include "persist/SaveFiles.h"
@@ -18,6 +20,10 @@ void hGameControl::savePosInfo_Spider(
 {
     auto* copy = spiderCopy(kind);
     if (table == nullptr || copy == nullptr) {
+        return;
+    }
+    if (!table->isDeckIntact() || table->cardCount() != CardInfo_Spider::kCardCount) {
+        std::cerr << "orvanta: a Spider table without the whole deck was not saved\n";
         return;
     }
     if (isRetryKind(kind)) {
@@ -41,7 +47,7 @@ void hGameControl::savePosInfo_Spider(
         *copy = PosInfo_Spider::create();
     }
     (*copy)->setPosInfo(table);
-    engine::writePlistFile(fullPath(persist::positionFileName(kind)), dictionary);
+    persist::writeGameFile(fullPath(persist::positionFileName(kind)), dictionary);
 }
 
 void hGameControl::loadPosInfo_Spider(_saveGameDataKind kind)
@@ -88,7 +94,7 @@ void hGameControl::saveUndoInfo_Spider(const UndoStack* undoStack)
     if (undoStack == nullptr) {
         return;
     }
-    engine::writePlistFile(fullPath(persist::kSpiderUndoFileName), persist::encodeSpiderUndo(*undoStack));
+    persist::writeGameFile(fullPath(persist::kSpiderUndoFileName), persist::encodeSpiderUndo(*undoStack));
 }
 
 std::optional<hGameControl::UndoStack> hGameControl::loadUndoInfo_Spider()

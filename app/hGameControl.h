@@ -72,7 +72,8 @@ public:
     void loadPosInfo_Solitaire(_saveGameDataKind kind);
     bool isPosInfo_Solitaire(_saveGameDataKind kind) const;
     // The caller saves only while no card picture is moving.
-    void saveUndoInfo_Solitaire(const UndoStack* undoStack);
+    // False when the file could not be written.
+    bool saveUndoInfo_Solitaire(const UndoStack* undoStack);
     std::optional<UndoStack> loadUndoInfo_Solitaire();
     void removeUndoInfo_Solitaire();
     void removeDataFile_Solitaire();
@@ -84,7 +85,7 @@ public:
     void loadPosInfo_Spider(_saveGameDataKind kind);
     bool isPosInfo_Spider(_saveGameDataKind kind) const;
     // The caller saves only while no card picture is moving.
-    void saveUndoInfo_Spider(const UndoStack* undoStack);
+    bool saveUndoInfo_Spider(const UndoStack* undoStack);
     std::optional<UndoStack> loadUndoInfo_Spider();
     void removeUndoInfo_Spider();
     void removeDataFile_Spider();

@@ -226,7 +226,7 @@ int Files::removeStaleTemporaries(const std::string& folder, const std::vector<s
         std::error_code kindError;
         // A symbolic link or a folder by that name is not something a save made.
         if (!ours || !entry.is_regular_file(kindError) || entry.is_symlink(kindError)
-            || isRunningProcess(std::stol(digits))) {
+            || (std::stol(digits) != ::getpid() && isRunningProcess(std::stol(digits)))) {
             continue;
         }
         if (fs::remove(entry.path(), kindError)) {

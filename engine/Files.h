@@ -43,8 +43,9 @@ public:
     // process ids and are what removeStaleTemporaries looks for.
     static std::string temporaryPathFor(const std::string& path);
     // Removes, from the top of `folder` only, the temporary files a killed save left behind: one of
-    // `ownNames` followed by ".tmp" and the id of a process that is no longer running. Regular files
-    // only; returns how many went.
+    // `ownNames` followed by ".tmp" and the id of a process that is no longer running (or of this
+    // one: called at start, nothing of its own is being written). Regular files only; returns how
+    // many went.
     static int removeStaleTemporaries(const std::string& folder, const std::vector<std::string>& ownNames);
 
     // Deterministic fault injection for tests: at most one plan; clearing it also ends a stop.

@@ -431,7 +431,11 @@ void SolitaireGameScene::saveClassicGameInProgress()
         return;
     }
     hGameControl* control = hGameControl::shareInstance();
-    control->saveUndoInfo_Solitaire(&m_pUndoList);
+    // The two files are one save: with the undo file not written, a new table beside the old
+    // stack would cost the stack on the next start, so the old pair stays as it is.
+    if (!control->saveUndoInfo_Solitaire(&m_pUndoList)) {
+        return;
+    }
     control->savePosInfo_Solitaire(eSaveKind_NowClassicMode_Solitaire, m_pPosInfo.get(), m_nTime, m_nMove, m_nBack,
         [this](const CardInfo_Solitaire& card) {
             const ImgInfo_Solitaire* img = imgOf(&card);

@@ -62,12 +62,12 @@ bool hGameControl::isPosInfo_Solitaire(_saveGameDataKind kind) const
     return persist::isSolitairePositionKind(kind) && persist::holdsKeys(fullPath(persist::positionFileName(kind)));
 }
 
-void hGameControl::saveUndoInfo_Solitaire(const UndoStack* undoStack)
+bool hGameControl::saveUndoInfo_Solitaire(const UndoStack* undoStack)
 {
     if (undoStack == nullptr) {
-        return;
+        return false;
     }
-    persist::writeGameFile(fullPath(persist::kSolitaireUndoFileName), persist::encodeSolitaireUndo(*undoStack));
+    return persist::writeGameFile(fullPath(persist::kSolitaireUndoFileName), persist::encodeSolitaireUndo(*undoStack));
 }
 
 std::optional<hGameControl::UndoStack> hGameControl::loadUndoInfo_Solitaire()

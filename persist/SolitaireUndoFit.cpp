@@ -47,7 +47,8 @@ bool isCard(const CardMoveInfo_Solitaire& record)
 // The field card named by `place` is there and is the last card of its column.
 bool isLastFieldCard(const PosInfo_Solitaire& table, const CardMoveInfo_Solitaire& place)
 {
-    return isFieldPlace(place.m_nCellX, place.m_nCellY) && holds(*table.m_CFieldCell[place.m_nCellX][place.m_nCellY], place)
+    return isFieldPlace(place.m_nCellX, place.m_nCellY)
+        && holds(*table.m_CFieldCell[place.m_nCellX][place.m_nCellY], place)
         && columnCount(table, place.m_nCellX) == place.m_nCellY + 1;
 }
 

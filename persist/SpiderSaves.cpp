@@ -89,12 +89,12 @@ bool hGameControl::isPosInfo_Spider(_saveGameDataKind kind) const
     return persist::isSpiderPositionKind(kind) && persist::holdsKeys(fullPath(persist::positionFileName(kind)));
 }
 
-void hGameControl::saveUndoInfo_Spider(const UndoStack* undoStack)
+bool hGameControl::saveUndoInfo_Spider(const UndoStack* undoStack)
 {
     if (undoStack == nullptr) {
-        return;
+        return false;
     }
-    persist::writeGameFile(fullPath(persist::kSpiderUndoFileName), persist::encodeSpiderUndo(*undoStack));
+    return persist::writeGameFile(fullPath(persist::kSpiderUndoFileName), persist::encodeSpiderUndo(*undoStack));
 }
 
 std::optional<hGameControl::UndoStack> hGameControl::loadUndoInfo_Spider()

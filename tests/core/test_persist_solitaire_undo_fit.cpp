@@ -113,7 +113,8 @@ struct Game {
         const int row = count(to);
         table->m_CFieldCell[to][row]->setInfo(&home);
         faces[to][row] = true;
-        push({record(home, suit, number, true, eCellType_HomeCell)}, {record(home, to, row, true, eCellType_FieldCell)});
+        push(
+            {record(home, suit, number, true, eCellType_HomeCell)}, {record(home, to, row, true, eCellType_FieldCell)});
         home.setCardInfoZero();
     }
     void wasteField(int to)
@@ -215,8 +216,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, SolitaireUndoFitTest,
         FitCase{"noStackAtAll", [](Game& game) { game.undo.clear(); }, false, true},
         FitCase{"aStackOneStepAheadOfTheTable", tableOneStepBehind, false, false},
         FitCase{"aStackOneStepBehindTheTable", [](Game& game) { game.undo.pop_back(); }, true, false},
-        FitCase{"aStackThatStopsShortOfTheDeal", [](Game& game) { game.undo.erase(game.undo.begin()); }, true,
-            false},
+        FitCase{"aStackThatStopsShortOfTheDeal", [](Game& game) { game.undo.erase(game.undo.begin()); }, true, false},
         FitCase{"anEntryTwice",
             [](Game& game) {
                 const auto newest = game.undo.back();
@@ -243,8 +243,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, SolitaireUndoFitTest,
                 game.table->m_aDisDeck.erase(game.table->m_aDisDeck.begin());
             },
             false, false},
-        FitCase{"aTableWithACardTwice",
-            [](Game& game) { game.table->m_aEnDeck.back()->initWithCardInfo(0, 0); }, false, false},
+        FitCase{"aTableWithACardTwice", [](Game& game) { game.table->m_aEnDeck.back()->initWithCardInfo(0, 0); }, false,
+            false},
         FitCase{"aHomePileWithAGap",
             [](Game& game) {
                 game.undo.clear();
@@ -261,10 +261,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, SolitaireUndoFitTest,
             },
             false, false},
         FitCase{"anotherDeal",
-            [](Game& game) {
-                std::swap(game.deal->m_aDisDeck.front(), game.deal->m_aDisDeck.back());
-            },
-            true, false}),
+            [](Game& game) { std::swap(game.deal->m_aDisDeck.front(), game.deal->m_aDisDeck.back()); }, true, false}),
     [](const ::testing::TestParamInfo<FitCase>& info) { return std::string(info.param.name); });
 
 TEST(SolitaireUndoEntryTest, UndoOfAMoveThatTurnedACardUpTurnsItDownAndReturnsTheRun)

@@ -89,6 +89,13 @@ public:
     std::optional<UndoStack> loadUndoInfo_Spider();
     void removeUndoInfo_Spider();
     void removeDataFile_Spider();
+    // The classic game in progress as one save: the undo file, then the table (kind 22) only when
+    // the undo file was written, so a failed write never pairs a new table with an old stack.
+    void saveGameInProgress_Spider(
+        PosInfo_Spider* table, const UndoStack* undoStack, int time, int move, int score, int level);
+    // The continue path asks this of the saved stack: it replays onto the saved game in progress
+    // back to the retry deal with the saved level (false when there is no saved game).
+    bool savedUndoFits_Spider(const UndoStack& undoStack) const;
 
     // The FreeCell game in progress.
     void gameDataSave_Freecell(const FreecellGrid& grid, const UndoStack* undoStack, int time, int move, int undo);

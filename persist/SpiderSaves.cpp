@@ -5,6 +5,7 @@
 #include "engine/Plist.h"
 #include "persist/SaveFiles.h"
 #include "persist/SpiderSaveFormat.h"
+#include "persist/SpiderUndoFit.h"
 
 namespace {
 
@@ -100,6 +101,26 @@ bool hGameControl::saveUndoInfo_Spider(const UndoStack* undoStack)
 std::optional<hGameControl::UndoStack> hGameControl::loadUndoInfo_Spider()
 {
     return persist::readUndoFile(fullPath(persist::kSpiderUndoFileName), persist::decodeSpiderUndo);
+}
+
+void hGameControl::saveGameInProgress_Spider(
+    PosInfo_Spider* table, const UndoStack* undoStack, int time, int move, int score, int level)
+{
+    if (saveUndoInfo_Spider(undoStack)) {
+        savePosInfo_Spider(eSaveKind_NowClassicMode_Spider, table, time, move, score, level);
+    }
+}
+
+bool hGameControl::savedUndoFits_Spider(const UndoStack& undoStack) const
+{
+    if (m_pNowClassic_Spider == nullptr) {
+        return false;
+    }
+    const PosInfo_Spider* deal
+        = m_pRetryClassic_Spider != nullptr && m_pRetryClassic_Spider->cardCount() == CardInfo_Spider::kCardCount
+        ? m_pRetryClassic_Spider.get()
+        : nullptr;
+    return persist::spiderUndoFits(*m_pNowClassic_Spider, undoStack, deal, m_savedLevel_Spider);
 }
 
 void hGameControl::removeUndoInfo_Spider()

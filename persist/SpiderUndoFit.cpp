@@ -112,7 +112,8 @@ bool isSpiderTableSound(const PosInfo_Spider& table, int level)
     }
     for (const auto& stock : table.m_aDeckCell) {
         if (stock->count() > kStockRowCards || !suitsFit(*stock)
-            || std::any_of(stock->m_pCards.begin(), stock->m_pCards.end(), [](const auto& card) { return card->m_bOpen; })) {
+            || std::any_of(
+                stock->m_pCards.begin(), stock->m_pCards.end(), [](const auto& card) { return card->m_bOpen; })) {
             return false;
         }
     }
@@ -148,10 +149,11 @@ bool undoSpiderEntry(PosInfo_Spider& table, const StackGameData& entry, int leve
         switch (from.m_posKind) {
         case ePosData_Field: {
             const Place found = findOnTable(table, card);
-            const bool whereRecorded = completedRun ? (found.row != nullptr && !found.inColumn)
-                                                    : isAtColumnPlace(table, card, *b->m_pPos);
+            const bool whereRecorded
+                = completedRun ? (found.row != nullptr && !found.inColumn) : isAtColumnPlace(table, card, *b->m_pPos);
             // Each card lands below the one before it, so the column must end just above its place.
-            if (!whereRecorded || !isColumn(from.m_row) || table.m_CFieldCell[from.m_row]->count() != from.m_index + offset
+            if (!whereRecorded || !isColumn(from.m_row)
+                || table.m_CFieldCell[from.m_row]->count() != from.m_index + offset
                 || (found.inColumn && found.column == from.m_row)) {
                 return false;
             }

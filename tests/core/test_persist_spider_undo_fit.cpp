@@ -5,8 +5,8 @@
 #include <string>
 
 #include "model/CardMoveInfo_Spider.h"
-#include "test_spider_game.h"
 #include "persist/SpiderUndoFit.h"
+#include "test_spider_game.h"
 
 namespace {
 
@@ -27,8 +27,8 @@ TEST_P(SpiderUndoFitTest, TheStackIsTakenOnlyWhenItBelongsToTheTable)
     Game game = playedGame();
     ASSERT_TRUE(persist::isSpiderTableSound(*game.table, game.level));
     GetParam().change(game);
-    EXPECT_EQ(persist::spiderUndoFits(*game.table, game.undo, GetParam().againstDeal ? game.deal.get() : nullptr,
-                  game.level),
+    EXPECT_EQ(
+        persist::spiderUndoFits(*game.table, game.undo, GetParam().againstDeal ? game.deal.get() : nullptr, game.level),
         GetParam().fits);
 }
 
@@ -48,8 +48,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, SpiderUndoFitTest,
             },
             false, false},
         FitCase{"aStackOneStepBehindTheTable", [](Game& game) { game.undo.pop_back(); }, true, false},
-        FitCase{"aStackThatStopsShortOfTheDeal", [](Game& game) { game.undo.erase(game.undo.begin()); }, true,
-            false},
+        FitCase{"aStackThatStopsShortOfTheDeal", [](Game& game) { game.undo.erase(game.undo.begin()); }, true, false},
         FitCase{"anEntryTwice",
             [](Game& game) {
                 const auto newest = game.undo.back();
@@ -89,10 +88,12 @@ INSTANTIATE_TEST_SUITE_P(Cases, SpiderUndoFitTest,
                 donor.m_pCards.pop_back();
             },
             false, false},
-        FitCase{"aCardTwice",
-            [](Game& game) { game.table->m_CFieldCell[9]->lastCardInfo()->m_cardId = 20; }, false, false},
+        FitCase{
+            "aCardTwice", [](Game& game) { game.table->m_CFieldCell[9]->lastCardInfo()->m_cardId = 20; }, false, false},
         FitCase{"anotherDeal",
-            [](Game& game) { std::swap(game.deal->m_aDeckCell[0]->m_pCards[0], game.deal->m_aDeckCell[0]->m_pCards[1]); },
+            [](Game& game) {
+                std::swap(game.deal->m_aDeckCell[0]->m_pCards[0], game.deal->m_aDeckCell[0]->m_pCards[1]);
+            },
             true, false}),
     [](const ::testing::TestParamInfo<FitCase>& info) { return std::string(info.param.name); });
 

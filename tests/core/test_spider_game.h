@@ -66,8 +66,8 @@ struct Game {
         deal->setPosInfo(table.get());
     }
 
-    static engine::RefPtr<CardMoveInfo_Spider> record(const CardInfo_Spider& card, _posData kind, int row, int index,
-        bool open)
+    static engine::RefPtr<CardMoveInfo_Spider> record(
+        const CardInfo_Spider& card, _posData kind, int row, int index, bool open)
     {
         const auto place = PosData::createWithPosData(kind, row, index);
         return CardMoveInfo_Spider::createWithCardMoveInfo(&card, place.get(), open);
@@ -150,7 +150,8 @@ struct Game {
             a.push_back(record(held, ePosData_ItemSort, index, place, held.m_bOpen));
             b.push_back(CardMoveInfo_Spider::createWithCardMoveInfo(&held, nullptr, true));
         }
-        std::stable_sort(cards.begin(), cards.end(), [](const auto& x, const auto& y) { return x->m_number > y->m_number; });
+        std::stable_sort(
+            cards.begin(), cards.end(), [](const auto& x, const auto& y) { return x->m_number > y->m_number; });
         column(index).m_pCards.clear();
         for (const auto& held : cards) {
             auto copy = CardInfo_Spider::create();

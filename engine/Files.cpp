@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -9,8 +10,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 namespace engine {
 
@@ -113,18 +112,77 @@ bool Files::exists(const std::string& path)
     return !path.empty() && fs::is_regular_file(path, error);
 }
 
+Files::BoundedRead Files::readBounded(const std::string& path, std::size_t limit)
+{
+    BoundedRead result;
+    // Non-blocking, so that opening a named pipe with no writer returns at once.
+    const int descriptor = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (descriptor < 0) {
+        result.status = errno == ENOENT || errno == ENOTDIR ? ReadStatus::Missing : ReadStatus::Failed;
+        if (result.status == ReadStatus::Failed) {
+            std::error_code error;
+            const auto kind = fs::symlink_status(path, error).type();
+            if (kind == fs::file_type::symlink || kind == fs::file_type::fifo || kind == fs::file_type::socket) {
+                result.status = ReadStatus::NotRegular;
+            } else if (kind == fs::file_type::not_found) {
+                // A link whose target is gone.
+                result.status = ReadStatus::Missing;
+            }
+        }
+        return result;
+    }
+    struct stat info { };
+    if (::fstat(descriptor, &info) != 0) {
+        ::close(descriptor);
+        result.status = ReadStatus::Failed;
+        return result;
+    }
+    if (!S_ISREG(info.st_mode)) {
+        ::close(descriptor);
+        result.status = ReadStatus::NotRegular;
+        return result;
+    }
+    if (static_cast<std::size_t>(info.st_size) > limit) {
+        ::close(descriptor);
+        result.status = ReadStatus::TooLarge;
+        return result;
+    }
+    // The size may change while reading: read at most one byte past the limit to notice.
+    std::string contents;
+    char buffer[1 << 16];
+    for (;;) {
+        const ssize_t got = ::read(descriptor, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got < 0) {
+            ::close(descriptor);
+            result.status = ReadStatus::Failed;
+            return result;
+        }
+        if (got == 0) {
+            break;
+        }
+        contents.append(buffer, static_cast<std::size_t>(got));
+        if (contents.size() > limit) {
+            ::close(descriptor);
+            result.status = ReadStatus::TooLarge;
+            return result;
+        }
+    }
+    ::close(descriptor);
+    result.status = ReadStatus::Read;
+    result.contents = std::move(contents);
+    return result;
+}
+
 std::optional<std::string> Files::readWhole(const std::string& path)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    BoundedRead read = readBounded(path);
+    if (read.status != ReadStatus::Read) {
         return std::nullopt;
     }
-    std::ostringstream contents;
-    contents << in.rdbuf();
-    if (in.bad()) {
-        return std::nullopt;
-    }
-    return contents.str();
+    return std::move(read.contents);
 }
 
 std::string Files::temporaryPathFor(const std::string& path)
@@ -259,12 +317,17 @@ bool Files::faultStopped()
 
 std::optional<std::string> Files::moveAside(const std::string& path)
 {
-    if (!exists(path)) {
+    // Whatever stands there, a link included (the link moves, not what it points at).
+    const auto standsThere = [](const std::string& name) {
+        std::error_code error;
+        return !name.empty() && fs::symlink_status(name, error).type() != fs::file_type::not_found && !error;
+    };
+    if (!standsThere(path)) {
         return std::nullopt;
     }
     for (int attempt = 0; attempt < 1000; ++attempt) {
         const std::string target = path + ".bad" + (attempt == 0 ? std::string() : std::to_string(attempt));
-        if (!exists(target)) {
+        if (!standsThere(target)) {
             std::error_code error;
             fs::rename(path, target, error);
             if (error) {

@@ -1,5 +1,6 @@
 #pragma once
 // The writable folder, the asset search and whole-file access.
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
@@ -31,11 +32,23 @@ public:
     const std::vector<std::string>& assetRoots() const { return m_assetRoots; }
     std::string fullPathForAsset(const std::string& name) const;
 
+    // Every file the game reads is a regular file of bounded size; a pipe, a device (also behind
+    // a link) or a huge file is refused without blocking or reading it through.
+    static constexpr std::size_t kReadLimit = 16u << 20;
+    enum class ReadStatus { Read, Missing, NotRegular, TooLarge, Failed };
+    struct BoundedRead {
+        ReadStatus status = ReadStatus::Missing;
+        std::string contents;
+    };
+    static BoundedRead readBounded(const std::string& path, std::size_t limit = kReadLimit);
+
     static bool exists(const std::string& path);
+    // readBounded with the default limit; nullopt for anything but a read.
     static std::optional<std::string> readWhole(const std::string& path);
     // Temporary file in the same folder, flushed, then renamed over the target.
     static bool writeAtomically(const std::string& path, const std::string& contents);
-    // Keeps a file that failed to load next to the original ("name.bad", "name.bad1", ...).
+    // Keeps a file that failed to load next to the original ("name.bad", "name.bad1", ...); a
+    // link, pipe or device standing where a file should be is moved the same way.
     static std::optional<std::string> moveAside(const std::string& path);
     static bool remove(const std::string& path);
 

@@ -65,10 +65,19 @@ std::vector<std::string> gameFileNames()
 
 std::optional<engine::PlistDictionary> readDictionaryFile(const std::string& path)
 {
-    if (!engine::Files::exists(path)) {
+    const engine::Files::BoundedRead read = engine::Files::readBounded(path);
+    switch (read.status) {
+    case engine::Files::ReadStatus::Read:
+        break;
+    case engine::Files::ReadStatus::NotRegular:
+    case engine::Files::ReadStatus::TooLarge:
+        // A pipe, a device or a giant where a save should be: absent, and out of the way.
+        keepAside(path);
+        return std::nullopt;
+    default:
         return std::nullopt;
     }
-    auto dictionary = engine::readPlistFile(path);
+    auto dictionary = engine::parsePlist(read.contents);
     if (!dictionary) {
         keepAside(path);
     }

@@ -3,6 +3,8 @@
 
 #include <random>
 
+#include <sys/stat.h>
+
 namespace {
 
 class GameControlStartTest : public GameControlTest {
@@ -263,6 +265,28 @@ TEST_F(GameControlStartTest, AFailedSaveIsToldOnceOnStandardErrorAndAsOneToastPe
     engine::Files::clearFaultPlan();
     EXPECT_EQ(testing::internal::GetCapturedStderr().empty(), false);
     EXPECT_EQ(toasts(), 1);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(GameControlStartTest, APipeOrADeviceInPlaceOfASaveReadsAsAbsentAndIsKeptAside)
+{
+    ASSERT_EQ(::mkfifo(path("SaveKind_NowClassicMode_Solitaire.plist").c_str(), 0644), 0);
+    std::filesystem::create_symlink("/dev/zero", path("etcGameData.txt"));
+    std::ofstream(path("SaveUndo_Spider.plist")) << "<";
+    std::filesystem::resize_file(path("SaveUndo_Spider.plist"), engine::Files::kReadLimit + 1);
+    // Start-up neither blocks on the pipe nor reads the device through.
+    EXPECT_EQ(control().m_itemNum, 5);
+    EXPECT_FALSE(control().isPosInfo_Solitaire(eSaveKind_NowClassicMode_Solitaire));
+    EXPECT_FALSE(control().loadUndoInfo_Spider().has_value());
+    for (const char* name : {"SaveKind_NowClassicMode_Solitaire.plist", "etcGameData.txt", "SaveUndo_Spider.plist"}) {
+        const std::string bad = path(name) + ".bad";
+        EXPECT_NE(std::filesystem::symlink_status(bad).type(), std::filesystem::file_type::not_found) << name;
+    }
+    control().etcGameData_Save(eSaveKind_ItemNum, 8);
+    EXPECT_EQ(value(readPlist("etcGameData.txt"), "eSaveKind_ItemNum"), "8");
 }
 
 } // namespace

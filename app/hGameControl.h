@@ -94,7 +94,7 @@ public:
     void saveGameInProgress_Spider(
         PosInfo_Spider* table, const UndoStack* undoStack, int time, int move, int score, int level);
     // The continue path asks this of the saved stack: it replays onto the saved game in progress
-    // back to the retry deal with the saved level (false when there is no saved game).
+    // with the saved level, every entry matching (false when there is no saved game).
     bool savedUndoFits_Spider(const UndoStack& undoStack) const;
 
     // The FreeCell game in progress.

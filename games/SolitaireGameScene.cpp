@@ -269,11 +269,10 @@ void SolitaireGameScene::classicLoadGameStart()
     }
     if (auto undo = control->loadUndoInfo_Solitaire()) {
         // The undo file is written apart from the table: a stack recorded on another table would
-        // break the deck, so the game goes on from the table without it.
-        const PosInfo_Solitaire* deal = control->m_pRetryClassic_Solitaire.get();
-        const bool fits = persist::solitaireUndoFits(*m_pPosInfo,
-            persist::savedSolitaireFaces(*m_pPosInfo, control->m_pFrontFlipCards), *undo,
-            deal != nullptr && deal->cardCount() == SolitaireRules::kCards ? deal : nullptr);
+        // break the deck, so the game goes on from the table without it. The deal is not asked
+        // for: a game once continued without its stack begins a new one from its table.
+        const bool fits = persist::solitaireUndoFits(
+            *m_pPosInfo, persist::savedSolitaireFaces(*m_pPosInfo, control->m_pFrontFlipCards), *undo, nullptr);
         for (const auto& entry : fits ? *undo : hGameControl::UndoStack{}) {
             m_pUndoList.push_back(
                 StackGameData::createWithUndoData(&entry->m_aACardPostionInfo, &entry->m_aBCardPostionInfo));

@@ -116,11 +116,9 @@ bool hGameControl::savedUndoFits_Spider(const UndoStack& undoStack) const
     if (m_pNowClassic_Spider == nullptr) {
         return false;
     }
-    const PosInfo_Spider* deal
-        = m_pRetryClassic_Spider != nullptr && m_pRetryClassic_Spider->cardCount() == CardInfo_Spider::kCardCount
-        ? m_pRetryClassic_Spider.get()
-        : nullptr;
-    return persist::spiderUndoFits(*m_pNowClassic_Spider, undoStack, deal, m_savedLevel_Spider);
+    // Not held against the retry deal: a game once continued without its stack begins a new one
+    // from its table.
+    return persist::spiderUndoFits(*m_pNowClassic_Spider, undoStack, nullptr, m_savedLevel_Spider);
 }
 
 void hGameControl::removeUndoInfo_Spider()

@@ -19,8 +19,8 @@ bool isSpiderTableSound(const PosInfo_Spider& table, int level);
 bool undoSpiderEntry(PosInfo_Spider& table, const StackGameData& entry, int level);
 
 // Undoing the stack newest first, on a copy, keeps the table sound after every entry, and ends on
-// `deal` (cards and faces) when one is given. The continue path of the Spider game asks this with
-// the saved table, the saved stack, the retry table and the saved level.
+// `deal` (cards and faces) when one is given. The continue path of the Spider game asks this of
+// the saved table, stack and level (hGameControl::savedUndoFits_Spider).
 bool spiderUndoFits(const PosInfo_Spider& table, const UndoStack& stack, const PosInfo_Spider* deal, int level);
 
 } // namespace persist

@@ -29,8 +29,7 @@ class DesktopSpecialFileTest : public ::testing::TestWithParam<SpecialCase> {
 protected:
     void SetUp() override
     {
-        m_root = fs::temp_directory_path()
-            / ("orvanta-special-" + std::to_string(::getpid()) + "-" + GetParam().name);
+        m_root = fs::temp_directory_path() / ("orvanta-special-" + std::to_string(::getpid()) + "-" + GetParam().name);
         fs::remove_all(m_root);
         fs::create_directories(m_root / "cloud");
         m_writable = (m_root).string() + "/";
@@ -53,7 +52,10 @@ protected:
         }
     }
     static bool isRegular(const std::string& path) { return fs::is_regular_file(fs::symlink_status(path)); }
-    static bool standsThere(const std::string& path) { return fs::symlink_status(path).type() != fs::file_type::not_found; }
+    static bool standsThere(const std::string& path)
+    {
+        return fs::symlink_status(path).type() != fs::file_type::not_found;
+    }
 
     fs::path m_root;
     std::string m_writable;

@@ -6,8 +6,6 @@
 #include "results/ResultLayer.h"
 
 namespace {
-constexpr const char* kRelayoutKey = "SolitaireGameScene::setFieldPosY";
-constexpr const char* kRearrangeKey = "SolitaireGameScene::setRearrange";
 constexpr float kRearrangeInterval = 0.1f;
 } // namespace
 
@@ -83,6 +81,28 @@ void SolitaireGameScene::setFieldPosY(float /*deltaTime*/)
         schedule(
             kRearrangeKey, [this](float deltaTime) { setRearrange(deltaTime); }, kRearrangeInterval);
     }
+}
+
+void SolitaireGameScene::setGamePlaying()
+{
+    // An unanswered question holds the clock, whoever asks for play: the deal's start, a closed
+    // pause. The race clock never waits.
+    if (isAutoCompleteQuestionOpen() && !isMulti()) {
+        m_gameOrder = eSolitaireOrder_Paused;
+        return;
+    }
+    m_gameOrder = eSolitaireOrder_Playing;
+    // A pause stops an accepted auto-complete between two passes; the next pass starts here.
+    if (hGameControl::shareInstance()->m_bAutoCompleting) {
+        restartAutoCompletePasses();
+    }
+}
+
+bool SolitaireGameScene::isAutoCompleteQuestionOpen() const
+{
+    // An accepted question stays attached, unseen, until the game ends.
+    const engine::Node* prompt = getChildByTag(kTagAutoCompletePrompt);
+    return prompt != nullptr && prompt->isVisible();
 }
 
 void SolitaireGameScene::finishWin()
@@ -165,6 +185,12 @@ void SolitaireGameScene::autoCompleteGameClear()
 {
     sendCardsHome(SolitaireRules::applyAutoCompletePass(*m_pPosInfo), m_bTouchMoved && !m_pUndoList.empty());
     cardOpenCheck();
+}
+
+void SolitaireGameScene::restartAutoCompletePasses()
+{
+    schedule(
+        kRearrangeKey, [this](float deltaTime) { setRearrange(deltaTime); }, kRearrangeInterval);
 }
 
 void SolitaireGameScene::setRearrange(float /*deltaTime*/)

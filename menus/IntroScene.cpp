@@ -1,5 +1,6 @@
 #include "menus/IntroScene.h"
 
+#include "bridge/MessageCodes.h"
 #include "bridge/hNetworkMessage.h"
 #include "engine/Director.h"
 #include "engine/Sprite.h"
@@ -7,9 +8,7 @@
 #include "promo/CrossManager.h"
 
 namespace {
-constexpr int kCodeIntroStarts = 122;
-constexpr int kCodeIntroTick = 82;
-constexpr int kCodeDialogClosed = 81;
+constexpr const char* kTickKey = "IntroScene::tick";
 constexpr int kTicksOnScreen = 2;
 } // namespace
 
@@ -21,12 +20,12 @@ IntroScene::IntroScene()
         logo->setPosition(screen.width / 2, screen.height / 2);
         addChild(logo);
     }
-    hNetworkMessage::SharedInstance()->JniMessage(kCodeIntroStarts, 0);
+    hNetworkMessage::SharedInstance()->JniMessage(MessageCode::kIntroStarts, 0);
     CrossManager* promotion = CrossManager::getInstance();
     promotion->registerAppName("Orvanta");
     promotion->checkPushTopic();
     schedule(
-        "IntroScene::tick", [this](float deltaTime) { tick(deltaTime); }, 1.0f);
+        kTickKey, [this](float deltaTime) { tick(deltaTime); }, 1.0f);
 }
 
 engine::RefPtr<IntroScene> IntroScene::create()
@@ -44,11 +43,11 @@ engine::RefPtr<engine::Scene> IntroScene::scene()
 void IntroScene::tick(float)
 {
     hNetworkMessage* network = hNetworkMessage::SharedInstance();
-    network->JniMessage(kCodeIntroTick, 0);
-    network->JniMessage(kCodeDialogClosed, 0);
+    network->JniMessage(MessageCode::kMenuTick, 0);
+    network->JniMessage(MessageCode::kDialogClosed, 0);
     ++m_tickCount;
     if (m_tickCount == kTicksOnScreen) {
-        unschedule("IntroScene::tick");
+        unschedule(kTickKey);
         CrossManager* promotion = CrossManager::getInstance();
         if (promotion->hasPromotionScene()) {
             // The promotion scene would take over here; none is delivered on this platform.

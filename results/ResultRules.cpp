@@ -1,12 +1,16 @@
 #include "results/ResultRules.h"
+#include "persist/StageResultsFormat.h"
 
 #include <algorithm>
 
+#include "app/PlayState.h"
+
 namespace result_rules {
 
-bool isNewRecord(int value, int storedBest)
+bool isNewRecord(ClassicRecord record, int value, int storedBest)
 {
-    return storedBest == 0 || value < storedBest;
+    const bool noRecord = storedBest < 0 || (storedBest == 0 && record != ClassicRecord::Undo);
+    return noRecord || value < storedBest;
 }
 
 int classicScore(int backCount, int playTime, int moveCount)
@@ -67,10 +71,9 @@ int previousStageBest(int clearedStages, int stageIndex, int recordedTime)
 
 StageBestDisplay stageBestDisplay(int previousBest, int playTime)
 {
-    if (previousBest != 0 && playTime >= previousBest) {
-        return {previousBest, false};
-    }
-    return {playTime, true};
+    // The rule the results file keeps, so the screen never shows a record the file does not hold.
+    const persist::StageTimeBest best = persist::stageTimeBest(previousBest, playTime);
+    return {best.time, best.newRecord};
 }
 
 StageAdvertStep stageAdvertStep(int reviewState, int stageNumber)
@@ -170,16 +173,8 @@ std::vector<ResultButton> multiButtons(_gameResult result)
 
 _nowPlayGameKind subMenuOf(_cardGameKind game)
 {
-    switch (game) {
-    case eCardGame_Freecell:
-        return eNowPlay_FreecellMenu;
-    case eCardGame_Spider:
-        return eNowPlay_SpiderMenu;
-    case eCardGame_Solitaire:
-    case eCardGame_None:
-        break;
-    }
-    return eNowPlay_SolitaireMenu;
+    // The result of a game that is not known goes back to Klondike's menu.
+    return playStateOf(game == eCardGame_None ? eCardGame_Solitaire : game, PlayMode::Menu);
 }
 
 } // namespace result_rules

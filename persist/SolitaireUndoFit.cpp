@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "model/CardMoveInfo_Solitaire.h"
+#include "rules/SolitaireMoves.h"
 
 namespace persist {
 
@@ -34,11 +35,6 @@ bool holds(const CardInfo_Solitaire& slot, const CardMoveInfo_Solitaire& record)
     return slot.m_suit == record.m_suit && slot.m_number == record.m_number;
 }
 
-engine::RefPtr<CardInfo_Solitaire> cardOf(const CardMoveInfo_Solitaire& record)
-{
-    return CardInfo_Solitaire::createWithCardInfo(record.m_suit, record.m_number);
-}
-
 bool isCard(const CardMoveInfo_Solitaire& record)
 {
     return CardInfo_Solitaire::isValidCard(record.m_suit, record.m_number);
@@ -61,28 +57,14 @@ bool isTopHomeCard(const PosInfo_Solitaire& table, const CardMoveInfo_Solitaire&
         && (level + 1 == PosInfo_Solitaire::kHomeLevels || !table.m_CHomeCell[pile][level + 1]->isCardInfo());
 }
 
-void emptyField(PosInfo_Solitaire& table, SolitaireFieldFaces& faces, int column, int row)
-{
-    table.m_CFieldCell[column][row]->setCardInfoZero();
-    faces[column][row] = false;
-}
-
-// Where the step put the card must still hold it, and nothing may lie on it; then it leaves.
-bool takeFromPlace(PosInfo_Solitaire& table, SolitaireFieldFaces& faces, const CardMoveInfo_Solitaire& place)
+// Where the step put the card must still hold it, with nothing on it.
+bool holdsAtTheEnd(const PosInfo_Solitaire& table, const CardMoveInfo_Solitaire& place)
 {
     switch (place.m_eCellType) {
     case eCellType_FieldCell:
-        if (!isLastFieldCard(table, place)) {
-            return false;
-        }
-        emptyField(table, faces, place.m_nCellX, place.m_nCellY);
-        return true;
+        return isLastFieldCard(table, place);
     case eCellType_HomeCell:
-        if (!isTopHomeCard(table, place)) {
-            return false;
-        }
-        table.m_CHomeCell[place.m_nCellX][place.m_nCellY]->setCardInfoZero();
-        return true;
+        return isTopHomeCard(table, place);
     default:
         return false;
     }
@@ -93,95 +75,75 @@ bool isTopOf(const Deck& deck, const CardMoveInfo_Solitaire& record)
     return !deck.empty() && holds(*deck.back(), record);
 }
 
-// One record pair, newest first. `stop` is set when the rest of the entry is not undone (a card
-// that went from home to a column ends its entry, as in the game).
-bool undoRecord(PosInfo_Solitaire& table, SolitaireFieldFaces& faces, const CardMoveInfo_Solitaire& a,
-    const CardMoveInfo_Solitaire& b, bool& stop)
+// The record pair undoes onto this table without losing or doubling a card: the card is where
+// the step put it, and the place it goes back to is free.
+bool recordFits(const PosInfo_Solitaire& table, const SolitaireFieldFaces& faces, const CardMoveInfo_Solitaire& a,
+    const CardMoveInfo_Solitaire& b)
 {
-    Deck& stock = table.m_aDisDeck;
-    Deck& waste = table.m_aEnDeck;
+    const Deck& stock = table.m_aDisDeck;
+    const Deck& waste = table.m_aEnDeck;
     switch (a.m_eCellType) {
-    case eCellType_EnDeck: {
+    case eCellType_EnDeck:
         // A waste card that went home or into a column comes back into the waste.
-        if (!isCard(b) || !takeFromPlace(table, faces, b)) {
-            return false;
-        }
-        const int size = static_cast<int>(waste.size());
-        const int at = a.m_nCellY >= 0 && a.m_nCellY < size ? a.m_nCellY : size;
-        waste.insert(waste.begin() + at, cardOf(b));
-        return true;
-    }
+        return isCard(b) && holdsAtTheEnd(table, b);
     case eCellType_DisDeck:
         if (!isCard(b)) {
-            // A recycled waste: the stock goes back onto the empty waste in its old order.
-            if (b.m_eCellType != eCellType_EnDeck || !waste.empty() || stock.empty()) {
-                return false;
-            }
-            waste.assign(stock.rbegin(), stock.rend());
-            stock.clear();
-            return true;
+            // A recycled waste: the stock goes back onto the empty waste.
+            return b.m_eCellType == eCellType_EnDeck && a.m_nCellY < 0 && waste.empty() && !stock.empty();
         }
         if (b.m_eCellType == eCellType_EnDeck) {
             // A turned stock card goes back from the top of the waste.
-            if (a.m_nCellY != -1 || !isTopOf(waste, b)) {
-                return false;
-            }
-            waste.pop_back();
-            stock.push_back(cardOf(b));
-            return true;
+            return a.m_nCellY == -1 && isTopOf(waste, b);
         }
         // The auto-complete took it home from inside the stock.
-        if (b.m_eCellType != eCellType_HomeCell || a.m_nCellY < 0 || !takeFromPlace(table, faces, b)) {
-            return false;
-        }
-        stock.insert(stock.begin() + std::min(a.m_nCellY, static_cast<int>(stock.size())), cardOf(b));
-        return true;
+        return b.m_eCellType == eCellType_HomeCell && a.m_nCellY >= 0 && holdsAtTheEnd(table, b);
     case eCellType_FieldCell: {
         if (!isCard(b) || !isFieldPlace(a.m_nCellX, a.m_nCellY)) {
             return false;
         }
-        CardInfo_Solitaire& slot = *table.m_CFieldCell[a.m_nCellX][a.m_nCellY];
         if (b.m_eCellType == eCellType_LineUp) {
             // The line-up rewrites its whole column, so places are taken over in any order; the
             // check after the entry sees that every card is back once.
-            slot.setInfo(cardOf(b).get());
-            faces[a.m_nCellX][a.m_nCellY] = a.m_bOpen;
             return true;
         }
         if (!a.m_bOpen) {
             // The card the step turned up, last in its column, turns back down.
-            if (b.m_eCellType != eCellType_FieldCell || b.m_nCellX != a.m_nCellX || b.m_nCellY != a.m_nCellY
-                || !isLastFieldCard(table, b) || !faces[a.m_nCellX][a.m_nCellY]) {
-                return false;
-            }
-            faces[a.m_nCellX][a.m_nCellY] = false;
-            return true;
+            return b.m_eCellType == eCellType_FieldCell && b.m_nCellX == a.m_nCellX && b.m_nCellY == a.m_nCellY
+                && isLastFieldCard(table, b) && faces[a.m_nCellX][a.m_nCellY];
         }
-        if (b.m_eCellType == eCellType_EnDeck) {
-            if (!isTopOf(waste, b) || slot.isCardInfo()) {
-                return false;
-            }
-            waste.pop_back();
-        } else if (slot.isCardInfo() || !takeFromPlace(table, faces, b)) {
+        if (table.m_CFieldCell[a.m_nCellX][a.m_nCellY]->isCardInfo()) {
             return false;
         }
-        slot.setInfo(cardOf(b).get());
-        faces[a.m_nCellX][a.m_nCellY] = true;
-        return true;
+        return b.m_eCellType == eCellType_EnDeck ? isTopOf(waste, b) : holdsAtTheEnd(table, b);
     }
     case eCellType_HomeCell:
-        // A card taken from home into a column goes back onto its pile; the game ends the entry here.
-        if (!isCard(b) || !isHomePlace(a.m_nCellX, a.m_nCellY) || a.m_nCellX != b.m_suit || a.m_nCellY != b.m_number
-            || table.m_CHomeCell[a.m_nCellX][a.m_nCellY]->isCardInfo() || b.m_eCellType != eCellType_FieldCell
-            || !takeFromPlace(table, faces, b)) {
-            return false;
-        }
-        table.m_CHomeCell[a.m_nCellX][a.m_nCellY]->setInfo(cardOf(b).get());
-        stop = true;
-        return true;
+        // A card taken from home into a column goes back onto its own, free place on its pile.
+        return isCard(b) && isHomePlace(a.m_nCellX, a.m_nCellY) && a.m_nCellX == b.m_suit && a.m_nCellY == b.m_number
+            && !table.m_CHomeCell[a.m_nCellX][a.m_nCellY]->isCardInfo() && b.m_eCellType == eCellType_FieldCell
+            && isLastFieldCard(table, b);
     default:
         // The game's undo passes over records of other kinds.
         return true;
+    }
+}
+
+// The faces the undone record leaves: a card back in the field shows what its record says, a
+// place emptied shows nothing.
+void followFaces(SolitaireFieldFaces& faces, const CardMoveInfo_Solitaire& a, const CardMoveInfo_Solitaire& b,
+    SolitaireUndoStep::Kind kind)
+{
+    using Kind = SolitaireUndoStep::Kind;
+    const bool fieldA = a.m_eCellType == eCellType_FieldCell && isFieldPlace(a.m_nCellX, a.m_nCellY);
+    const bool fieldB = b.m_eCellType == eCellType_FieldCell && isFieldPlace(b.m_nCellX, b.m_nCellY);
+    if (kind == Kind::FieldFaceDown) {
+        faces[a.m_nCellX][a.m_nCellY] = false;
+        return;
+    }
+    if (fieldB && !(fieldA && a.m_nCellX == b.m_nCellX && a.m_nCellY == b.m_nCellY)) {
+        faces[b.m_nCellX][b.m_nCellY] = false;
+    }
+    if (fieldA && (kind == Kind::FieldRestored || kind == Kind::FieldFromWaste)) {
+        faces[a.m_nCellX][a.m_nCellY] = true;
     }
 }
 
@@ -249,15 +211,17 @@ bool isSolitaireTableSound(const PosInfo_Solitaire& table, const SolitaireFieldF
 
 bool undoSolitaireEntry(PosInfo_Solitaire& table, SolitaireFieldFaces& faces, const StackGameData& entry)
 {
-    bool stop = false;
-    for (std::size_t index = entry.m_aACardPostionInfo.size(); index-- > 0 && !stop;) {
+    // The records are undone by the game's own rule, each checked against the table first.
+    for (std::size_t index = entry.m_aACardPostionInfo.size(); index-- > 0;) {
         const auto* a = entry.recordA<CardMoveInfo_Solitaire>(index);
         const auto* b = entry.recordB<CardMoveInfo_Solitaire>(index);
-        if (a == nullptr || b == nullptr) {
+        if (a == nullptr || b == nullptr || !recordFits(table, faces, *a, *b)) {
             return false;
         }
-        if (!undoRecord(table, faces, *a, *b, stop)) {
-            return false;
+        const SolitaireUndoStep step = applyUndoRecord(table, *a, *b);
+        followFaces(faces, *a, *b, step.kind);
+        if (step.kind == SolitaireUndoStep::Kind::HomeRestored) {
+            break;
         }
     }
     // Faces of places that are empty now mean nothing; keep them down for the next entry.

@@ -12,6 +12,7 @@
 #include "engine/FrameGate.h"
 #include "engine/sdl/DesktopEvents.h"
 #include "engine/sdl/FramePacing.h"
+#include "engine/sdl/RendererChoice.h"
 #include "engine/sdl/Screenshot.h"
 #include "engine/sdl/SdlHandles.h"
 #include "engine/sdl/SdlRenderTarget.h"
@@ -91,6 +92,11 @@ Size usableScreenSize()
 
 RendererHandle createRenderer(SDL_Window* window, bool vsync)
 {
+    if (chooseRenderDriver(gatherGraphicsFacts()) == "software") {
+        if (SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE)) {
+            return RendererHandle(renderer);
+        }
+    }
     const Uint32 accelerated = SDL_RENDERER_ACCELERATED | (vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
     for (Uint32 flags : {accelerated, Uint32{SDL_RENDERER_ACCELERATED}, Uint32{SDL_RENDERER_SOFTWARE}}) {
         if (SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, flags)) {

@@ -102,6 +102,18 @@ std::optional<UprightRectangle> uprightRectangle(
     return rectangle;
 }
 
+// The software renderer cuts a rectangle's corner and its size to whole pixels apart, which can
+// leave the far edge a pixel short; rounding both edges puts it where a GPU would fill it.
+void snapToPixels(SDL_FRect& rect)
+{
+    const float left = std::round(rect.x);
+    const float top = std::round(rect.y);
+    rect.w = std::round(rect.x + rect.w) - left;
+    rect.h = std::round(rect.y + rect.h) - top;
+    rect.x = left;
+    rect.y = top;
+}
+
 // Output pixels per texel along the least shrunk of the mesh's first two edges.
 float pixelsPerTexel(const std::vector<SDL_Vertex>& vertices, int width, int height)
 {
@@ -225,7 +237,8 @@ void SdlRenderTarget::drawTriangles(
     const bool opaqueTexture = upload != nullptr && upload->opaque && !additive;
     SDL_SetRenderDrawBlendMode(m_renderer, blend);
     if (m_software) {
-        if (const auto rectangle = uprightRectangle(m_vertexScratch, indices, level)) {
+        if (auto rectangle = uprightRectangle(m_vertexScratch, indices, level)) {
+            snapToPixels(rectangle->destination);
             const SDL_Color color = rectangle->color;
             if (sdlTexture == nullptr) {
                 // An opaque fill replaces what is below; blending it would only cost time.

@@ -93,6 +93,8 @@ Size usableScreenSize()
 RendererHandle createRenderer(SDL_Window* window, bool vsync)
 {
     if (chooseRenderDriver(gatherGraphicsFacts()) == "software") {
+        // Else SDL would back the window's pixels with a GL texture and load GL after all.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         if (SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE)) {
             return RendererHandle(renderer);
         }
@@ -224,6 +226,7 @@ int runDesktopWindow(const DesktopWindowOptions& options, const DesktopLoopHooks
     double nextFrameAt = 0;
     int frames = 0;
     int idleWaitMs = 0;
+    bool presentedOnce = false;
     auto step = [&](double seconds) {
         director.stepFrame(static_cast<float>(seconds));
         ++frames;
@@ -278,6 +281,10 @@ int runDesktopWindow(const DesktopWindowOptions& options, const DesktopLoopHooks
             if (options.presented) {
                 options.presented();
             }
+            if (!presentedOnce && hooks.firstFramePresented) {
+                hooks.firstFramePresented();
+            }
+            presentedOnce = true;
         }
         idleWaitMs = idleWaitMilliseconds(director.secondsUntilNextWork(), interval);
         if (idleWaitMs > 0) {

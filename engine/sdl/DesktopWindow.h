@@ -20,6 +20,7 @@ struct DesktopLoopHooks {
     std::function<void()> didFinishLaunching;
     std::function<void()> didEnterBackground;
     std::function<void()> willEnterForeground;
+    std::function<void()> firstFramePresented; // slow start-up work (the sound device) goes here
 };
 
 // Opens the window titled "Orvanta", runs until it is closed or the director ends, and returns

@@ -17,7 +17,8 @@ int runDesktopGame(const CommandLine& line)
     auto services = std::make_shared<DesktopServices>(
         DesktopServicesOptions{engine::Files::instance().writablePath(), line.cloudPath, line.analyticsLog});
     engine::setJavaBridge(services);
-    engine::setAudioEngine(std::make_shared<engine::sdl::SdlAudioEngine>());
+    auto audio = std::make_shared<engine::sdl::SdlAudioEngine>(engine::sdl::SdlAudioEngine::Open::Later);
+    engine::setAudioEngine(audio);
 
     engine::sdl::DesktopWindowOptions options;
     options.initialScale = line.windowScale;
@@ -31,6 +32,11 @@ int runDesktopGame(const CommandLine& line)
     };
     hooks.didEnterBackground = [] { AppDelegate::instance().applicationDidEnterBackground(); };
     hooks.willEnterForeground = [] { AppDelegate::instance().applicationWillEnterForeground(); };
+    hooks.firstFramePresented = [weak = std::weak_ptr(audio)] {
+        if (auto opened = weak.lock()) {
+            opened->openDevice();
+        }
+    };
     const int status = engine::sdl::runDesktopWindow(options, hooks);
     engine::setJavaBridge(nullptr);
     engine::setAudioEngine(nullptr);

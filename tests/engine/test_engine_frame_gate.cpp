@@ -71,7 +71,10 @@ TEST_F(FrameGateTest, EachKindOfChangePresents)
     };
     const Case cases[] = {
         // Moving for half a second: a new picture every frame of the move, then still again.
-        {"moving card", [this] { m_card->runAction(engine::MoveBy::create(0.5f, {100, 0})); },
+        {"moving card",
+            [this] {
+                m_card->runAction(engine::MoveBy::create(0.5f, {100, 0}));
+            },
             29, 31},
         {"label text",
             [this] {
@@ -95,7 +98,11 @@ TEST_F(FrameGateTest, EachKindOfChangePresents)
             },
             17, 19},
         {"opacity", [this] { m_card->setOpacity(128); }, 1, 1},
-        {"colour", [this] { m_label->setColor({166, 166, 166}); }, 1, 1},
+        {"colour",
+            [this] {
+                m_label->setColor({166, 166, 166});
+            },
+            1, 1},
         {"hidden", [this] { m_card->setVisible(false); }, 1, 1},
         {"z-order", [this] { m_card->setLocalZOrder(5); }, 1, 1},
         {"removed", [this] { m_card->removeFromParent(); }, 1, 1},
@@ -129,18 +136,21 @@ TEST_F(FrameGateTest, TheDirectorSaysHowLongNothingCanChange)
     const double never = std::numeric_limits<double>::infinity();
     EXPECT_EQ(director.secondsUntilNextWork(), never);
 
-    m_scene->scheduleOnce("later", [](float) {}, 0.5f);
+    m_scene->scheduleOnce(
+        "later", [](float) {}, 0.5f);
     EXPECT_NEAR(director.secondsUntilNextWork(), 0.5, 1e-6);
     m_backend.stepFrames(15);
     EXPECT_NEAR(director.secondsUntilNextWork(), 0.25, 1e-3);
-    m_scene->schedule("clock", [](float) {}, 1.0f);
+    m_scene->schedule(
+        "clock", [](float) {}, 1.0f);
     EXPECT_NEAR(director.secondsUntilNextWork(), 0.25, 1e-3) << "the sooner of two";
     m_scene->unschedule("later");
     EXPECT_NEAR(director.secondsUntilNextWork(), 1.0, 1e-6);
 
     // A target outside the running scene does not advance its timers, so it is not waited for.
     auto offstage = engine::Node::create();
-    offstage->scheduleOnce("never", [](float) {}, 0.1f);
+    offstage->scheduleOnce(
+        "never", [](float) {}, 0.1f);
     EXPECT_NEAR(director.secondsUntilNextWork(), 1.0, 1e-6);
 
     struct Busy {
@@ -148,7 +158,10 @@ TEST_F(FrameGateTest, TheDirectorSaysHowLongNothingCanChange)
         std::function<void()> start;
     };
     const Busy busy[] = {
-        {"an action", [this] { m_card->runAction(engine::MoveBy::create(1, {1, 1})); }},
+        {"an action",
+            [this] {
+                m_card->runAction(engine::MoveBy::create(1, {1, 1}));
+            }},
         {"every frame", [this] { m_scene->schedule("each", [](float) {}); }},
         {"a pending scene", [] { Director::instance().replaceScene(engine::Scene::create()); }},
         {"a posted call", [] { Director::instance().postToMainThread([] {}); }},

@@ -1,7 +1,7 @@
 /* Watches drawing on an X screen through the DAMAGE extension.
  *
- *   xwatch count WINDOW_ID SECONDS
- *       prints how many times the window was drawn into during SECONDS (a burst of drawing that
+ *   xwatch count WINDOW_ID|root SECONDS
+ *       prints how many times the window (or anything on the screen) was drawn into during SECONDS (a burst of drawing that
  *       arrives before the watcher looks again counts once, as one presented frame does).
  *   xwatch launch TIMEOUT_SECONDS COMMAND [ARGS...]
  *       starts COMMAND with its output sent to /dev/null, waits for the first drawing on the
@@ -185,7 +185,9 @@ int main(int argc, char** argv)
         return 1;
     }
     if (strcmp(argv[1], "count") == 0) {
-        return count(display, damage_event, (Window)strtoul(argv[2], NULL, 0), atof(argv[3]));
+        const Window window
+            = strcmp(argv[2], "root") == 0 ? DefaultRootWindow(display) : (Window)strtoul(argv[2], NULL, 0);
+        return count(display, damage_event, window, atof(argv[3]));
     }
     if (strcmp(argv[1], "launch") == 0) {
         return launch(display, damage_event, atof(argv[2]), argv + 3);

@@ -201,6 +201,7 @@ int runDesktopWindow(const DesktopWindowOptions& options, const DesktopLoopHooks
         return 1;
     }
     SdlRenderTarget target(renderer.get(), design);
+    target.setReleasesPixelsAfterUpload(true);
     keepVsyncAtTheFrameRate(window.get(), renderer.get(), director.getAnimationInterval());
 
     if (hooks.didFinishLaunching) {

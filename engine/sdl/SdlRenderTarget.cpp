@@ -168,18 +168,57 @@ void SdlRenderTarget::flush()
     SDL_RenderFlush(m_renderer);
 }
 
+int SdlRenderTarget::halvingsForOutput() const
+{
+    // Output pixels per point: the art has two.
+    const float scale = std::max(m_space.scaleX(), m_space.scaleY());
+    if (scale > 1.001f) {
+        return 0;
+    }
+    return scale > 0.501f ? 1 : 2;
+}
+
 SdlRenderTarget::Uploaded* SdlRenderTarget::uploaded(const Texture& texture)
 {
+    const int halvings = halvingsForOutput();
     auto found = m_textures.find(texture.id());
-    if (found != m_textures.end()) {
+    if (found != m_textures.end() && found->second.halvings == halvings) {
         return &found->second;
     }
-    std::optional<TextureLevel> full
-        = uploadTexture(m_renderer, texture.pixelWidth(), texture.pixelHeight(), texture.pixels());
-    if (!full) {
+    // New, or the window changed density: made again from the picture's pixels.
+    int width = texture.pixelWidth();
+    int height = texture.pixelHeight();
+    // Shrunk by the decoder where it can: the full-size picture is never decoded at all.
+    std::vector<std::uint8_t> reduced
+        = texture.holdsPixels() ? std::vector<std::uint8_t>{} : texture.decodeHalved(halvings);
+    if (!reduced.empty()) {
+        width >>= halvings;
+        height >>= halvings;
+    } else {
+        for (int step = 0; step < halvings; ++step) {
+            std::vector<std::uint8_t> half
+                = halveStraightAlpha(width, height, reduced.empty() ? texture.pixels() : reduced);
+            if (half.empty()) {
+                break; // a side that does not halve
+            }
+            reduced = std::move(half);
+            width /= 2;
+            height /= 2;
+        }
+    }
+    const std::vector<std::uint8_t>& pixels = reduced.empty() ? texture.pixels() : reduced;
+    std::optional<TextureLevel> level = uploadTexture(m_renderer, width, height, pixels);
+    if (!level) {
         return nullptr;
     }
-    Uploaded upload{std::move(*full), {}, false, isOpaque(texture.pixels())};
+    Uploaded upload{std::move(*level), {}, false, isOpaque(pixels), halvings};
+    if (m_releasePixels) {
+        texture.releasePixels();
+    }
+    if (found != m_textures.end()) {
+        found->second = std::move(upload);
+        return &found->second;
+    }
     return &m_textures.emplace(texture.id(), std::move(upload)).first->second;
 }
 
@@ -190,12 +229,21 @@ const TextureLevel& SdlRenderTarget::levelFor(const Texture& texture, Uploaded& 
     }
     if (!upload.halfTried) {
         upload.halfTried = true;
-        const std::vector<std::uint8_t> half
-            = halveStraightAlpha(texture.pixelWidth(), texture.pixelHeight(), texture.pixels());
-        if (!half.empty()) {
-            if (auto level = uploadTexture(m_renderer, texture.pixelWidth() / 2, texture.pixelHeight() / 2, half)) {
+        std::vector<std::uint8_t> pixels = texture.pixels();
+        int width = texture.pixelWidth();
+        int height = texture.pixelHeight();
+        while (width > upload.full.width / 2 && !pixels.empty()) {
+            pixels = halveStraightAlpha(width, height, pixels);
+            width /= 2;
+            height /= 2;
+        }
+        if (!pixels.empty()) {
+            if (auto level = uploadTexture(m_renderer, width, height, pixels)) {
                 upload.half = std::move(*level);
             }
+        }
+        if (m_releasePixels) {
+            texture.releasePixels();
         }
     }
     return upload.half.texture ? upload.half : upload.full;

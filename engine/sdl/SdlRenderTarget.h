@@ -1,6 +1,7 @@
 #pragma once
 // Draws the scene graph with an SDL_Renderer: the design space stretched over the renderer's
-// whole output, pictures uploaded once per texture and freed when the texture dies.
+// whole output, pictures uploaded once per texture at the density the output needs (the 2x art
+// halved for a 1x output, again for a half-size one) and freed when the texture dies.
 #include <SDL.h>
 
 #include <cstdint>
@@ -39,15 +40,21 @@ public:
     // The clip in force, in output pixels; nullopt when nothing clips.
     std::optional<SDL_Rect> currentClip() const;
 
+    // The window's target: once uploaded, a picture read from a file drops its decoded pixels.
+    void setReleasesPixelsAfterUpload(bool release) { m_releasePixels = release; }
+    // How many times the 2x art is halved for the current output (0, 1 or 2).
+    int halvingsForOutput() const;
+
     // Called through the texture observer when a picture is destroyed.
     void forgetTexture(std::uint64_t id);
 
 private:
     struct Uploaded {
-        TextureLevel full;
-        TextureLevel half; // made the first time the picture is drawn at under half its size
+        TextureLevel full; // the art at the output's density
+        TextureLevel half; // made the first time the picture is drawn at under half that size
         bool halfTried = false;
         bool opaque = false; // every pixel fully covers what is below
+        int halvings = 0; // asked for at upload; a side that does not halve stops it sooner
     };
     Uploaded* uploaded(const Texture& texture);
     const TextureLevel& levelFor(const Texture& texture, Uploaded& upload);
@@ -55,6 +62,7 @@ private:
 
     SDL_Renderer* m_renderer;
     bool m_software = false;
+    bool m_releasePixels = false;
     BlendMode m_blendMode = BlendMode::Alpha;
     DesignSpace m_space;
     std::unordered_map<std::uint64_t, Uploaded> m_textures;

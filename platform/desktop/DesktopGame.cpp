@@ -2,6 +2,10 @@
 
 #include <memory>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include "app/AppDelegate.h"
 #include "engine/Audio.h"
 #include "engine/Files.h"
@@ -11,8 +15,24 @@
 #include "engine/sdl/SdlAudioEngine.h"
 #include "platform/desktop/DesktopServices.h"
 
+namespace {
+
+// A picture's pixels live only between decoding and upload: given back to the system at once
+// instead of staying in the heap as a high-water mark.
+void returnLargeBuffersAtOnce()
+{
+#ifdef __GLIBC__
+    constexpr int kOwnMappingFrom = 64 * 1024;
+    mallopt(M_MMAP_THRESHOLD, kOwnMappingFrom);
+    mallopt(M_TRIM_THRESHOLD, 2 * kOwnMappingFrom);
+#endif
+}
+
+} // namespace
+
 int runDesktopGame(const CommandLine& line)
 {
+    returnLargeBuffersAtOnce();
     // The desktop plays the Java side: sign-in, cloud folder, achievements, toasts.
     auto services = std::make_shared<DesktopServices>(
         DesktopServicesOptions{engine::Files::instance().writablePath(), line.cloudPath, line.analyticsLog});

@@ -434,6 +434,29 @@ TEST_F(SdlRenderTest, UploadedPicturesAreFreedWhenTheirTextureDies)
     EXPECT_EQ(second->target().cachedTextureCount(), 0u);
 }
 
+TEST_F(SdlRenderTest, TheWindowKeepsOneCopyOfAPictureAndAScreenshotDecodesItAgain)
+{
+    auto card = engine::Sprite::create("card/card_0_0.webp");
+    ASSERT_NE(card, nullptr);
+    card->setPosition(240, 400);
+    m_scene->addChild(card);
+    auto window = engine::sdl::SoftwareCanvas::create(480, 800); // a 1x window
+    ASSERT_NE(window, nullptr);
+    window->target().setReleasesPixelsAfterUpload(true);
+    EXPECT_EQ(window->target().halvingsForOutput(), 1) << "1x art for a 1x window";
+    window->drawDirectorFrame();
+    const engine::Texture* texture = card->getTexture();
+    ASSERT_NE(texture, nullptr);
+    EXPECT_FALSE(texture->holdsPixels()) << "uploaded, the decoded pixels are let go";
+    const Color4B centre = window->pixel(240, 400).value_or(Color4B{}); // the design point (240, 400)
+
+    // The screenshot canvas (2x) needs them again, and shows the same picture.
+    m_canvas->drawDirectorFrame();
+    EXPECT_TRUE(texture->holdsPixels());
+    EXPECT_EQ(m_canvas->target().halvingsForOutput(), 0);
+    EXPECT_TRUE(near(sample(240, 400), centre, 24)) << describe(sample(240, 400)) << " vs " << describe(centre);
+}
+
 TEST_F(SdlRenderTest, ClipStackIntersectsAndRestoresOnPop)
 {
     auto& target = m_canvas->target();

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <iostream>
+#include <optional>
 
 #include "engine/Director.h"
 #include "engine/Files.h"
@@ -275,8 +276,9 @@ int runDesktopWindow(const DesktopWindowOptions& options, const DesktopLoopHooks
             continue;
         }
         // Drawn and presented only when the picture changed.
-        if (gate.needsPresent(director)) {
-            target.beginFrame();
+        if (const FrameChange change = gate.check(director); change.changed) {
+            const bool partly = !change.everything && target.keepsPixelsBetweenFrames();
+            target.beginFrame({0, 0, 0, 255}, partly ? std::optional<Rect>(change.area) : std::nullopt);
             director.drawFrame(target);
             SDL_RenderPresent(renderer.get());
             if (options.presented) {

@@ -150,16 +150,31 @@ SdlRenderTarget::~SdlRenderTarget()
     unregisterRenderTarget(this);
 }
 
-void SdlRenderTarget::beginFrame(Color4B clearColor)
+void SdlRenderTarget::beginFrame(Color4B clearColor, std::optional<Rect> area)
 {
     int width = 0;
     int height = 0;
     SDL_GetRendererOutputSize(m_renderer, &width, &height);
     m_space = DesignSpace(m_space.design(), Size(static_cast<float>(width), static_cast<float>(height)));
     m_clips.clear();
-    SDL_RenderSetClipRect(m_renderer, nullptr);
+    m_frameArea.reset();
     SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(m_renderer, clearColor.r, clearColor.g, clearColor.b, clearColor.a);
+    if (area) {
+        // Out to whole pixels, and one more: linear filtering reaches half a texel past an edge.
+        const Vec2 topLeft = m_space.toOutput({area->minX(), area->maxY()});
+        const Vec2 bottomRight = m_space.toOutput({area->maxX(), area->minY()});
+        const int left = std::max(0, static_cast<int>(std::floor(topLeft.x)) - 1);
+        const int top = std::max(0, static_cast<int>(std::floor(topLeft.y)) - 1);
+        const int right = std::min(width, static_cast<int>(std::ceil(bottomRight.x)) + 1);
+        const int bottom = std::min(height, static_cast<int>(std::ceil(bottomRight.y)) + 1);
+        m_frameArea = SDL_Rect{left, top, std::max(0, right - left), std::max(0, bottom - top)};
+        applyClip();
+        // A clear would ignore the clip and wipe the whole output.
+        SDL_RenderFillRect(m_renderer, &*m_frameArea);
+        return;
+    }
+    SDL_RenderSetClipRect(m_renderer, nullptr);
     SDL_RenderClear(m_renderer);
 }
 
@@ -260,7 +275,8 @@ void SdlRenderTarget::drawTriangles(
     if (vertices.empty() || indices.empty()) {
         return;
     }
-    if (!m_clips.empty() && (m_clips.back().w <= 0 || m_clips.back().h <= 0)) {
+    const SDL_Rect* clip = !m_clips.empty() ? &m_clips.back() : (m_frameArea ? &*m_frameArea : nullptr);
+    if (clip != nullptr && (clip->w <= 0 || clip->h <= 0)) {
         return; // everything is clipped away
     }
     Uploaded* upload = nullptr;
@@ -333,9 +349,11 @@ void SdlRenderTarget::pushClip(const Rect& worldRect)
     const int right = static_cast<int>(std::lround(bottomRight.x));
     const int bottom = static_cast<int>(std::lround(bottomRight.y));
     SDL_Rect rect{left, top, std::max(0, right - left), std::max(0, bottom - top)};
-    // A clip inside a clip shows only what both show.
+    // A clip inside a clip shows only what both show; so does one inside a partly drawn frame.
     if (!m_clips.empty()) {
         rect = intersection(m_clips.back(), rect);
+    } else if (m_frameArea) {
+        rect = intersection(*m_frameArea, rect);
     }
     m_clips.push_back(rect);
     applyClip();
@@ -360,7 +378,7 @@ std::optional<SDL_Rect> SdlRenderTarget::currentClip() const
 void SdlRenderTarget::applyClip()
 {
     if (m_clips.empty()) {
-        SDL_RenderSetClipRect(m_renderer, nullptr);
+        SDL_RenderSetClipRect(m_renderer, m_frameArea ? &*m_frameArea : nullptr);
         return;
     }
     const SDL_Rect& rect = m_clips.back();

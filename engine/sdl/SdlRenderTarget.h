@@ -25,8 +25,12 @@ public:
     SdlRenderTarget(const SdlRenderTarget&) = delete;
     SdlRenderTarget& operator=(const SdlRenderTarget&) = delete;
 
-    // Takes the output size (it changes when the window is resized), drops any clip, clears.
-    void beginFrame(Color4B clearColor = {0, 0, 0, 255});
+    // Takes the output size (it changes when the window is resized), drops any clip, clears. With
+    // an area (design points) only that part is cleared and drawn and the rest of the last frame
+    // stays: for outputs that keep their pixels between frames.
+    void beginFrame(Color4B clearColor = {0, 0, 0, 255}, std::optional<Rect> area = std::nullopt);
+    // The software renderer draws into the window's own pixels, which a present leaves in place.
+    bool keepsPixelsBetweenFrames() const { return m_software; }
     // Runs every queued draw, for renderers that are read back rather than presented.
     void flush();
 
@@ -67,6 +71,7 @@ private:
     DesignSpace m_space;
     std::unordered_map<std::uint64_t, Uploaded> m_textures;
     std::vector<SDL_Rect> m_clips;
+    std::optional<SDL_Rect> m_frameArea; // what this frame redraws, in output pixels
     std::vector<SDL_Vertex> m_vertexScratch;
 };
 

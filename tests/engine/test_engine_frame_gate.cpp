@@ -120,6 +120,50 @@ TEST_F(FrameGateTest, EachKindOfChangePresents)
     }
 }
 
+TEST_F(FrameGateTest, TheChangedAreaCoversWhatMovedAndLeavesTheRest)
+{
+    engine::FrameGate gate;
+    Director& director = Director::instance();
+    ASSERT_TRUE(gate.check(director).everything) << "the first frame is drawn whole";
+    auto contains = [](const engine::Rect& outer, const engine::Rect& inner) {
+        return outer.minX() <= inner.minX() && outer.minY() <= inner.minY() && outer.maxX() >= inner.maxX()
+            && outer.maxY() >= inner.maxY();
+    };
+    auto overlaps = [](const engine::Rect& first, const engine::Rect& second) {
+        return first.minX() < second.maxX() && second.minX() < first.maxX() && first.minY() < second.maxY()
+            && second.minY() < first.maxY();
+    };
+
+    const engine::Rect cardBefore = m_card->getWorldBoundingBox();
+    m_card->setPosition(130, 100);
+    engine::FrameChange change = gate.check(director);
+    ASSERT_TRUE(change.changed);
+    EXPECT_FALSE(change.everything);
+    EXPECT_TRUE(contains(change.area, cardBefore)) << "where the card was";
+    EXPECT_TRUE(contains(change.area, m_card->getWorldBoundingBox())) << "where it is";
+    EXPECT_FALSE(overlaps(change.area, m_label->getWorldBoundingBox())) << "the label is left alone";
+
+    m_label->setString("12:34");
+    change = gate.check(director);
+    ASSERT_TRUE(change.changed);
+    EXPECT_FALSE(overlaps(change.area, m_card->getWorldBoundingBox()));
+
+    // Two overlapping cards trading places in z: both are drawn again.
+    auto other = sprite(64, 90, 10);
+    other->setPosition(150, 120);
+    m_scene->addChild(other);
+    EXPECT_TRUE(contains(gate.check(director).area, other->getWorldBoundingBox())) << "a new node";
+    m_card->setLocalZOrder(3);
+    change = gate.check(director);
+    ASSERT_TRUE(change.changed);
+    EXPECT_TRUE(contains(change.area, m_card->getWorldBoundingBox()));
+    EXPECT_TRUE(contains(change.area, other->getWorldBoundingBox()));
+
+    EXPECT_FALSE(gate.check(director).changed);
+    gate.invalidate();
+    EXPECT_TRUE(gate.check(director).everything);
+}
+
 TEST_F(FrameGateTest, InvalidatingForcesTheNextFrame)
 {
     engine::FrameGate gate;

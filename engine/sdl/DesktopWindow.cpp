@@ -222,8 +222,6 @@ int runDesktopWindow(const DesktopWindowOptions& options, const DesktopLoopHooks
         SDL_PushEvent(&wake);
     });
     const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
-    const double interval = director.getAnimationInterval();
-    const Uint64 intervalTicks = static_cast<Uint64>(interval * frequency);
     Uint64 previous = SDL_GetPerformanceCounter();
     double nextFrameAt = 0;
     int frames = 0;
@@ -236,6 +234,8 @@ int runDesktopWindow(const DesktopWindowOptions& options, const DesktopLoopHooks
     };
     bool limitReached = false;
     while (!sink.quit() && !director.hasEnded() && !limitReached) {
+        const double interval = director.getAnimationInterval();
+        const Uint64 intervalTicks = static_cast<Uint64>(interval * frequency);
         SDL_Event event;
         // In the background nothing draws: sleep until something happens.
         const bool waiting = translator.isInBackground();

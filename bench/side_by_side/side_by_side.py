@@ -12,7 +12,8 @@ screen, session bus and fresh HOME. Every run follows the same script:
   deal         open a Klondike deal, then 12 turns of the stock, in a fixed 12 s window: CPU
   still table  5 s doing nothing: CPU and frames; then the peak RSS
 
-CPU is the scheduler's own count over every thread of the process (/proc/PID/task/*/schedstat),
+CPU is the scheduler's own count over every thread of the process (/proc/PID/task/*/schedstat;
+utime + stime of /proc/PID/stat for a window in which a thread ended),
 memory is VmRSS and VmHWM from /proc/PID/status. The table shows min / median / max over the
 rounds and, per metric, the median ratio of each game build to each peer.
 """
@@ -65,18 +66,37 @@ class Failure(Exception):
     pass
 
 
-def cpu_ms(pid):
-    total = 0
-    try:
-        for task in os.listdir("/proc/%d/task" % pid):
-            try:
-                with open("/proc/%d/task/%s/schedstat" % (pid, task)) as stat:
-                    total += int(stat.read().split()[0])
-            except (OSError, ValueError, IndexError):
-                pass
-    except OSError:
-        raise Failure("process %d is gone" % pid)
-    return total / 1e6
+class CpuClock:
+    """CPU of a process from a start: the scheduler's nanosecond count summed over its threads,
+    or, when a thread ended meanwhile (its count leaves the sum), the kernel's utime + stime,
+    which keeps ended threads but ticks in hundredths of a second."""
+
+    def __init__(self, pid):
+        self.pid = pid
+        self.threads, self.fine, self.coarse = self.read()
+
+    def read(self):
+        threads, fine = {}, 0
+        try:
+            for task in os.listdir("/proc/%d/task" % self.pid):
+                try:
+                    with open("/proc/%d/task/%s/schedstat" % (self.pid, task)) as stat:
+                        threads[task] = int(stat.read().split()[0])
+                except (OSError, ValueError, IndexError):
+                    pass
+            with open("/proc/%d/stat" % self.pid) as stat:
+                fields = stat.read().rsplit(")", 1)[1].split()
+        except OSError:
+            raise Failure("process %d is gone" % self.pid)
+        fine = sum(threads.values())
+        coarse = (int(fields[11]) + int(fields[12])) * 1000 / os.sysconf("SC_CLK_TCK")
+        return set(threads), fine / 1e6, coarse
+
+    def elapsed_ms(self):
+        threads, fine, coarse = self.read()
+        if self.threads <= threads:
+            return fine - self.fine
+        return coarse - self.coarse
 
 
 def status_mib(pid, field):
@@ -211,24 +231,24 @@ def run_once(program):
         sample["rss_3s_mib"] = status_mib(pid, "VmRSS")
 
         time.sleep(max(0.0, started + 4 - time.monotonic()))
-        before = cpu_ms(pid)
+        clock = CpuClock(pid)
         sample["still_menu_frames"] = frames_while(env, STILL_SECONDS)
-        sample["still_menu_cpu_ms"] = cpu_ms(pid) - before
+        sample["still_menu_cpu_ms"] = clock.elapsed_ms()
 
         deal_started = time.monotonic()
-        before = cpu_ms(pid)
+        clock = CpuClock(pid)
         program.deal(env, window)
         time.sleep(max(0.0, deal_started + 4 - time.monotonic()))
         for _ in range(STOCK_TURNS):
             click(env, window, program.stock)
             time.sleep(TURN_GAP)
         time.sleep(max(0.0, deal_started + DEAL_WINDOW - time.monotonic()))
-        sample["deal_cpu_ms"] = cpu_ms(pid) - before
+        sample["deal_cpu_ms"] = clock.elapsed_ms()
 
         time.sleep(1.0)
-        before = cpu_ms(pid)
+        clock = CpuClock(pid)
         sample["still_table_frames"] = frames_while(env, STILL_SECONDS)
-        sample["still_table_cpu_ms"] = cpu_ms(pid) - before
+        sample["still_table_cpu_ms"] = clock.elapsed_ms()
         sample["peak_rss_mib"] = status_mib(pid, "VmHWM")
         return sample
     finally:

@@ -106,31 +106,48 @@ void SolitaireGameScene::onTouchMoved(engine::Touch& touch)
     }
 }
 
+void SolitaireGameScene::turnStock()
+{
+    PosInfo_Solitaire& table = *m_pPosInfo;
+    if (!table.m_aDisDeck.empty()) {
+        Records a;
+        Records b;
+        const int draws = hGameControl::shareInstance()->m_bDrawOne ? 1 : 3;
+        for (int draw = 0; draw < draws && !table.m_aDisDeck.empty(); ++draw) {
+            const auto card = table.m_aDisDeck.back();
+            a.push_back(record(card.get(), -1, -1, false, eCellType_DisDeck));
+            b.push_back(record(card.get(), -1, -1, true, eCellType_EnDeck));
+            table.m_aDisDeck.pop_back();
+            setDeckShiftLeftCard(card.get(), -1);
+        }
+        pushUndo(a, b);
+        addScore(1);
+    } else if (!table.m_aEnDeck.empty()) {
+        const auto empty = CardInfo_Solitaire::create();
+        pushUndo({record(empty.get(), -1, -1, false, eCellType_DisDeck)},
+            {record(empty.get(), -1, -1, true, eCellType_EnDeck)});
+        deckCardReset();
+        addScore(1);
+    }
+}
+
+void SolitaireGameScene::touchStockFromKey()
+{
+    // What a touch on the stock must get past in onTouchBegan.
+    if (!m_pSelectCards.empty() || isAnyCardMoving() || m_gameOrder != eSolitaireOrder_Playing
+        || getChildByTag(kTagLineUpDimmer)) {
+        return;
+    }
+    clearHints();
+    turnStock();
+}
+
 void SolitaireGameScene::onTouchEnded(engine::Touch& touch)
 {
     PosInfo_Solitaire& table = *m_pPosInfo;
     if (m_bDeckTouched && MenuForTouch(touch, m_pDeckCellBg.get())) {
         m_bDeckTouched = false;
-        if (!table.m_aDisDeck.empty()) {
-            Records a;
-            Records b;
-            const int draws = hGameControl::shareInstance()->m_bDrawOne ? 1 : 3;
-            for (int draw = 0; draw < draws && !table.m_aDisDeck.empty(); ++draw) {
-                const auto card = table.m_aDisDeck.back();
-                a.push_back(record(card.get(), -1, -1, false, eCellType_DisDeck));
-                b.push_back(record(card.get(), -1, -1, true, eCellType_EnDeck));
-                table.m_aDisDeck.pop_back();
-                setDeckShiftLeftCard(card.get(), -1);
-            }
-            pushUndo(a, b);
-            addScore(1);
-        } else if (!table.m_aEnDeck.empty()) {
-            const auto empty = CardInfo_Solitaire::create();
-            pushUndo({record(empty.get(), -1, -1, false, eCellType_DisDeck)},
-                {record(empty.get(), -1, -1, true, eCellType_EnDeck)});
-            deckCardReset();
-            addScore(1);
-        }
+        turnStock();
     }
     m_bDeckTouched = false;
     if (m_pSelectCards.empty()) {

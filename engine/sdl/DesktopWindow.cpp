@@ -4,11 +4,17 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <csignal>
 #include <iostream>
+#include <optional>
+#include <utility>
+#include <vector>
 
 #include "engine/Director.h"
 #include "engine/Files.h"
+#include "engine/Plist.h"
 #include "engine/sdl/DesktopEvents.h"
 #include "engine/sdl/Screenshot.h"
 #include "engine/sdl/SdlHandles.h"
@@ -23,6 +29,42 @@ constexpr const char* kWindowTitle = "Orvanta";
 constexpr float kScreenMargin = 0.92f;
 // A frame that took longer than this (a dragged window, a debugger) does not fast-forward the game.
 constexpr double kLongestFrameSeconds = 0.25;
+
+volatile std::sig_atomic_t g_stopSignal = 0;
+
+extern "C" void onStopSignal(int signal)
+{
+    g_stopSignal = signal;
+}
+
+// SIGINT, SIGTERM and SIGHUP end the game the way closing the window does, from the frame loop;
+// the handlers before are put back when the window goes.
+class StopSignals {
+public:
+    StopSignals()
+    {
+        g_stopSignal = 0;
+        struct sigaction action { };
+        action.sa_handler = onStopSignal;
+        sigemptyset(&action.sa_mask);
+        for (std::size_t i = 0; i < kSignals.size(); ++i) {
+            sigaction(kSignals[i], &action, &m_previous[i]);
+        }
+    }
+    ~StopSignals()
+    {
+        for (std::size_t i = 0; i < kSignals.size(); ++i) {
+            sigaction(kSignals[i], &m_previous[i], nullptr);
+        }
+    }
+    StopSignals(const StopSignals&) = delete;
+    StopSignals& operator=(const StopSignals&) = delete;
+    static bool received() { return g_stopSignal != 0; }
+
+private:
+    static constexpr std::array<int, 3> kSignals{SIGINT, SIGTERM, SIGHUP};
+    std::array<struct sigaction, 3> m_previous{};
+};
 
 class VideoSubsystem {
 public:
@@ -53,6 +95,9 @@ public:
     }
     void touch(TouchPhase phase, Vec2 designPoint) override { Director::instance().injectTouch(phase, 0, designPoint); }
     void keyReleased(int keyCode) override { Director::instance().injectKeyRelease(keyCode); }
+    void scrolled(Vec2 designPoint, Vec2 delta) override { Director::instance().injectScroll(designPoint, delta); }
+    void fullscreenToggled() override { m_fullscreenToggles = true; }
+    bool takeFullscreenToggle() { return std::exchange(m_fullscreenToggles, false); }
     void enteredBackground() override
     {
         if (m_hooks.didEnterBackground) {
@@ -75,7 +120,51 @@ public:
 private:
     const DesktopLoopHooks& m_hooks;
     bool m_quit = false;
+    bool m_fullscreenToggles = false;
 };
+
+std::vector<ScreenArea> usableScreens()
+{
+    std::vector<ScreenArea> screens;
+    for (int display = 0; display < SDL_GetNumVideoDisplays(); ++display) {
+        SDL_Rect bounds{0, 0, 0, 0};
+        if (SDL_GetDisplayUsableBounds(display, &bounds) == 0 && bounds.w > 0 && bounds.h > 0) {
+            screens.push_back({bounds.x, bounds.y, bounds.w, bounds.h});
+        }
+    }
+    return screens;
+}
+
+std::optional<PlacedGeometry> storedGeometry(const DesktopWindowOptions& options)
+{
+    if (options.geometryPath.empty() || options.initialScale > 0) {
+        return std::nullopt;
+    }
+    const std::optional<PlistDictionary> file = readPlistFile(options.geometryPath);
+    const std::optional<WindowGeometry> stored = file ? geometryFromPlist(*file) : std::nullopt;
+    return stored ? placeOnScreens(*stored, usableScreens()) : std::nullopt;
+}
+
+// The size and place of the window as a window, whatever it shows now; kept up to date while it
+// is neither fullscreen, minimised nor maximised.
+void noteWindowedGeometry(SDL_Window* window, WindowGeometry& geometry)
+{
+    const Uint32 flags = SDL_GetWindowFlags(window);
+    geometry.fullscreen = (flags & SDL_WINDOW_FULLSCREEN) != 0;
+    if ((flags & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MINIMIZED | SDL_WINDOW_MAXIMIZED | SDL_WINDOW_HIDDEN)) != 0) {
+        return;
+    }
+    SDL_GetWindowPosition(window, &geometry.x, &geometry.y);
+    SDL_GetWindowSize(window, &geometry.width, &geometry.height);
+}
+
+void toggleFullscreen(SDL_Window* window)
+{
+    const bool fullscreen = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0;
+    if (SDL_SetWindowFullscreen(window, fullscreen ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
+        std::cerr << "orvanta: cannot switch fullscreen (" << SDL_GetError() << ")\n";
+    }
+}
 
 // The window opens on the first display.
 Size usableScreenSize()
@@ -176,21 +265,33 @@ int runDesktopWindow(const DesktopWindowOptions& options, const DesktopLoopHooks
     }
     Director& director = Director::instance();
     const Size design = director.getVisibleSize();
-    const Size size = initialWindowSize(design, options.initialScale, usableScreenSize());
-    WindowHandle window(
-        SDL_CreateWindow(kWindowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, static_cast<int>(size.width),
-            static_cast<int>(size.height), SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN));
+    const std::optional<PlacedGeometry> stored = storedGeometry(options);
+    Size size = initialWindowSize(design, options.initialScale, usableScreenSize());
+    int left = SDL_WINDOWPOS_CENTERED;
+    int top = SDL_WINDOWPOS_CENTERED;
+    if (stored) {
+        size = {static_cast<float>(stored->width), static_cast<float>(stored->height)};
+        if (stored->position) {
+            left = static_cast<int>(stored->position->x);
+            top = static_cast<int>(stored->position->y);
+        }
+    }
+    WindowHandle window(SDL_CreateWindow(kWindowTitle, left, top, static_cast<int>(size.width),
+        static_cast<int>(size.height), SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN));
     if (!window) {
         std::cerr << "orvanta: cannot open the window (" << SDL_GetError() << ")\n";
         return 1;
     }
-    SDL_SetWindowMinimumSize(window.get(), static_cast<int>(design.width / 4), static_cast<int>(design.height / 4));
+    SDL_SetWindowMinimumSize(window.get(), kMinimumWindowWidth, kMinimumWindowHeight);
     RendererHandle renderer = createRenderer(window.get(), options.vsync);
     if (!renderer) {
         std::cerr << "orvanta: cannot draw into the window (" << SDL_GetError() << ")\n";
         return 1;
     }
     SdlRenderTarget target(renderer.get(), design);
+    // The table keeps its shape; the phone's exact fit would squash the cards.
+    target.setFitPolicy(FitPolicy::ShowAll);
+    target.setBarColor(options.barColor);
     keepVsyncAtTheFrameRate(window.get(), renderer.get(), director.getAnimationInterval());
 
     if (hooks.didFinishLaunching) {
@@ -198,14 +299,20 @@ int runDesktopWindow(const DesktopWindowOptions& options, const DesktopLoopHooks
     }
     setWindowIcon(window.get(), options.iconAsset);
     SDL_ShowWindow(window.get());
+    if (stored && stored->fullscreen) {
+        toggleFullscreen(window.get());
+    }
+    WindowGeometry geometry;
+    noteWindowedGeometry(window.get(), geometry);
 
+    const StopSignals signals;
     GameInputSink sink(hooks);
-    DesktopEventTranslator translator(sink, design);
+    DesktopEventTranslator translator(sink, design, FitPolicy::ShowAll);
     const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
     Uint64 previous = SDL_GetPerformanceCounter();
     double nextFrameAt = 0;
     int frames = 0;
-    while (!sink.quit() && !director.hasEnded()) {
+    while (!sink.quit() && !StopSignals::received() && !director.hasEnded()) {
         SDL_Event event;
         // In the background nothing draws: sleep until something happens.
         const bool waiting = translator.isInBackground();
@@ -214,7 +321,11 @@ int runDesktopWindow(const DesktopWindowOptions& options, const DesktopLoopHooks
                 translator.handle(event, windowSize(window.get()));
             } while (SDL_PollEvent(&event));
         }
-        if (sink.quit()) {
+        if (sink.takeFullscreenToggle()) {
+            toggleFullscreen(window.get());
+        }
+        noteWindowedGeometry(window.get(), geometry);
+        if (sink.quit() || StopSignals::received()) {
             break;
         }
         const Uint64 now = SDL_GetPerformanceCounter();
@@ -224,8 +335,9 @@ int runDesktopWindow(const DesktopWindowOptions& options, const DesktopLoopHooks
         if (translator.isInBackground()) {
             continue;
         }
-        target.beginFrame();
+        target.beginFrame(options.barColor);
         director.drawFrame(target);
+        target.endFrame();
         SDL_RenderPresent(renderer.get());
         ++frames;
         if (options.frameLimit > 0 && frames >= options.frameLimit) {
@@ -238,6 +350,14 @@ int runDesktopWindow(const DesktopWindowOptions& options, const DesktopLoopHooks
         if (nextFrameAt > clock) {
             SDL_Delay(static_cast<Uint32>((nextFrameAt - clock) * 1000.0));
         }
+    }
+    // Closing is leaving: what going to the background keeps is kept (the game in progress).
+    // The game's own quit (the exit popup) has let go of everything already.
+    if (!director.hasEnded() && !translator.isInBackground()) {
+        sink.enteredBackground();
+    }
+    if (!options.geometryPath.empty() && !writePlistFile(options.geometryPath, geometryToPlist(geometry))) {
+        std::cerr << "orvanta: cannot keep the window's place in " << options.geometryPath << "\n";
     }
     if (!options.screenshotAtExit.empty() && !renderScreenshot(options.screenshotAtExit)) {
         std::cerr << "orvanta: cannot write the screenshot " << options.screenshotAtExit << "\n";

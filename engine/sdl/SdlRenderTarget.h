@@ -1,6 +1,7 @@
 #pragma once
-// Draws the scene graph with an SDL_Renderer: the design space stretched over the renderer's
-// whole output, pictures uploaded once per texture and freed when the texture dies.
+// Draws the scene graph with an SDL_Renderer: the design space fitted to the renderer's output
+// (stretched by default; kept in shape with bars by the desktop window), pictures uploaded once
+// per texture and freed when the texture dies.
 #include <SDL.h>
 
 #include <cstdint>
@@ -26,6 +27,10 @@ public:
 
     // Takes the output size (it changes when the window is resized), drops any clip, clears.
     void beginFrame(Color4B clearColor = {0, 0, 0, 255});
+    // Paints the bars beside a shape-keeping design area over anything drawn past its edges.
+    void endFrame();
+    void setFitPolicy(FitPolicy policy) { m_policy = policy; }
+    void setBarColor(Color4B color) { m_barColor = color; }
     // Runs every queued draw, for renderers that are read back rather than presented.
     void flush();
 
@@ -56,6 +61,8 @@ private:
     SDL_Renderer* m_renderer;
     bool m_software = false;
     BlendMode m_blendMode = BlendMode::Alpha;
+    FitPolicy m_policy = FitPolicy::ExactFit;
+    Color4B m_barColor{0, 0, 0, 255};
     DesignSpace m_space;
     std::unordered_map<std::uint64_t, Uploaded> m_textures;
     std::vector<SDL_Rect> m_clips;

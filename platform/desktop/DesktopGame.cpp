@@ -4,18 +4,45 @@
 
 #include "app/AppDelegate.h"
 #include "engine/Audio.h"
+#include "engine/Director.h"
+#include "engine/EventDispatcher.h"
 #include "engine/Files.h"
 #include "engine/JavaBridge.h"
+#include "engine/KeyCodes.h"
+#include "engine/sdl/Clipboard.h"
 #include "engine/sdl/DesktopWindow.h"
 #include "engine/sdl/Screenshot.h"
 #include "engine/sdl/SdlAudioEngine.h"
 #include "platform/desktop/DesktopServices.h"
 
+namespace {
+
+// F1 anywhere opens the list of keys; while it is up, any key only closes it.
+void listenForKeyHelp(const std::shared_ptr<DesktopServices>& services)
+{
+    auto listener = engine::KeyListener::create();
+    listener->onKeyReleased = [services](engine::KeyEvent& event) {
+        DesktopOverlay& overlay = services->overlay();
+        if (event.keyCode() == engine::keyCodeForFunctionKey(1) || overlay.isKeyHelpShown()) {
+            overlay.toggleKeyHelp();
+            event.stopPropagation();
+        }
+    };
+    engine::Director::instance().eventDispatcher().addKeyListenerWithFixedPriority(listener, -10);
+}
+
+} // namespace
+
 int runDesktopGame(const CommandLine& line)
 {
     // The desktop plays the Java side: sign-in, cloud folder, achievements, toasts.
-    auto services = std::make_shared<DesktopServices>(
-        DesktopServicesOptions{engine::Files::instance().writablePath(), line.cloudPath, line.analyticsLog});
+    DesktopServicesOptions serviceOptions;
+    serviceOptions.writablePath = engine::Files::instance().writablePath();
+    serviceOptions.cloudPath = line.cloudPath;
+    serviceOptions.analyticsLog = line.analyticsLog;
+    serviceOptions.copyToClipboard = engine::sdl::copyToClipboard;
+    serviceOptions.version = ORVANTA_VERSION_TEXT;
+    auto services = std::make_shared<DesktopServices>(serviceOptions);
     engine::setJavaBridge(services);
     engine::setAudioEngine(std::make_shared<engine::sdl::SdlAudioEngine>());
 
@@ -23,11 +50,13 @@ int runDesktopGame(const CommandLine& line)
     options.initialScale = line.windowScale;
     options.frameLimit = line.frameLimit;
     options.screenshotAtExit = line.screenshotAtExit;
+    options.geometryPath = engine::Files::instance().writablePath() + engine::sdl::kWindowGeometryFile;
 
     engine::sdl::DesktopLoopHooks hooks;
     hooks.didFinishLaunching = [services] {
         AppDelegate::instance().applicationDidFinishLaunching();
         services->announceSignIn();
+        listenForKeyHelp(services);
     };
     hooks.didEnterBackground = [] { AppDelegate::instance().applicationDidEnterBackground(); };
     hooks.willEnterForeground = [] { AppDelegate::instance().applicationWillEnterForeground(); };

@@ -5,6 +5,7 @@
 
 #include "bridge/hNetworkMessage.h"
 #include "engine/Director.h"
+#include "platform/desktop/DesktopNotices.h"
 
 namespace {
 
@@ -43,7 +44,9 @@ void answerGame(char letter, int value)
 } // namespace
 
 DesktopServices::DesktopServices(const DesktopServicesOptions& options)
-    : m_profile(options.writablePath)
+    : m_copyToClipboard(options.copyToClipboard)
+    , m_version(options.version)
+    , m_profile(options.writablePath)
     , m_cloud(options.writablePath, cloudFolderFor(options))
     , m_analytics(options.analyticsLog ? options.writablePath + DesktopAnalyticsLog::kFileName : std::string())
 {
@@ -126,8 +129,21 @@ void DesktopServices::jniMessage(int code, int arg)
             m_overlay.showToast(std::string("Achievement unlocked: ") + DesktopProfile::achievementTitle(arg));
         }
         break;
+    case kCodeShare:
+        m_overlay.showToast(m_copyToClipboard && m_copyToClipboard(kShareText) ? kSharedToast : kShareFailedToast);
+        break;
+    case kCodeInformation:
+        m_overlay.showAbout(aboutRows(m_version));
+        break;
+    case kCodeInviteFriends:
+    case kCodeInvitations:
+        m_overlay.showToast(raceNeedsText(code));
+        break;
     default:
-        // Dialog notices, advertisements, review, share, video and social buttons: nothing to do here.
+        // Dialogs opening and closing, advertisements, the intro's ticks: nothing to show.
+        if (const auto text = unavailableOnDesktopText(code)) {
+            m_overlay.showToast(*text);
+        }
         break;
     }
 }

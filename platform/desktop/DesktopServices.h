@@ -1,5 +1,6 @@
 #pragma once
 // The Java side on desktop: answers every bridge call the way a desktop player would expect.
+#include <functional>
 #include <string>
 
 #include "engine/JavaBridge.h"
@@ -15,6 +16,10 @@ struct DesktopServicesOptions {
     std::string cloudPath;
     // --analytics-log: screens and events go to "<writable>/analytics.log".
     bool analyticsLog = false;
+    // Share puts its text here; absent or false: there is no clipboard to reach.
+    std::function<bool(const std::string&)> copyToClipboard;
+    // Shown in the about box.
+    std::string version;
 };
 
 class DesktopServices : public engine::JavaBridge {
@@ -30,6 +35,7 @@ public:
 
     const DesktopProfile& profile() const { return m_profile; }
     const DesktopCloudFolder& cloud() const { return m_cloud; }
+    DesktopOverlay& overlay() { return m_overlay; }
 
 private:
     void jniMessage(int code, int arg);
@@ -38,6 +44,8 @@ private:
     void loadFromCloud(int kind, const std::string& name, const std::string& path);
     void setSignedIn(bool signedIn);
 
+    std::function<bool(const std::string&)> m_copyToClipboard;
+    std::string m_version;
     DesktopProfile m_profile;
     DesktopCloudFolder m_cloud;
     DesktopAnalyticsLog m_analytics;

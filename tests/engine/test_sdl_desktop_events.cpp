@@ -26,6 +26,13 @@ public:
         log.emplace_back(text);
     }
     void keyReleased(int keyCode) override { log.push_back("key " + std::to_string(keyCode)); }
+    void scrolled(Vec2 point, Vec2 delta) override
+    {
+        char text[96];
+        std::snprintf(text, sizeof text, "scroll %g,%g by %g,%g", point.x, point.y, delta.x, delta.y);
+        log.emplace_back(text);
+    }
+    void fullscreenToggled() override { log.push_back("fullscreen"); }
     void enteredBackground() override { log.push_back("background"); }
     void enteringForeground() override { log.push_back("foreground"); }
     void quitRequested() override { log.push_back("quit"); }

@@ -158,11 +158,17 @@ void noteWindowedGeometry(SDL_Window* window, WindowGeometry& geometry)
     SDL_GetWindowSize(window, &geometry.width, &geometry.height);
 }
 
-void toggleFullscreen(SDL_Window* window)
+// Leaving fullscreen puts the window back as it was, also where no window manager does.
+void toggleFullscreen(SDL_Window* window, const WindowGeometry& windowed)
 {
     const bool fullscreen = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0;
     if (SDL_SetWindowFullscreen(window, fullscreen ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
         std::cerr << "orvanta: cannot switch fullscreen (" << SDL_GetError() << ")\n";
+        return;
+    }
+    if (fullscreen && windowed.width > 0 && windowed.height > 0) {
+        SDL_SetWindowSize(window, windowed.width, windowed.height);
+        SDL_SetWindowPosition(window, windowed.x, windowed.y);
     }
 }
 
@@ -299,11 +305,11 @@ int runDesktopWindow(const DesktopWindowOptions& options, const DesktopLoopHooks
     }
     setWindowIcon(window.get(), options.iconAsset);
     SDL_ShowWindow(window.get());
-    if (stored && stored->fullscreen) {
-        toggleFullscreen(window.get());
-    }
     WindowGeometry geometry;
     noteWindowedGeometry(window.get(), geometry);
+    if (stored && stored->fullscreen) {
+        toggleFullscreen(window.get(), geometry);
+    }
 
     const StopSignals signals;
     GameInputSink sink(hooks);
@@ -322,7 +328,7 @@ int runDesktopWindow(const DesktopWindowOptions& options, const DesktopLoopHooks
             } while (SDL_PollEvent(&event));
         }
         if (sink.takeFullscreenToggle()) {
-            toggleFullscreen(window.get());
+            toggleFullscreen(window.get(), geometry);
         }
         noteWindowedGeometry(window.get(), geometry);
         if (sink.quit() || StopSignals::received()) {

@@ -74,8 +74,8 @@ std::optional<PlacedGeometry> placeOnScreens(const WindowGeometry& stored, const
     // The top left corner must lie on a screen with room for a grip of the window beside it.
     constexpr int kGrip = 48;
     for (const ScreenArea& screen : screens) {
-        const bool onScreen = stored.x >= screen.x && stored.y >= screen.y && stored.x + kGrip <= screen.x + screen.width
-            && stored.y + kGrip <= screen.y + screen.height;
+        const bool onScreen = stored.x >= screen.x && stored.y >= screen.y
+            && stored.x + kGrip <= screen.x + screen.width && stored.y + kGrip <= screen.y + screen.height;
         if (onScreen) {
             placed.position = Vec2(static_cast<float>(stored.x), static_cast<float>(stored.y));
             break;

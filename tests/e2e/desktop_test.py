@@ -37,12 +37,7 @@ class Letterboxed(w.Window):
     """Design boxes on screen as the desktop draws them: one scale, centred, bars beside."""
 
     def to_screen(self, box):
-        x, y, bw, bh = box
-        scale = min(self.width / w.DESIGN_WIDTH, self.height / w.DESIGN_HEIGHT)
-        left = self.left + (self.width - w.DESIGN_WIDTH * scale) / 2
-        top = self.top + (self.height - w.DESIGN_HEIGHT * scale) / 2
-        return (round(left + x * scale), round(top + (w.DESIGN_HEIGHT - y - bh) * scale), max(1, round(bw * scale)),
-                max(1, round(bh * scale)))
+        return self.to_screen_kept_shape(box)
 
 
 # --- the layout, from the headless driver -----------------------------------------------------

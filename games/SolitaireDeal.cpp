@@ -5,10 +5,15 @@
 #include "engine/Action.h"
 #include "games/SolitaireGameScene.h"
 #include "rules/SolitaireShuffle.h"
+#include "rules/SolitaireStageDeal.h"
 
 void SolitaireGameScene::cardShuffle(const int* homeCounts, const int* columnCounts)
 {
-    SolitaireShuffle::shuffle(*m_pPosInfo, homeCounts, columnCounts);
+    if (isStage()) {
+        SolitaireStageDeal::shuffleWinnable(*m_pPosInfo, homeCounts, columnCounts);
+    } else {
+        SolitaireShuffle::shuffle(*m_pPosInfo, homeCounts, columnCounts);
+    }
 
     hGameControl* control = hGameControl::shareInstance();
     if (isClassic()) {
@@ -79,7 +84,7 @@ void SolitaireGameScene::cardDeal(bool resume)
 
 void SolitaireGameScene::setGameOrder_GameStart(float /*deltaTime*/)
 {
-    m_gameOrder = eSolitaireOrder_Playing;
+    // Play starts through setGamePlaying, so a question the deal raised keeps holding the clock.
     startTimer(0);
     setDecRearrange();
     setMove_Classic(m_nMove);

@@ -27,17 +27,22 @@ std::vector<std::pair<std::string, std::string>> aboutRows(const std::string& ve
 {
     return {
         {"Version", version},
-        // The texts are drawn with the fonts the system has; these are the ones setup installs.
-        {"Noto Sans, Noto Sans CJK", "SIL Open Font 1.1"},
-        {"DejaVu Sans", "Bitstream Vera"},
+        {"Pictures and sounds", "made for Orvanta"},
+        // The texts are drawn with the system's fonts; these are the ones setup installs.
+        {"Noto fonts", "SIL Open Font 1.1"},
+        {"DejaVu fonts", "Bitstream Vera"},
         {"TLWG Thai fonts", "GPL 2, font exception"},
-        {"SDL2, SDL2_image", "zlib"},
-        {"SDL2_mixer, SDL2_ttf", "zlib"},
+        // What the game links, and the picture, sound and text libraries those bring.
+        {"SDL2, SDL2_image, _mixer, _ttf", "zlib"},
         {"FreeType", "FreeType"},
-        {"HarfBuzz", "MIT"},
-        {"Fontconfig", "MIT"},
-        {"libwebp, libogg, libvorbis", "BSD 3-clause"},
+        {"HarfBuzz, Fontconfig, pugixml", "MIT"},
+        {"nlohmann/json", "MIT"},
         {"libpng, zlib", "libpng, zlib"},
-        {"pugixml, nlohmann/json", "MIT"},
+        {"libjpeg, libtiff", "IJG, libtiff"},
+        {"libwebp, Ogg, Vorbis", "BSD 3-clause"},
+        {"Opus, FLAC", "BSD 3-clause"},
+        {"mpg123, FluidSynth", "LGPL 2.1"},
+        {"ALSA, PulseAudio", "LGPL 2.1"},
+        {"libmodplug", "public domain"},
     };
 }

@@ -211,7 +211,10 @@ void DesktopOverlay::showBoardPanel(
     const engine::Size visible = engine::Director::instance().getVisibleSize();
 
     auto board = engine::LayerColor::create({0, 0, 0, 150}, visible.width, visible.height);
-    constexpr float kRowHeight = 34;
+    // A long list (the about box) is set smaller so that it fits the screen and its columns.
+    const bool compact = rows.size() > 10;
+    const float kRowHeight = compact ? 27.0f : 34.0f;
+    const float rowFont = compact ? 15.0f : 18.0f;
     const float panelHeight = 110 + kRowHeight * static_cast<float>(rows.size());
     const float panelWidth = visible.width * 0.84f;
     auto panel = makePanel({panelWidth, panelHeight}, kPanelFill.a);
@@ -227,12 +230,12 @@ void DesktopOverlay::showBoardPanel(
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const float y = top - 80 - kRowHeight * static_cast<float>(i);
         const bool dim = rows[i].second == "locked";
-        auto name
-            = makeLabel(rows[i].first, 18, dim ? engine::kColorGrey : engine::kColorWhite, engine::TextAlignment::Left);
+        auto name = makeLabel(
+            rows[i].first, rowFont, dim ? engine::kColorGrey : engine::kColorWhite, engine::TextAlignment::Left);
         name->setAnchorPoint({0, 0.5f});
         name->setPosition(left, y);
         board->addChild(name, 1);
-        auto value = makeLabel(rows[i].second, 18, dim ? engine::kColorGrey : engine::Color3B{150, 230, 150},
+        auto value = makeLabel(rows[i].second, rowFont, dim ? engine::kColorGrey : engine::Color3B{150, 230, 150},
             engine::TextAlignment::Right);
         value->setAnchorPoint({1, 0.5f});
         value->setPosition(right, y);

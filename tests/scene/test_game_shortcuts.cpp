@@ -21,12 +21,22 @@ TEST(GameShortcutKeys, EachKeyStandsForOneAction)
         GameShortcut shortcut;
     };
     for (const Case& check : {
-             Case{"ctrl+z", GameShortcut::Undo}, Case{"u", GameShortcut::Undo}, Case{"h", GameShortcut::Hint},
-             Case{"space", GameShortcut::Stock}, Case{"d", GameShortcut::Stock}, Case{"p", GameShortcut::Pause},
-             Case{"pause", GameShortcut::Pause}, Case{"n", GameShortcut::NewGame}, Case{"f2", GameShortcut::NewGame},
+             Case{"ctrl+z", GameShortcut::Undo},
+             Case{"u", GameShortcut::Undo},
+             Case{"h", GameShortcut::Hint},
+             Case{"space", GameShortcut::Stock},
+             Case{"d", GameShortcut::Stock},
+             Case{"p", GameShortcut::Pause},
+             Case{"pause", GameShortcut::Pause},
+             Case{"n", GameShortcut::NewGame},
+             Case{"f2", GameShortcut::NewGame},
              // Control with anything else is the desktop's; plain z and other keys are nothing.
-             Case{"ctrl+u", GameShortcut::None}, Case{"ctrl+h", GameShortcut::None}, Case{"z", GameShortcut::None},
-             Case{"f1", GameShortcut::None}, Case{"enter", GameShortcut::None}, Case{"back", GameShortcut::None},
+             Case{"ctrl+u", GameShortcut::None},
+             Case{"ctrl+h", GameShortcut::None},
+             Case{"z", GameShortcut::None},
+             Case{"f1", GameShortcut::None},
+             Case{"enter", GameShortcut::None},
+             Case{"back", GameShortcut::None},
          }) {
         EXPECT_EQ(gameShortcutForKey(*engine::keyCodeForName(check.key)), check.shortcut) << check.key;
     }

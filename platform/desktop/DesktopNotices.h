@@ -23,6 +23,9 @@ std::optional<std::string> unavailableOnDesktopText(int code);
 // Invite friends and open invitations, until the desktop plays the two-player race itself.
 std::string raceNeedsText(int code);
 
+// The push-notification switch of the options: kept, but nothing on a desktop sends them.
+inline constexpr const char* kPushToast = "Push notifications are a phone feature; not on the desktop.";
+
 inline constexpr const char* kShareText
     = "I play Orvanta: Klondike, Spider and FreeCell, classic deals and stages, on my desktop.";
 inline constexpr const char* kSharedToast = "Share text copied to the clipboard.";

@@ -2,11 +2,13 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 
 #include "bridge/MessageCodes.h"
 #include "bridge/hNetworkMessage.h"
 #include "engine/Director.h"
 #include "platform/desktop/DesktopNotices.h"
+#include "promo/CrossManager.h"
 
 namespace {
 
@@ -51,6 +53,13 @@ DesktopServices::DesktopServices(const DesktopServicesOptions& options)
     , m_cloud(options.writablePath, cloudFolderFor(options))
     , m_analytics(options.analyticsLog ? options.writablePath + DesktopAnalyticsLog::kFileName : std::string())
 {
+    // The newest services answer; once they are gone the switch tells nobody.
+    std::weak_ptr<DesktopOverlay*> overlay = m_pushAnswerer;
+    CrossManager::setPushTopicService([overlay](bool) {
+        if (const auto alive = overlay.lock()) {
+            (*alive)->showToast(kPushToast);
+        }
+    });
 }
 
 void DesktopServices::announceSignIn()

@@ -1,6 +1,7 @@
 #pragma once
 // The Java side on desktop: answers every bridge call the way a desktop player would expect.
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "engine/JavaBridge.h"
@@ -27,6 +28,8 @@ public:
     static constexpr const char* kNoOpponentText = "No opponent is available right now.";
 
     explicit DesktopServices(const DesktopServicesOptions& options);
+    DesktopServices(const DesktopServices&) = delete;
+    DesktopServices& operator=(const DesktopServices&) = delete;
 
     bool callStatic(const engine::JavaCall& call) override;
 
@@ -50,4 +53,5 @@ private:
     DesktopCloudFolder m_cloud;
     DesktopAnalyticsLog m_analytics;
     DesktopOverlay m_overlay;
+    std::shared_ptr<DesktopOverlay*> m_pushAnswerer = std::make_shared<DesktopOverlay*>(&m_overlay);
 };

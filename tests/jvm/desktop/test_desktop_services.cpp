@@ -21,6 +21,7 @@
 #include "platform/desktop/DesktopNotices.h"
 #include "platform/desktop/DesktopOverlay.h"
 #include "platform/desktop/DesktopServices.h"
+#include "promo/CrossManager.h"
 
 namespace {
 
@@ -302,6 +303,10 @@ TEST_F(DesktopServicesTest, EveryButtonWithNothingBehindItSaysSo)
         network().JniMessage(code, 0);
         EXPECT_NE(toastText().find("two-player race"), std::string::npos) << code;
     }
+    // The push switch is kept, and says that nothing sends them here.
+    CrossManager::getInstance()->setPushTopic(false);
+    EXPECT_EQ(toastText(), kPushToast);
+    EXPECT_FALSE(CrossManager::getInstance()->getNotiOn());
     // Dialogs opening and closing, advertisements and the intro's ticks show nothing.
     seconds(3.0f);
     for (int code : {80, 81, 82, 83, 122, 123}) {

@@ -360,6 +360,9 @@ int runDesktopWindow(const DesktopWindowOptions& options, const DesktopLoopHooks
     // Closing is leaving: what going to the background keeps is kept (the game in progress).
     // The game's own quit (the exit popup) has let go of everything already.
     if (!director.hasEnded() && !translator.isInBackground()) {
+        if (hooks.willClose) {
+            hooks.willClose();
+        }
         sink.enteredBackground();
     }
     if (!options.geometryPath.empty() && !writePlistFile(options.geometryPath, geometryToPlist(geometry))) {

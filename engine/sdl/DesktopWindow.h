@@ -26,6 +26,8 @@ struct DesktopLoopHooks {
     std::function<void()> didFinishLaunching;
     std::function<void()> didEnterBackground;
     std::function<void()> willEnterForeground;
+    // The window is closing, before the game goes to the background for the last time.
+    std::function<void()> willClose;
 };
 
 // Opens the window titled "Orvanta", runs until it is closed or the director ends, and returns

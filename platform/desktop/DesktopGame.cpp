@@ -13,6 +13,8 @@
 #include "engine/sdl/DesktopWindow.h"
 #include "engine/sdl/Screenshot.h"
 #include "engine/sdl/SdlAudioEngine.h"
+#include "games/CardTableScene.h"
+#include "games/GameSceneActions.h"
 #include "platform/desktop/DesktopServices.h"
 
 namespace {
@@ -29,6 +31,20 @@ void listenForKeyHelp(const std::shared_ptr<DesktopServices>& services)
         }
     };
     engine::Director::instance().eventDispatcher().addKeyListenerWithFixedPriority(listener, -10);
+}
+
+// A card still flying when the window closes would keep the game in progress from being saved:
+// the close lets the table come to rest first, for at most a second of game time.
+void letTheTableSettle()
+{
+    constexpr int kMostFrames = 60;
+    for (int frame = 0; frame < kMostFrames; ++frame) {
+        const auto* table = dynamic_cast<const CardTableScene*>(runningGameScene());
+        if (table == nullptr || table->isAtRest()) {
+            return;
+        }
+        engine::Director::instance().stepFrame(engine::Director::instance().getAnimationInterval());
+    }
 }
 
 } // namespace
@@ -60,6 +76,7 @@ int runDesktopGame(const CommandLine& line)
     };
     hooks.didEnterBackground = [] { AppDelegate::instance().applicationDidEnterBackground(); };
     hooks.willEnterForeground = [] { AppDelegate::instance().applicationWillEnterForeground(); };
+    hooks.willClose = letTheTableSettle;
     const int status = engine::sdl::runDesktopWindow(options, hooks);
     engine::setJavaBridge(nullptr);
     engine::setAudioEngine(nullptr);

@@ -248,6 +248,8 @@ def check_close_and_continue(binary, assets, display, writable, layout):
         expect_same(before_hint, game.shot(), game, layout, "Ctrl+Z undid one turn and Space turned it again",
                     TABLE)
         played = game.shot()
+        # Closed while the card still flies: the close lets it land, and the turn is kept.
+        game.key("space", pause=0.02)
         game.finish("close")
     finally:
         game.kill()
@@ -257,7 +259,10 @@ def check_close_and_continue(binary, assets, display, writable, layout):
     game.assets = assets
     try:
         open_classic(game, layout, continuing=True)
-        expect_same(played, game.shot(), game, layout, "after a close the saved table, moves and undo count are back")
+        expect_changed(played, game.shot(), game, "the turn made as the window closed is kept")
+        game.key("ctrl+z", pause=0.8)
+        expect_same(played, game.shot(), game, layout, "and undone, the table before it is back", TABLE)
+        game.key("space", pause=0.8)
         game.key("space", times=2)
         played = game.shot()
         game.finish(signal.SIGTERM)

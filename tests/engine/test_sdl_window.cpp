@@ -76,6 +76,7 @@ protected:
             m_log.push_back("foreground");
             engine::Director::instance().resume();
         };
+        hooks.willClose = [this] { m_log.push_back("closing"); };
         const int status = engine::sdl::runDesktopWindow(m_options, hooks);
         m_scene.reset();
         return status;
@@ -139,7 +140,7 @@ TEST_F(SdlWindowTest, MouseAndKeysReachTheSceneInDesignPoints)
     // The top-left window pixel is the top-left corner of the design space, whatever the window's size.
     EXPECT_EQ(run({mouseButton(SDL_MOUSEBUTTONDOWN, 0, 0), mouseButton(SDL_MOUSEBUTTONUP, 0, 0), escape, quit}), 0);
     // Closing is leaving: the game goes to the background first and keeps what that keeps.
-    EXPECT_EQ(m_log, (std::vector<std::string>{"began", "ended", "key 6", "background"}));
+    EXPECT_EQ(m_log, (std::vector<std::string>{"began", "ended", "key 6", "closing", "background"}));
     EXPECT_LT(m_firstTouch.x, 2.0f);
     EXPECT_GT(m_firstTouch.y, 798.0f);
 }
@@ -152,7 +153,7 @@ TEST_F(SdlWindowTest, MinimisingPausesTheGameUntilTheWindowIsBack)
                   mouseButton(SDL_MOUSEBUTTONUP, 10, 10), windowEvent(SDL_WINDOWEVENT_RESTORED), quit}),
         0);
     // A click on a minimised window is no touch.
-    EXPECT_EQ(m_log, (std::vector<std::string>{"background", "foreground", "background"}));
+    EXPECT_EQ(m_log, (std::vector<std::string>{"background", "foreground", "closing", "background"}));
 }
 
 TEST_F(SdlWindowTest, StopSignalsEndTheGameAsClosingDoes)

@@ -2,10 +2,13 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 
 #include "bridge/MessageCodes.h"
 #include "bridge/hNetworkMessage.h"
 #include "engine/Director.h"
+#include "platform/desktop/DesktopNotices.h"
+#include "promo/CrossManager.h"
 
 namespace {
 
@@ -44,10 +47,19 @@ void answerGame(char letter, int value)
 } // namespace
 
 DesktopServices::DesktopServices(const DesktopServicesOptions& options)
-    : m_profile(options.writablePath)
+    : m_copyToClipboard(options.copyToClipboard)
+    , m_version(options.version)
+    , m_profile(options.writablePath)
     , m_cloud(options.writablePath, cloudFolderFor(options))
     , m_analytics(options.analyticsLog ? options.writablePath + DesktopAnalyticsLog::kFileName : std::string())
 {
+    // The newest services answer; once they are gone the switch tells nobody.
+    std::weak_ptr<DesktopOverlay*> overlay = m_pushAnswerer;
+    CrossManager::setPushTopicService([overlay](bool) {
+        if (const auto alive = overlay.lock()) {
+            (*alive)->showToast(kPushToast);
+        }
+    });
 }
 
 void DesktopServices::announceSignIn()
@@ -127,8 +139,21 @@ void DesktopServices::jniMessage(int code, int arg)
             m_overlay.showToast(std::string("Achievement unlocked: ") + DesktopProfile::achievementTitle(arg));
         }
         break;
+    case kCodeShare:
+        m_overlay.showToast(m_copyToClipboard && m_copyToClipboard(kShareText) ? kSharedToast : kShareFailedToast);
+        break;
+    case kCodeInformation:
+        m_overlay.showAbout(aboutRows(m_version));
+        break;
+    case kCodeInviteFriends:
+    case kCodeInvitations:
+        m_overlay.showToast(raceNeedsText(code));
+        break;
     default:
-        // Dialog notices, advertisements, review, share, video and social buttons: nothing to do here.
+        // Dialogs opening and closing, advertisements, the intro's ticks: nothing to show.
+        if (const auto text = unavailableOnDesktopText(code)) {
+            m_overlay.showToast(*text);
+        }
         break;
     }
 }

@@ -1,5 +1,7 @@
 #pragma once
 // The Java side on desktop: answers every bridge call the way a desktop player would expect.
+#include <functional>
+#include <memory>
 #include <string>
 
 #include "engine/JavaBridge.h"
@@ -15,6 +17,10 @@ struct DesktopServicesOptions {
     std::string cloudPath;
     // --analytics-log: screens and events go to "<writable>/analytics.log".
     bool analyticsLog = false;
+    // Share puts its text here; absent or false: there is no clipboard to reach.
+    std::function<bool(const std::string&)> copyToClipboard;
+    // Shown in the about box.
+    std::string version;
 };
 
 class DesktopServices : public engine::JavaBridge {
@@ -22,6 +28,8 @@ public:
     static constexpr const char* kNoOpponentText = "No opponent is available right now.";
 
     explicit DesktopServices(const DesktopServicesOptions& options);
+    DesktopServices(const DesktopServices&) = delete;
+    DesktopServices& operator=(const DesktopServices&) = delete;
 
     bool callStatic(const engine::JavaCall& call) override;
 
@@ -30,6 +38,7 @@ public:
 
     const DesktopProfile& profile() const { return m_profile; }
     const DesktopCloudFolder& cloud() const { return m_cloud; }
+    DesktopOverlay& overlay() { return m_overlay; }
 
 private:
     void jniMessage(int code, int arg);
@@ -38,8 +47,11 @@ private:
     void loadFromCloud(int kind, const std::string& name, const std::string& path);
     void setSignedIn(bool signedIn);
 
+    std::function<bool(const std::string&)> m_copyToClipboard;
+    std::string m_version;
     DesktopProfile m_profile;
     DesktopCloudFolder m_cloud;
     DesktopAnalyticsLog m_analytics;
     DesktopOverlay m_overlay;
+    std::shared_ptr<DesktopOverlay*> m_pushAnswerer = std::make_shared<DesktopOverlay*>(&m_overlay);
 };

@@ -66,8 +66,12 @@ int runHeadless(const CommandLine& line)
     engine::headless::HeadlessBackend backend(calls);
     std::shared_ptr<DesktopServices> services;
     if (line.desktopServices) {
-        services = std::make_shared<DesktopServices>(
-            DesktopServicesOptions{engine::Files::instance().writablePath(), line.cloudPath, line.analyticsLog});
+        DesktopServicesOptions options;
+        options.writablePath = engine::Files::instance().writablePath();
+        options.cloudPath = line.cloudPath;
+        options.analyticsLog = line.analyticsLog;
+        options.version = ORVANTA_VERSION_TEXT;
+        services = std::make_shared<DesktopServices>(options);
         calls->setResponder([services](const engine::JavaCall& call) { services->callStatic(call); });
     }
 

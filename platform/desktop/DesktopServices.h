@@ -1,5 +1,7 @@
 #pragma once
 // The Java side on desktop: answers every bridge call the way a desktop player would expect.
+#include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/JavaBridge.h"
@@ -7,6 +9,7 @@
 #include "platform/desktop/DesktopCloudFolder.h"
 #include "platform/desktop/DesktopOverlay.h"
 #include "platform/desktop/DesktopProfile.h"
+#include "platform/desktop/DesktopRace.h"
 
 struct DesktopServicesOptions {
     // The game's writable folder, ending with '/'.
@@ -15,6 +18,11 @@ struct DesktopServicesOptions {
     std::string cloudPath;
     // --analytics-log: screens and events go to "<writable>/analytics.log".
     bool analyticsLog = false;
+    // The two-player race over this broker; none: the race is off.
+    std::optional<race::BrokerSettings> broker;
+    // Empty: the profile's, else the login name and the locale's territory.
+    std::string playerName;
+    std::string playerCountry;
 };
 
 class DesktopServices : public engine::JavaBridge {
@@ -30,6 +38,10 @@ public:
 
     const DesktopProfile& profile() const { return m_profile; }
     const DesktopCloudFolder& cloud() const { return m_cloud; }
+    // Null when the race is off.
+    DesktopRace* race() const { return m_race.get(); }
+    // Leaves the race cleanly before the game's services go.
+    void stopRace();
 
 private:
     void jniMessage(int code, int arg);
@@ -42,4 +54,5 @@ private:
     DesktopCloudFolder m_cloud;
     DesktopAnalyticsLog m_analytics;
     DesktopOverlay m_overlay;
+    std::unique_ptr<DesktopRace> m_race;
 };

@@ -16,6 +16,7 @@
 #include "engine/headless/HeadlessBackend.h"
 #include "platform/desktop/CommandLine.h"
 #include "platform/desktop/DesktopGame.h"
+#include "platform/desktop/DesktopRaceSetup.h"
 #include "platform/desktop/DesktopServices.h"
 #include "platform/desktop/ScriptDriver.h"
 #include "platform/desktop/SystemLanguage.h"
@@ -64,9 +65,18 @@ int runHeadless(const CommandLine& line)
     engine::headless::HeadlessBackend backend(calls);
     std::shared_ptr<DesktopServices> services;
     if (line.desktopServices) {
-        services = std::make_shared<DesktopServices>(
-            DesktopServicesOptions{engine::Files::instance().writablePath(), line.cloudPath, line.analyticsLog});
+        const std::string writable = engine::Files::instance().writablePath();
+        const RaceSetup race = raceSetupFor(line, writable);
+        if (!race.error.empty()) {
+            std::cerr << "orvanta: " << race.error << "\n";
+            return 2;
+        }
+        services = std::make_shared<DesktopServices>(DesktopServicesOptions{
+            writable, line.cloudPath, line.analyticsLog, race.broker, line.playerName, line.playerCountry});
         calls->setResponder([services](const engine::JavaCall& call) { services->callStatic(call); });
+    } else if (!line.broker.empty()) {
+        std::cerr << "orvanta: --broker works with --desktop-services in the headless driver\n";
+        return 2;
     }
 
     std::ifstream file;
@@ -85,7 +95,13 @@ int runHeadless(const CommandLine& line)
     }
     ScriptDriver driver(backend, std::cout, std::cerr);
     driver.setScreenshotFunction(desktopScreenshotFunction());
+    if (services && services->race()) {
+        driver.addDump("race", [race = services->race()] { return race->dump(); });
+    }
     const int status = driver.run(*in);
+    if (services) {
+        services->stopRace();
+    }
     releaseGlobalServices();
     return status;
 }

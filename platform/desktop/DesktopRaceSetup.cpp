@@ -29,8 +29,9 @@ RaceSetup raceSetupFor(const CommandLine& line, const std::string& writableFolde
         broker.password = *password;
     }
     broker.tls = broker.tls || line.brokerTls;
-    for (auto [from, into] : {std::pair{&line.brokerCaFile, &broker.caFile}, std::pair{&line.brokerCaPath, &broker.caPath},
-             std::pair{&line.brokerCertFile, &broker.certFile}, std::pair{&line.brokerKeyFile, &broker.keyFile}}) {
+    for (auto [from, into] :
+        {std::pair{&line.brokerCaFile, &broker.caFile}, std::pair{&line.brokerCaPath, &broker.caPath},
+            std::pair{&line.brokerCertFile, &broker.certFile}, std::pair{&line.brokerKeyFile, &broker.keyFile}}) {
         if (!from->empty()) {
             *into = *from;
         }

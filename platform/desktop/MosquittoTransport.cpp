@@ -69,7 +69,8 @@ bool MosquittoTransport::start(std::string& error)
         }
     }
     // Asynchronous: a broker that cannot be reached yet is retried by the network thread.
-    int result = mosquitto_connect_async(m_handle, m_settings.host.c_str(), m_settings.port, m_settings.keepAliveSeconds);
+    int result
+        = mosquitto_connect_async(m_handle, m_settings.host.c_str(), m_settings.port, m_settings.keepAliveSeconds);
     if (result != MOSQ_ERR_SUCCESS && result != MOSQ_ERR_ERRNO && result != MOSQ_ERR_EAI) {
         error = "cannot connect to " + m_settings.label() + ": " + mosquitto_strerror(result);
         return false;

@@ -31,14 +31,14 @@ void Session::tick(std::int64_t nowMs)
     m_now = nowMs;
     if (m_room) {
         Room& room = *m_room;
-        if (m_now - room.lastPeerMs > m_timing.silenceMs) {
-            // The peer's game stopped talking: killed, frozen or cut off.
-            m_game.letter('z');
-            leaveRoom(true);
-        } else if (m_now - room.lastEchoMs > m_timing.silenceMs) {
+        if (m_now - room.lastEchoMs > m_timing.silenceMs) {
             // Our own heartbeats stopped coming back: the broker is out of reach.
             m_game.letter('u');
             leaveRoom(false);
+        } else if (m_now - room.lastPeerMs > m_timing.silenceMs) {
+            // The peer's game stopped talking while ours still reaches the broker: killed, frozen, cut off.
+            m_game.letter('z');
+            leaveRoom(true);
         } else if (m_now - room.lastBeatMs >= m_timing.heartbeatMs) {
             sendRoom('k');
         }
@@ -343,9 +343,9 @@ void Session::onPresence(Id player, const std::string& payload)
     if (payload.empty()) {
         // Gone: a clean leave, or the broker's last will for a lost connection.
         m_players.erase(player);
-        if (m_room && m_room->peer == player) {
-            m_game.letter('z');
-            leaveRoom(false);
+        if (m_room && m_room->peer == player && m_room->peerGoneProbe == 0) {
+            sendRoom('k');
+            m_room->peerGoneProbe = m_room->mySeq;
         }
         forgetIncoming(player);
         if (m_outgoing && m_outgoing->peer == player) {
@@ -493,6 +493,10 @@ void Session::onRoom(Id roomId, const std::string& payload)
             room.ownEchoSeq = message->seq;
             room.lastEchoMs = m_now;
         }
+        if (room.peerGoneProbe != 0 && room.ownEchoSeq >= room.peerGoneProbe) {
+            m_game.letter('z');
+            leaveRoom(false);
+        }
         return;
     }
     if (message->from != room.peer) {
@@ -558,7 +562,8 @@ void Session::publishPresence()
 void Session::sendHandshake(TopicKind topic, Id to, HandshakeKind kind, Id room)
 {
     const Handshake handshake{kind, m_me.id, room, m_me.name, m_me.country};
-    m_transport.publish(topic == TopicKind::Lobby ? lobbyTopic(to) : inviteTopic(to), encodeHandshake(handshake), false);
+    m_transport.publish(
+        topic == TopicKind::Lobby ? lobbyTopic(to) : inviteTopic(to), encodeHandshake(handshake), false);
 }
 
 void Session::sendRoom(char letter, int value)
@@ -700,7 +705,7 @@ nlohmann::json Session::dump() const
     for (const auto& [id, presence] : m_players) {
         players.push_back({{"id", formatId(id)}, {"name", presence.name},
             {"state",
-                presence.state == PresenceState::Racing       ? "racing"
+                presence.state == PresenceState::Racing        ? "racing"
                     : presence.state == PresenceState::Seeking ? "seeking"
                                                                : "idle"}});
     }
@@ -722,6 +727,7 @@ nlohmann::json Session::dump() const
         {"rejected", m_figures.rejected},
         {"latencyMs", m_figures.latencyMs},
         {"room", nullptr},
+        {"inviting", m_outgoing ? nlohmann::json(m_outgoing->name) : nlohmann::json()},
     };
     if (m_room) {
         json["room"] = {{"id", formatId(m_room->id)}, {"peer", m_room->peerName}, {"race", m_room->race},

@@ -105,6 +105,9 @@ private:
         std::int64_t lastPeerMs = 0;
         std::int64_t lastEchoMs = 0;
         std::int64_t lastBeatMs = 0;
+        // The peer's last will came: it is gone once our own probe comes back through the broker;
+        // if our connection drops first, the broker went and nobody won.
+        std::int64_t peerGoneProbe = 0;
     };
     struct Figures {
         std::vector<int> sentCounts;

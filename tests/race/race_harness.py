@@ -179,3 +179,48 @@ class Check:
 
 def workspace():
     return tempfile.mkdtemp(prefix="orvanta-race-")
+
+
+def images(tree, found=None):
+    """Every visible picture: (file, centre x, centre y, opacity)."""
+    found = [] if found is None else found
+    if tree.get("visible") and tree.get("image"):
+        box = tree["box"]
+        found.append((tree["image"], box[0] + box[2] / 2, box[1] + box[3] / 2, tree.get("opacity", 255)))
+    for child in tree.get("children", []):
+        images(child, found)
+    return found
+
+
+def outcome(game):
+    """"win", "lose" or "draw" from the large text of the two-player result, or None."""
+    texts = [(y, name) for name, _, y, _ in images(game.dump("tree"))
+             if name in ("result/result_text_win.webp", "result/result_text_lose.webp", "result/result_text_draw.webp")]
+    if not texts:
+        return None
+    return max(texts)[1].split("_")[-1].split(".")[0]
+
+
+def has_tag(game, tag, tree=None):
+    """A notice with this tag anywhere on the running scene."""
+    tree = game.dump("tree") if tree is None else tree
+    if tree.get("tag") == tag and tree.get("type") == "NoticeLayer":
+        return True
+    return any(has_tag(game, tag, child) for child in tree.get("children", []))
+
+
+ENEMY_LEFT_NOTICE = 212
+INVITATION_NOTICE = 959
+
+
+def quick_match(games, timeout=20):
+    for game in games:
+        game.send("tap-image menu/mainmenu_btn_multi.webp")
+    until(games, lambda: all(order(game) == 2 for game in games), timeout, "both races dealt and playing")
+
+
+def turn_stock(game, times):
+    """Turns the stock over `times` times; the automatic moves take what they can home."""
+    for _ in range(times):
+        game.send("tap 440 625")
+        game.send("wait 0.4")

@@ -730,7 +730,8 @@ nlohmann::json Session::dump() const
         {"inviting", m_outgoing ? nlohmann::json(m_outgoing->name) : nlohmann::json()},
     };
     if (m_room) {
-        json["room"] = {{"id", formatId(m_room->id)}, {"peer", m_room->peerName}, {"race", m_room->race},
+        json["room"] = {{"id", formatId(m_room->id)}, {"peer", m_room->peerName}, {"peerId", formatId(m_room->peer)},
+            {"race", m_room->race},
             {"started", m_room->started}};
     }
     return json;

@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "bridge/BridgeText.h"
+#include "bridge/MessageCodes.h"
 #include "bridge/hNetworkMessage.h"
 #include "engine/Director.h"
 #include "platform/desktop/MosquittoTransport.h"
@@ -119,34 +120,34 @@ bool DesktopRace::jniMessage(int code, int arg)
         return false;
     }
     switch (code) {
-    case 52:
+    case MessageCode::kMultiPlay:
         m_session->quickMatch();
         return true;
-    case 53:
+    case MessageCode::kMultiWaiting:
         m_session->ready();
         return true;
-    case 54:
+    case MessageCode::kMyCardCount:
         m_session->count(arg);
         return true;
-    case 56:
+    case MessageCode::kRematch:
         m_session->rematch();
         return true;
-    case 57:
+    case MessageCode::kLeaveRoom:
         m_session->leave();
         return true;
-    case 60:
+    case MessageCode::kInviteFriends:
         m_session->inviteFriends();
         return true;
-    case 61:
+    case MessageCode::kOpenInvitations:
         m_session->openInvitations();
         return true;
-    case 64:
+    case MessageCode::kAcceptInvitation:
         m_session->acceptInvitation();
         return true;
-    case 66:
+    case MessageCode::kWaitOver:
         m_session->giveUp();
         return true;
-    case 82:
+    case MessageCode::kMenuTick:
         // The main menu being built means this player is not in a race any more.
         m_session->menuShown();
         return false;

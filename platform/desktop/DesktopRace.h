@@ -31,7 +31,7 @@ public:
     DesktopRace(const DesktopRace&) = delete;
     DesktopRace& operator=(const DesktopRace&) = delete;
 
-    // True when the code belongs to the race (52-66 and the main menu's 82) and was handled.
+    // True when the code belongs to the race and was handled; the main menu's tick is seen and passed on.
     bool jniMessage(int code, int arg);
     // Tells the peer, clears the presence, disconnects; idempotent.
     void stop();

@@ -731,8 +731,7 @@ nlohmann::json Session::dump() const
     };
     if (m_room) {
         json["room"] = {{"id", formatId(m_room->id)}, {"peer", m_room->peerName}, {"peerId", formatId(m_room->peer)},
-            {"race", m_room->race},
-            {"started", m_room->started}};
+            {"race", m_room->race}, {"started", m_room->started}};
     }
     return json;
 }

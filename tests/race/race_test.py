@@ -224,7 +224,36 @@ def case_invitations(executable, broker, folder, check):
         game.quit()
 
 
+def case_command_line(executable, broker, folder, check):
+    """Bad race options are refused with exit code 2 and a message; the password is never echoed."""
+    secret = folder + "/secret"
+    with open(secret, "w") as out:
+        out.write("hunter2-do-not-print\n")
+    base = [executable, "--headless", "--writable", folder + "/cli", "--script", "-"]
+    refused = [
+        ["--desktop-services", "--broker", "127.0.0.1:0"],
+        ["--desktop-services", "--broker", "127.0.0.1:70000"],
+        ["--desktop-services", "--broker", ""],
+        ["--desktop-services", "--broker", "::1"],
+        ["--broker", broker.address],
+        ["--desktop-services", "--broker", broker.address, "--broker-password-file", folder + "/missing"],
+        ["--desktop-services", "--broker", broker.address, "--country", "../"],
+        ["--desktop-services", "--broker", broker.address, "--name", ""],
+        ["--desktop-services", "--broker", broker.address, "--broker-user"],
+    ]
+    for extra in refused:
+        result = subprocess.run(base + extra, input="quit\n", capture_output=True, text=True, timeout=30)
+        check(result.returncode == 2 and result.stderr.startswith("orvanta: "),
+              f"refused with exit 2 and a message: {' '.join(extra)}")
+    result = subprocess.run(base + ["--desktop-services", "--broker", broker.address, "--broker-user", "ann",
+                                    "--broker-password-file", secret],
+                            input="wait 1\ndump race\nquit\n", capture_output=True, text=True, timeout=30)
+    check(result.returncode == 0, "a readable password file is taken")
+    check("hunter2" not in result.stdout + result.stderr, "the password appears in no output")
+
+
 CASES = {
+    "command-line": case_command_line,
     "match": case_match,
     "killed": case_killed,
     "silent-peer": case_silent_peer,

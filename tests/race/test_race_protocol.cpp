@@ -1,6 +1,9 @@
 // The race's wire format: what passes the checks and what never reaches the game.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "platform/desktop/RaceProtocol.h"
 #include "platform/desktop/RaceSettings.h"
 
@@ -88,8 +91,8 @@ TEST(RaceProtocol, RoomMessagesAreCheckedBeforeAnythingReadsThem)
         {R"([1,2,3])", false, 0, 0},
         {"not json", false, 0, 0},
         {"", false, 0, 0},
-        {R"({"v":1,"from":")" + kPeer + R"(","race":1,"seq":1,"t":"k","pad":")" + std::string(600, 'x') + "\"}",
-            false, 0, 0},
+        {R"({"v":1,"from":")" + kPeer + R"(","race":1,"seq":1,"t":"k","pad":")" + std::string(600, 'x') + "\"}", false,
+            0, 0},
     };
     for (const auto& c : cases) {
         const auto message = decodeRoomMessage(c.payload);
@@ -127,10 +130,10 @@ TEST(RaceProtocol, HandshakesBelongToTheirTopics)
     EXPECT_TRUE(decodeHandshake(encodeHandshake(accept), TopicKind::Lobby));
     EXPECT_TRUE(decodeHandshake(encodeHandshake(accept), TopicKind::Invite));
     EXPECT_FALSE(decodeHandshake(encodeHandshake(accept), TopicKind::Room));
-    EXPECT_FALSE(decodeHandshake(R"({"v":1,"t":"offer","from":"00000000000000a1","room":"zz","name":"A","country":"gb"})",
-        TopicKind::Lobby));
-    EXPECT_FALSE(decodeHandshake(R"({"v":1,"t":"offer","from":"00000000000000a1","room":"00000000000000b2"})",
-        TopicKind::Lobby));
+    EXPECT_FALSE(decodeHandshake(
+        R"({"v":1,"t":"offer","from":"00000000000000a1","room":"zz","name":"A","country":"gb"})", TopicKind::Lobby));
+    EXPECT_FALSE(decodeHandshake(
+        R"({"v":1,"t":"offer","from":"00000000000000a1","room":"00000000000000b2"})", TopicKind::Lobby));
 }
 
 TEST(RaceProtocol, PeerTextIsCleanedBeforeItIsKept)
@@ -182,4 +185,43 @@ TEST(RaceSettings, BrokerAddresses)
             EXPECT_EQ(address->port, c.port);
         }
     }
+}
+
+TEST(RaceSettings, TheDesktopSettingsFileGivesTheBrokerAndAKeptAsideDamagedFileGivesDefaults)
+{
+    const std::string folder = ::testing::TempDir() + "orvanta-race-settings/";
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    const std::string path = folder + kDesktopSettingsFileName;
+
+    EXPECT_EQ(brokerSettingsFromFile(folder).label(), "127.0.0.1:1883");
+
+    std::ofstream(path) << R"({"race": {"broker": "mqtt.example:8883", "user": "ann", "password": "s3cret",
+        "tls": true, "cafile": "/etc/ca.pem"}, "window": {"x": 4}})";
+    const BrokerSettings settings = brokerSettingsFromFile(folder);
+    EXPECT_EQ(settings.label(), "mqtt.example:8883");
+    EXPECT_EQ(settings.user, "ann");
+    EXPECT_EQ(settings.password, "s3cret");
+    EXPECT_TRUE(settings.tls);
+    EXPECT_EQ(settings.caFile, "/etc/ca.pem");
+
+    // A bad address or field of the wrong type leaves that setting at its default.
+    std::ofstream(path) << R"({"race": {"broker": "host:99999", "tls": "yes", "user": 7}})";
+    const BrokerSettings partial = brokerSettingsFromFile(folder);
+    EXPECT_EQ(partial.label(), "127.0.0.1:1883");
+    EXPECT_FALSE(partial.tls);
+    EXPECT_TRUE(partial.user.empty());
+
+    std::ofstream(path) << "{ not json";
+    EXPECT_EQ(brokerSettingsFromFile(folder).label(), "127.0.0.1:1883");
+    EXPECT_FALSE(std::filesystem::exists(path));
+    bool keptAside = false;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        keptAside = keptAside || entry.path().filename().string().find(kDesktopSettingsFileName) == 0;
+    }
+    EXPECT_TRUE(keptAside);
+
+    std::ofstream(folder + "password") << "pa ss\nsecond line\n";
+    EXPECT_EQ(readSecretFile(folder + "password"), "pa ss");
+    EXPECT_FALSE(readSecretFile(folder + "missing"));
 }

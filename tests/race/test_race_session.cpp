@@ -140,7 +140,8 @@ public:
 struct Player {
     Player(Broker& broker, Id id, const std::string& name, const std::string& country)
         : transport(broker)
-        , session(transport, game, Identity{id, name, country}, [this] { return ++nextId; }, [] { return 0; })
+        , session(
+              transport, game, Identity{id, name, country}, [this] { return ++nextId; }, [] { return 0; })
     {
         transport.listener = &session;
         broker.attach(transport);

@@ -39,6 +39,10 @@ void Session::tick(std::int64_t nowMs)
             // The peer's game stopped talking while ours still reaches the broker: killed, frozen, cut off.
             m_game.letter('z');
             leaveRoom(true);
+        } else if (room.peerGoneProbe != 0 && room.ownEchoSeq >= room.peerGoneProbe
+            && m_now - room.peerGoneAt >= m_timing.goneQuietMs) {
+            m_game.letter('z');
+            leaveRoom(false);
         } else if (m_now - room.lastBeatMs >= m_timing.heartbeatMs) {
             sendRoom('k');
         }
@@ -338,6 +342,10 @@ void Session::transportMessage(const std::string& topic, const std::string& payl
 void Session::onPresence(Id player, const std::string& payload)
 {
     if (player == m_me.id) {
+        // Our own card cleared by someone else: put it back.
+        if (payload.empty() && m_connected) {
+            publishPresence();
+        }
         return;
     }
     if (payload.empty()) {
@@ -346,6 +354,7 @@ void Session::onPresence(Id player, const std::string& payload)
         if (m_room && m_room->peer == player && m_room->peerGoneProbe == 0) {
             sendRoom('k');
             m_room->peerGoneProbe = m_room->mySeq;
+            m_room->peerGoneAt = m_now;
         }
         forgetIncoming(player);
         if (m_outgoing && m_outgoing->peer == player) {
@@ -493,10 +502,6 @@ void Session::onRoom(Id roomId, const std::string& payload)
             room.ownEchoSeq = message->seq;
             room.lastEchoMs = m_now;
         }
-        if (room.peerGoneProbe != 0 && room.ownEchoSeq >= room.peerGoneProbe) {
-            m_game.letter('z');
-            leaveRoom(false);
-        }
         return;
     }
     if (message->from != room.peer) {
@@ -512,6 +517,8 @@ void Session::onRoom(Id roomId, const std::string& payload)
     }
     room.peerSeq = message->seq;
     room.lastPeerMs = m_now;
+    // Still talking: whoever cleared the peer's card, the peer is here.
+    room.peerGoneProbe = 0;
     if (message->sentAtMs > 0 && m_wallClockMs && m_figures.latencyMs.size() < kMaxLatencySamples) {
         m_figures.latencyMs.push_back(std::max<std::int64_t>(0, m_wallClockMs() - message->sentAtMs));
     }

@@ -27,6 +27,8 @@ struct Timing {
     std::int64_t cooldownMs = 2000;
     std::int64_t searchMs = 60000;
     std::int64_t invitationMs = 30000;
+    // How long a peer whose card was cleared must stay silent before it counts as gone.
+    std::int64_t goneQuietMs = 1500;
     std::int64_t receivedInvitationMs = 60000;
 };
 
@@ -105,9 +107,11 @@ private:
         std::int64_t lastPeerMs = 0;
         std::int64_t lastEchoMs = 0;
         std::int64_t lastBeatMs = 0;
-        // The peer's last will came: it is gone once our own probe comes back through the broker;
-        // if our connection drops first, the broker went and nobody won.
+        // The peer's card was cleared (its last will, or anyone posing as the broker): it is gone
+        // once our own probe has come back through the broker and the peer has stayed silent for
+        // a while. If our connection drops first, the broker went and nobody won.
         std::int64_t peerGoneProbe = 0;
+        std::int64_t peerGoneAt = 0;
     };
     struct Figures {
         std::vector<int> sentCounts;

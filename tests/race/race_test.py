@@ -160,6 +160,10 @@ def case_garbage(executable, broker, folder, check):
     ]
     for topic, payload in garbage:
         publish(broker, topic, payload)
+    # A forged last will: the peer's card cleared while the peer still plays.
+    subprocess.run(["mosquitto_pub", "-h", "127.0.0.1", "-p", str(broker.port), "-q", "1", "-r", "-n", "-t",
+                    "orvanta/v1/presence/" + peer], check=True, timeout=10)
+    step(games, 2)
     step(games, 2)
     after = [(game.dump("game")["m_nMyCardCount"], game.dump("game")["m_nEnemyCardCount"]) for game in games]
     check(after == before, f"garbage changes no count ({before} -> {after})")

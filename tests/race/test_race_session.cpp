@@ -361,6 +361,9 @@ TEST_F(RaceSessionTest, ALastWillEndsTheRaceOnlyOnceOurOwnLinkIsProved)
     pair(ann, bob);
     start(ann, bob);
     lastWill(bob);
+    frozen.insert(&bob);
+    EXPECT_FALSE(ann.game.saw('z'));
+    advance(1600);
     EXPECT_TRUE(ann.game.saw('z'));
     EXPECT_FALSE(ann.session.isInRoom());
 
@@ -375,6 +378,25 @@ TEST_F(RaceSessionTest, ALastWillEndsTheRaceOnlyOnceOurOwnLinkIsProved)
     cid.session.transportLost();
     EXPECT_TRUE(cid.game.saw('u'));
     EXPECT_FALSE(cid.game.saw('z'));
+}
+
+TEST_F(RaceSessionTest, AClearedCardOfAPeerThatStillTalksEndsNothing)
+{
+    Player& ann = add(0x10, "Ann");
+    Player& bob = add(0x20, "Bob");
+    pair(ann, bob);
+    start(ann, bob);
+    // A third client clears Bob's card, as only the broker's last will should.
+    broker.publish(presenceTopic(0x20), "", true);
+    broker.pump();
+    advance(5000);
+    EXPECT_FALSE(ann.game.saw('z'));
+    EXPECT_TRUE(ann.session.isInRoom());
+    // Bob put his card back.
+    const nlohmann::json seen = ann.session.dump()["players"];
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0]["name"], "Bob");
+    EXPECT_EQ(seen[0]["state"], "racing");
 }
 
 TEST_F(RaceSessionTest, ALostConnectionOutsideARoomSendsNoLetter)

@@ -44,6 +44,20 @@ def headless_boxes(binary, writable):
     return boxes
 
 
+def find_window(display, game):
+    deadline = time.monotonic() + 30
+    while time.monotonic() < deadline:
+        if game.poll() is not None:
+            raise wt.Failure("orvanta exited with %d before its window appeared" % game.returncode)
+        found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^Orvanta$"],
+                               env=wt.x_env(display), capture_output=True, timeout=30)
+        ids = found.stdout.decode().split()
+        if ids:
+            return wt.Window(display, ids[0])
+        time.sleep(0.1)
+    raise wt.Failure("no visible window titled Orvanta on " + display)
+
+
 def click(window, x, y):
     """A click at design point (x, y), y measured from the bottom."""
     left = round(x * window.width / wt.DESIGN_WIDTH)
@@ -70,10 +84,12 @@ def race(binary, assets, displays, folder, shots):
             os.makedirs(writable)
             env = wt.x_env(display)
             env.setdefault("SDL_AUDIODRIVER", "dummy")
+            # The game's output goes to a file: a pipe nobody reads could fill up and stall the game.
+            log = open(os.path.join(folder, name + ".log"), "w")
             games.append(subprocess.Popen(
                 [binary, "--writable", writable, "--lang", "0", "--seed", str(seed), "--broker", broker.address,
-                 "--name", name, "--country", country], env=env, stdout=subprocess.PIPE, stderr=subprocess.STDOUT))
-            windows.append(wt.find_window(display, games[-1]))
+                 "--name", name, "--country", country], env=env, stdout=log, stderr=subprocess.STDOUT))
+            windows.append(find_window(display, games[-1]))
         alice, bob = windows
         for window in windows:
             wt.wait_for_picture(window, boxes[MENU_TITLE], os.path.join(assets, MENU_TITLE), 15,
@@ -142,9 +158,9 @@ def main():
     os.makedirs(shots, exist_ok=True)
     try:
         race(binary, assets, [display for _, display in servers], folder, shots)
-    except (wt.Failure, subprocess.CalledProcessError, subprocess.TimeoutExpired) as failure:
-        print("FAIL: %s" % failure)
-        print("logs and screenshots in " + folder)
+    except Exception as failure:  # every failure is reported, with where the logs are
+        print("FAIL: %s: %s" % (type(failure).__name__, failure), flush=True)
+        print("logs and screenshots in " + folder, flush=True)
         return 1
     finally:
         for server, _ in servers:

@@ -3,12 +3,18 @@
 
 #include "app/hGameControl.h"
 #include "engine/Action.h"
+#include "games/CardTableVisuals.h"
 #include "games/SolitaireGameScene.h"
 #include "rules/SolitaireShuffle.h"
+#include "rules/SolitaireStageDeal.h"
 
 void SolitaireGameScene::cardShuffle(const int* homeCounts, const int* columnCounts)
 {
-    SolitaireShuffle::shuffle(*m_pPosInfo, homeCounts, columnCounts);
+    if (isStage()) {
+        SolitaireStageDeal::shuffleWinnable(*m_pPosInfo, homeCounts, columnCounts);
+    } else {
+        SolitaireShuffle::shuffle(*m_pPosInfo, homeCounts, columnCounts);
+    }
 
     hGameControl* control = hGameControl::shareInstance();
     if (isClassic()) {
@@ -79,7 +85,7 @@ void SolitaireGameScene::cardDeal(bool resume)
 
 void SolitaireGameScene::setGameOrder_GameStart(float /*deltaTime*/)
 {
-    m_gameOrder = eSolitaireOrder_Playing;
+    // Play starts through setGamePlaying, so a question the deal raised keeps holding the clock.
     startTimer(0);
     setDecRearrange();
     setMove_Classic(m_nMove);
@@ -121,18 +127,9 @@ void SolitaireGameScene::startCardMove(
     engine::Sprite* sprite = img->m_pSprite.get();
     std::vector<engine::RefPtr<engine::FiniteTimeAction>> steps{engine::DelayTime::create(delay),
         engine::CallFunc::create([this, silent] { silent ? delayDontSound() : delayMoveSound(); })};
-    const auto move = engine::MoveTo::create(kMoveSeconds, idxToPos(pos));
-    const auto arrive = engine::CallFunc::create([this, sprite, img] { cardInfoChange(sprite, img); });
-    if (img->m_bFlip == front) {
-        steps.push_back(move);
-        steps.push_back(arrive);
-    } else {
-        // The card turns over halfway, while its edge faces the player.
-        steps.push_back(engine::Spawn::create({move,
-            engine::Sequence::create({engine::ScaleTo::create(0.1f, 0.2f, 1.0f),
-                engine::CallFunc::create([this, sprite, img] { cardImgChange(sprite, img); }),
-                engine::ScaleTo::create(0.1f, 1.0f, 1.0f), arrive})}));
-    }
+    appendCardFlight(
+        steps, kSolitaireFlight, idxToPos(pos), img->m_bFlip != front,
+        [this, sprite, img] { cardImgChange(sprite, img); }, [this, sprite, img] { cardInfoChange(sprite, img); });
     if (relayout) {
         steps.push_back(engine::CallFunc::create([this] { setFieldPosY_Callback(); }));
     }

@@ -13,22 +13,37 @@ constexpr int kColumns = KlondikeBoard::kColumns;
 constexpr int kRows = KlondikeBoard::kMaxRows;
 constexpr int kKing = 12;
 
-int suitOf(int card)
+constexpr int suitOf(int card)
 {
     return card / 13;
 }
-int numberOf(int card)
+constexpr int numberOf(int card)
 {
     return card % 13;
 }
-bool isRed(int card)
+constexpr bool isRed(int card)
 {
     return suitOf(card) == 1 || suitOf(card) == 2;
 }
+
+// The search asks "does this card take that one" more than anything else: a table answers.
+struct TakesTable {
+    std::array<std::array<bool, 52>, 52> answer{};
+    constexpr TakesTable()
+    {
+        for (int lower = 0; lower < 52; ++lower) {
+            for (int upper = 0; upper < 52; ++upper) {
+                answer[lower][upper] = numberOf(lower) == numberOf(upper) + 1 && isRed(lower) != isRed(upper);
+            }
+        }
+    }
+};
+constexpr TakesTable kTakes;
+
 // `upper` may lie on `lower` in a column: one lower and of the other colour.
-bool takes(int lower, int upper)
+inline bool takes(int lower, int upper)
 {
-    return numberOf(lower) == numberOf(upper) + 1 && isRed(lower) != isRed(upper);
+    return kTakes.answer[lower][upper];
 }
 
 // The talon is kept as the cards in the order the stock turns them (the waste's bottom first), a
@@ -50,8 +65,9 @@ using Kind = KlondikeMove::Kind;
 
 class KlondikeSearch {
 public:
-    KlondikeSearch(const KlondikeBoard& board, const SolveBudget& budget)
+    KlondikeSearch(const KlondikeBoard& board, const SolveBudget& budget, int drawCount)
         : m_budget(budget)
+        , m_draw(drawCount)
     {
         for (int column = 0; column < kColumns; ++column) {
             const auto& cards = board.columns[column];
@@ -149,7 +165,7 @@ private:
                         break;
                     }
                     int column = 0;
-                    while (column < kColumns && !(s.length[column] > 0 && s.last(column) == card)) {
+                    while (column < kColumns && (s.length[column] == 0 || s.last(column) != card)) {
                         ++column;
                     }
                     if (column == kColumns) {
@@ -174,11 +190,13 @@ private:
     {
         switch (move.kind) {
         case Kind::Turn: {
-            const std::uint64_t stock = stockBits(s);
+            std::uint64_t stock = stockBits(s);
             if (stock == 0) {
                 return false;
             }
-            s.boundary = static_cast<std::uint8_t>(__builtin_ctzll(stock) + 1);
+            for (int k = 0; k < m_draw && stock != 0; ++k, stock &= stock - 1) {
+                s.boundary = static_cast<std::uint8_t>(__builtin_ctzll(stock) + 1);
+            }
             break;
         }
         case Kind::Recycle:
@@ -286,7 +304,10 @@ private:
     {
         State position = s;
         const int talonCards = __builtin_popcountll(s.talon);
-        for (int step = 0; step <= talonCards + 1; ++step) {
+        // Drawing one reaches every card within a pass; drawing three needs a second pass to
+        // see the cards the first one skipped once something has left the talon.
+        const int steps = m_draw == 1 ? talonCards + 1 : 2 * (talonCards / m_draw + 2);
+        for (int step = 0; step <= steps; ++step) {
             const int top = wasteTop(position);
             if (top >= 0) {
                 if (position.home[suitOf(top)] == numberOf(top)) {
@@ -311,9 +332,60 @@ private:
         }
     }
 
+    // A home move nothing could ever regret: every card that could lie on this one, and every card
+    // that could lie on those, is home already.
+    static bool isSafeHome(const State& s, int card)
+    {
+        const int number = numberOf(card);
+        if (s.home[suitOf(card)] != number) {
+            return false;
+        }
+        if (number <= 1) {
+            return true;
+        }
+        for (int other = 0; other < 4; ++other) {
+            if (other == suitOf(card)) {
+                continue;
+            }
+            const bool opposite = (other == 1 || other == 2) != isRed(card);
+            if (s.home[other] < (opposite ? number : number - 1)) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+    // Cards that can be lifted now: every talon card, and the first card of each ordered run.
+    std::uint64_t liftable(const State& s) const
+    {
+        std::uint64_t cards = 0;
+        for (std::uint64_t talon = s.talon; talon != 0; talon &= talon - 1) {
+            cards |= 1ull << m_sequence[__builtin_ctzll(talon)];
+        }
+        for (int column = 0; column < kColumns; ++column) {
+            for (int row = s.length[column] - 1; row >= s.down[column]; --row) {
+                if (row + 1 < s.length[column] && !takes(s.cell[column][row], s.cell[column][row + 1])) {
+                    break;
+                }
+                cards |= 1ull << s.cell[column][row];
+            }
+        }
+        return cards;
+    }
+
     void children(const State& s, std::vector<Child>& out) const
     {
         out.clear();
+        for (int from = 0; from < kColumns; ++from) {
+            if (s.length[from] > 0 && isSafeHome(s, s.last(from))) {
+                addChild(out, 0, s, {Kind::FieldToHome, from});
+                return;
+            }
+        }
+        if (const int top = wasteTop(s); top >= 0 && isSafeHome(s, top)) {
+            addChild(out, 0, s, {Kind::WasteToHome});
+            return;
+        }
         talonChildren(s, out);
         for (int from = 0; from < kColumns; ++from) {
             const int length = s.length[from];
@@ -361,15 +433,16 @@ private:
                 }
             }
         }
+        const std::uint64_t canLift = liftable(s);
         for (int suit = 0; suit < 4; ++suit) {
             if (s.home[suit] < 2) {
                 continue;
             }
             const int card = suit * 13 + s.home[suit] - 1;
-            // Worth it only while a card that could lie on it is still out.
+            // Worth it only when a card that could lie on it can be lifted now.
             bool useful = false;
             for (int other = 0; other < 4; ++other) {
-                if ((other == 1 || other == 2) != isRed(card) && s.home[other] < numberOf(card)) {
+                if ((other == 1 || other == 2) != isRed(card) && (canLift >> (other * 13 + numberOf(card) - 1) & 1)) {
                     useful = true;
                 }
             }
@@ -402,28 +475,30 @@ private:
         return true;
     }
 
-    // Columns are interchangeable for what can still be won, so they are sorted in the key. Where
-    // the talon stands is left out: every talon card can be turned up from anywhere in it.
+    // Columns are interchangeable for what can still be won, so their order is left out of the key.
+    // Drawing one, where the talon stands is left out too: every talon card can be turned up from
+    // anywhere in it.
     PositionSet::Key key(const State& s) const
     {
-        std::array<std::array<std::uint8_t, kRows + 2>, kColumns> columns{};
+        // Each column hashes on its own and the sums do not depend on their order.
+        PositionSet::Key sum{};
         for (int column = 0; column < kColumns; ++column) {
-            columns[column][0] = s.length[column];
-            columns[column][1] = s.down[column];
-            for (int row = 0; row < s.length[column]; ++row) {
-                columns[column][row + 2] = static_cast<std::uint8_t>(s.cell[column][row] + 1);
-            }
+            std::array<std::uint8_t, kRows + 2> bytes{};
+            bytes[0] = s.length[column];
+            bytes[1] = s.down[column];
+            std::memcpy(bytes.data() + 2, s.cell[column].data(), s.length[column]);
+            const PositionSet::Key part = PositionSet::fingerprint(bytes.data(), s.length[column] + 2u);
+            sum.low += part.low;
+            sum.high += part.high;
         }
-        std::sort(columns.begin(), columns.end());
-        struct {
-            std::array<std::array<std::uint8_t, kRows + 2>, kColumns> columns;
-            std::array<std::uint8_t, 4> home;
-            std::uint64_t talon;
-        } packed{};
-        packed.columns = columns;
-        packed.home = s.home;
-        packed.talon = s.talon;
-        return PositionSet::fingerprint(&packed, sizeof(packed));
+        // Packed by hand: a struct's padding bytes would make one position hash two ways.
+        std::array<std::uint64_t, 4> packed{sum.low, sum.high, s.talon, 0};
+        std::memcpy(&packed[3], s.home.data(), s.home.size());
+        if (m_draw > 1) {
+            // Drawing three, which cards can be reached depends on where the talon stands.
+            packed[3] |= static_cast<std::uint64_t>(topIndex(wasteBits(s)) + 1) << 32;
+        }
+        return PositionSet::fingerprint(packed.data(), sizeof(packed));
     }
 
     bool outOfBudget()
@@ -475,6 +550,7 @@ private:
     }
 
     SolveBudget m_budget;
+    int m_draw;
     State m_start;
     std::array<std::uint8_t, 64> m_sequence{};
     int m_talonSize = 0;
@@ -527,12 +603,12 @@ bool KlondikeBoard::isValid() const
     return std::all_of(seen.begin(), seen.end(), [](bool card) { return card; });
 }
 
-KlondikeSolution solveKlondike(const KlondikeBoard& board, const SolveBudget& budget)
+KlondikeSolution solveKlondike(const KlondikeBoard& board, const SolveBudget& budget, int drawCount)
 {
-    if (!board.isValid()) {
+    if (!board.isValid() || drawCount < 1) {
         return {SolveVerdict::Undecided, {}, 0};
     }
-    return KlondikeSearch(board, budget).run();
+    return KlondikeSearch(board, budget, drawCount).run();
 }
 
 std::string describeMove(const KlondikeMove& move)

@@ -19,8 +19,10 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/Files.h"
+#include "engine/Plist.h"
 #include "engine/Random.h"
 #include "model/PosInfo_Solitaire.h"
+#include "persist/SolitaireSaveFormat.h"
 #include "persist/StageTableFormat.h"
 #include "rules/BoardText.h"
 #include "rules/SolitaireShuffle.h"
@@ -34,8 +36,10 @@ struct SolveOptions {
     std::uint32_t count = 1;
     std::optional<int> stage;
     std::string boardsPath;
+    std::string savePath;
     SolveBudget budget;
     unsigned threads = 1;
+    int draw = 1;
     std::string assetsPath = ORVANTA_SOURCE_ASSETS;
 };
 
@@ -49,8 +53,9 @@ struct Outcome {
     double milliseconds = 0;
 };
 
-constexpr const char* kUsage = "usage: orvanta solve klondike [--seed N [--count M] | --stage N | --boards FILE]\n"
-                               "                              [--budget STATES] [--time-limit MS] [--threads T]\n";
+constexpr const char* kUsage
+    = "usage: orvanta solve klondike [--seed N [--count M] | --stage N [--count M] | --save FILE | --boards FILE]\n"
+      "                              [--budget STATES] [--time-limit MS] [--threads T] [--draw 1|3]\n";
 
 template <typename Number> std::optional<Number> parseNumber(const std::string& text)
 {
@@ -105,6 +110,8 @@ std::optional<SolveOptions> parseOptions(int argc, const char* const* argv, std:
             options.stage = stage;
         } else if (flag == "--boards") {
             options.boardsPath = value;
+        } else if (flag == "--save") {
+            options.savePath = value;
         } else if (flag == "--budget") {
             const auto states = parseNumber<std::uint64_t>(value);
             if (!states || *states == 0) {
@@ -123,6 +130,11 @@ std::optional<SolveOptions> parseOptions(int argc, const char* const* argv, std:
                 return bad();
             }
             options.threads = *threads;
+        } else if (flag == "--draw") {
+            if (value != "1" && value != "3") {
+                return bad();
+            }
+            options.draw = value == "1" ? 1 : 3;
         } else if (flag == "--assets") {
             options.assetsPath = value;
         } else {
@@ -130,9 +142,10 @@ std::optional<SolveOptions> parseOptions(int argc, const char* const* argv, std:
             return std::nullopt;
         }
     }
-    const int sources = (options.seed ? 1 : 0) + (options.stage ? 1 : 0) + (options.boardsPath.empty() ? 0 : 1);
+    const int sources = (options.seed ? 1 : 0) + (options.stage ? 1 : 0) + (options.boardsPath.empty() ? 0 : 1)
+        + (options.savePath.empty() ? 0 : 1);
     if (sources != 1) {
-        error = "give exactly one of --seed, --stage and --boards";
+        error = "give exactly one of --seed, --stage, --save and --boards";
         return std::nullopt;
     }
     return options;
@@ -144,6 +157,38 @@ KlondikeBoard shuffledBoard(std::uint32_t seed, const int* homeCounts, const int
     const auto table = PosInfo_Solitaire::create();
     SolitaireShuffle::shuffle(*table, homeCounts, columnCounts);
     return klondikeBoardOf(*table, dealtFaceDown(*table));
+}
+
+// A Klondike game in progress as the game saves it: the table and the faces of its field cards.
+std::optional<KlondikeBoard> savedBoard(const std::string& path, std::string& error)
+{
+    const auto dictionary = std::filesystem::is_regular_file(path) ? engine::readPlistFile(path) : std::nullopt;
+    if (!dictionary) {
+        error = "cannot read the save " + path;
+        return std::nullopt;
+    }
+    const persist::DecodedSolitaireTable saved = persist::decodeSolitaireTable(*dictionary);
+    if (!saved.table || saved.table->cardCount() != 52 || !saved.table->isDeckIntact()) {
+        error = path + " does not hold a whole Klondike table";
+        return std::nullopt;
+    }
+    std::array<int, KlondikeBoard::kColumns> faceDown{};
+    for (int column = 0; column < KlondikeBoard::kColumns; ++column) {
+        const auto& cells = saved.table->m_CFieldCell[column];
+        const auto shown = [&](int row) {
+            return std::any_of(saved.faceUpCards.begin(), saved.faceUpCards.end(),
+                [&](const auto& card) { return card->isEqualCardInfo(cells[row].get()); });
+        };
+        int count = 0;
+        while (count < PosInfo_Solitaire::kRows && cells[count]->isCardInfo()) {
+            ++count;
+        }
+        // The last card always shows; above it the face-down cards lead the column.
+        while (faceDown[column] + 1 < count && !shown(faceDown[column])) {
+            ++faceDown[column];
+        }
+    }
+    return klondikeBoardOf(*saved.table, faceDown);
 }
 
 std::optional<std::vector<Deal>> readDeals(const SolveOptions& options, std::string& error)
@@ -179,6 +224,14 @@ std::optional<std::vector<Deal>> readDeals(const SolveOptions& options, std::str
             deals.push_back({"stage " + std::to_string(*options.stage) + " seed " + std::to_string(seed),
                 shuffledBoard(seed, line.data(), line.data() + 4)});
         }
+        return deals;
+    }
+    if (!options.savePath.empty()) {
+        auto board = savedBoard(options.savePath, error);
+        if (!board) {
+            return std::nullopt;
+        }
+        deals.push_back({"save " + options.savePath, *board});
         return deals;
     }
     std::ifstream file(options.boardsPath, std::ios::binary);
@@ -259,7 +312,7 @@ int runSolveCommand(int argc, const char* const* argv, std::ostream& out, std::o
         for (std::size_t k; (k = next++) < deals->size();) {
             const auto started = std::chrono::steady_clock::now();
             Outcome outcome;
-            outcome.solution = solveKlondike((*deals)[k].board, options->budget);
+            outcome.solution = solveKlondike((*deals)[k].board, options->budget, options->draw);
             outcome.milliseconds
                 = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
             const std::lock_guard<std::mutex> guard(lock);

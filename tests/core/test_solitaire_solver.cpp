@@ -1,13 +1,17 @@
 #include <gtest/gtest.h>
 
-#include <random>
+#include <algorithm>
+#include <fstream>
+#include <sstream>
 #include <string>
 
 #include "engine/Random.h"
+#include "persist/StageTableFormat.h"
 #include "rules/BoardText.h"
 #include "rules/SolitaireRules.h"
 #include "rules/SolitaireShuffle.h"
 #include "rules/SolitaireSolver.h"
+#include "rules/SolitaireStageDeal.h"
 
 namespace {
 
@@ -18,7 +22,10 @@ struct ReplayTable {
     engine::RefPtr<PosInfo_Solitaire> table = PosInfo_Solitaire::create();
     std::array<std::array<bool, PosInfo_Solitaire::kRows>, PosInfo_Solitaire::kColumns> faceUp{};
 
-    explicit ReplayTable(const KlondikeBoard& board)
+    int draw = 1;
+
+    explicit ReplayTable(const KlondikeBoard& board, int drawCount = 1)
+        : draw(drawCount)
     {
         for (int suit = 0; suit < 4; ++suit) {
             for (int level = 0; level < board.home[suit]; ++level) {
@@ -76,8 +83,10 @@ struct ReplayTable {
             if (stock.empty()) {
                 return false;
             }
-            waste.push_back(stock.back());
-            stock.pop_back();
+            for (int k = 0; k < draw && !stock.empty(); ++k) {
+                waste.push_back(stock.back());
+                stock.pop_back();
+            }
             relayout();
             return true;
         case Kind::Recycle:
@@ -171,10 +180,11 @@ KlondikeBoard seededDeal(std::uint32_t seed)
 }
 
 // Every move list the solver hands out must win when the table itself plays it.
-void expectWinsOnTheTable(const KlondikeBoard& board, const KlondikeSolution& solution, const std::string& name)
+void expectWinsOnTheTable(
+    const KlondikeBoard& board, const KlondikeSolution& solution, const std::string& name, int draw = 1)
 {
     ASSERT_EQ(solution.verdict, SolveVerdict::Won) << name;
-    ReplayTable replay(board);
+    ReplayTable replay(board, draw);
     for (std::size_t k = 0; k < solution.moves.size(); ++k) {
         ASSERT_TRUE(replay.play(solution.moves[k]))
             << name << ": move " << k << " (" << describeMove(solution.moves[k]) << ") refused";
@@ -224,14 +234,71 @@ TEST(SolitaireSolver, HandMadePositions)
 TEST(SolitaireSolver, SeededDealsItWinsAreWonByTheTable)
 {
     int won = 0;
+    int recycled = 0;
     for (std::uint32_t seed = 1; seed <= 40; ++seed) {
         const KlondikeBoard board = seededDeal(seed);
         const KlondikeSolution solution = solveKlondike(board, {200'000, 0});
         if (solution.verdict == SolveVerdict::Won) {
             ++won;
             expectWinsOnTheTable(board, solution, "seed " + std::to_string(seed));
+            recycled += std::count(solution.moves.begin(), solution.moves.end(), KlondikeMove{Kind::Recycle}) > 0;
         }
     }
-    EXPECT_GT(won, 20);
+    EXPECT_GT(won, 30);
+    // Wins that pass through the stock more than once check the recycle on the table too.
+    EXPECT_GT(recycled, 0);
 }
+
+TEST(SolitaireSolver, ThreeCardTurnsWinOnATableThatTurnsThree)
+{
+    int won = 0;
+    for (std::uint32_t seed = 1; seed <= 20; ++seed) {
+        const KlondikeBoard board = seededDeal(seed);
+        const KlondikeSolution solution = solveKlondike(board, {200'000, 0}, 3);
+        if (solution.verdict == SolveVerdict::Won) {
+            ++won;
+            expectWinsOnTheTable(board, solution, "seed " + std::to_string(seed), 3);
+        }
+    }
+    EXPECT_GT(won, 10);
+}
+} // namespace
+
+namespace {
+
+std::vector<persist::StageLine> klondikeStages()
+{
+    std::ifstream file(std::string(ORVANTA_TEST_ASSETS) + "/stageinfotxt/stagedata1.txt", std::ios::binary);
+    std::ostringstream text;
+    text << file.rdbuf();
+    auto lines = persist::parseStageTable(text.str());
+    persist::padStageLines(lines, persist::stageValueCount(1));
+    return lines;
+}
+
+TEST(SolitaireStageDeal, EveryStageDealsAWinnableTableOfItsOwnShape)
+{
+    const auto stages = klondikeStages();
+    ASSERT_EQ(stages.size(), 100u);
+    for (std::size_t stage = 0; stage < stages.size(); ++stage) {
+        const auto& line = stages[stage];
+        engine::seedSharedRandom(static_cast<std::uint32_t>(stage + 1));
+        const auto table = PosInfo_Solitaire::create();
+        const int draws = SolitaireStageDeal::shuffleWinnable(*table, line.data(), line.data() + 4);
+        const std::string name = "stage " + std::to_string(stage + 1);
+        EXPECT_LT(draws, SolitaireStageDeal::kMaxDraws) << name << " never found a win";
+        EXPECT_TRUE(table->isDeckIntact()) << name;
+        const KlondikeBoard board = klondikeBoardOf(*table, dealtFaceDown(*table));
+        for (int suit = 0; suit < 4; ++suit) {
+            EXPECT_EQ(board.home[suit], std::clamp(line[static_cast<std::size_t>(suit)], 0, 13)) << name;
+        }
+        const KlondikeSolution solution = solveKlondike(board, SolitaireStageDeal::kBudget);
+        if (solution.verdict == SolveVerdict::Won) {
+            expectWinsOnTheTable(board, solution, name);
+        } else {
+            ADD_FAILURE() << name << " dealt a table the solver does not win";
+        }
+    }
+}
+
 } // namespace

@@ -107,10 +107,16 @@ def race(binary, assets, displays, folder, shots):
         remaining = RACE_SECONDS + 2 - (time.monotonic() - started)
         print("ok: racing; %d s of the race clock left" % remaining)
         time.sleep(max(0, remaining - 10))
-        wt.wait_for_picture(alice, RESULT_BOX, os.path.join(assets, "result/result_text_win.webp"), 40,
-                            "Alice's result: win", tolerance=30)
-        wt.wait_for_picture(bob, RESULT_BOX, os.path.join(assets, "result/result_text_lose.webp"), 10,
-                            "Bob's result: lose", tolerance=30)
+        # A busy machine draws fewer frames and the game's clock falls behind the wall clock.
+        try:
+            wt.wait_for_picture(alice, RESULT_BOX, os.path.join(assets, "result/result_text_win.webp"), 150,
+                                "Alice's result: win", tolerance=30)
+            wt.wait_for_picture(bob, RESULT_BOX, os.path.join(assets, "result/result_text_lose.webp"), 20,
+                                "Bob's result: lose", tolerance=30)
+        except wt.Failure:
+            shoot(alice, os.path.join(folder, "race-window-alice-failed.png"))
+            shoot(bob, os.path.join(folder, "race-window-bob-failed.png"))
+            raise
         time.sleep(1.5)  # the result's buttons fade in
         shoot(alice, os.path.join(shots, "race-window-alice.png"))
         shoot(bob, os.path.join(shots, "race-window-bob.png"))

@@ -428,9 +428,7 @@ int runDesktopWindow(const DesktopWindowOptions& options, const DesktopLoopHooks
         sink.enteredBackground();
     }
     if (!options.geometryPath.empty() && !writePlistFile(options.geometryPath, geometryToPlist(geometry))) {
-        std::cerr << "orvanta: cannot keep the window's place in " << options.geometryPath
-                  << "
-                     ";
+        std::cerr << "orvanta: cannot keep the window's place in " << options.geometryPath << "\n";
     }
     if (!options.screenshotAtExit.empty() && !renderScreenshot(options.screenshotAtExit)) {
         std::cerr << "orvanta: cannot write the screenshot " << options.screenshotAtExit << "\n";

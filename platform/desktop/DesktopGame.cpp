@@ -1,5 +1,6 @@
 #include "platform/desktop/DesktopGame.h"
 
+#include <iostream>
 #include <memory>
 
 #ifdef __GLIBC__
@@ -19,6 +20,7 @@
 #include "engine/sdl/SdlAudioEngine.h"
 #include "games/CardTableScene.h"
 #include "games/GameSceneActions.h"
+#include "platform/desktop/DesktopRaceSetup.h"
 #include "platform/desktop/DesktopServices.h"
 
 namespace {
@@ -68,12 +70,21 @@ int runDesktopGame(const CommandLine& line)
 {
     returnLargeBuffersAtOnce();
     // The desktop plays the Java side: sign-in, cloud folder, achievements, toasts.
+    const std::string writable = engine::Files::instance().writablePath();
+    const RaceSetup race = raceSetupFor(line, writable);
+    if (!race.error.empty()) {
+        std::cerr << "orvanta: " << race.error << "\n";
+        return 2;
+    }
     DesktopServicesOptions serviceOptions;
-    serviceOptions.writablePath = engine::Files::instance().writablePath();
+    serviceOptions.writablePath = writable;
     serviceOptions.cloudPath = line.cloudPath;
     serviceOptions.analyticsLog = line.analyticsLog;
     serviceOptions.copyToClipboard = engine::sdl::copyToClipboard;
     serviceOptions.version = ORVANTA_VERSION_TEXT;
+    serviceOptions.broker = race.broker;
+    serviceOptions.playerName = line.playerName;
+    serviceOptions.playerCountry = line.playerCountry;
     auto services = std::make_shared<DesktopServices>(serviceOptions);
     engine::setJavaBridge(services);
     auto audio = std::make_shared<engine::sdl::SdlAudioEngine>(engine::sdl::SdlAudioEngine::Open::Later);
@@ -100,6 +111,7 @@ int runDesktopGame(const CommandLine& line)
     };
     hooks.willClose = letTheTableSettle;
     const int status = engine::sdl::runDesktopWindow(options, hooks);
+    services->stopRace();
     engine::setJavaBridge(nullptr);
     engine::setAudioEngine(nullptr);
     return status;

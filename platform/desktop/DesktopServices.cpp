@@ -60,6 +60,19 @@ DesktopServices::DesktopServices(const DesktopServicesOptions& options)
             (*alive)->showToast(kPushToast);
         }
     });
+    if (options.broker) {
+        const DesktopRaceOptions race{*options.broker,
+            options.playerName.empty() ? m_profile.playerName() : options.playerName,
+            options.playerCountry.empty() ? m_profile.playerCountry() : options.playerCountry};
+        m_race = std::make_unique<DesktopRace>(race, [this](const std::string& text) { m_overlay.showToast(text); });
+    }
+}
+
+void DesktopServices::stopRace()
+{
+    if (m_race) {
+        m_race->stop();
+    }
 }
 
 void DesktopServices::announceSignIn()
@@ -118,6 +131,9 @@ bool DesktopServices::callStatic(const engine::JavaCall& call)
 
 void DesktopServices::jniMessage(int code, int arg)
 {
+    if (m_race && m_race->jniMessage(code, arg)) {
+        return;
+    }
     switch (code) {
     case MessageCode::kSignIn:
         setSignedIn(true);

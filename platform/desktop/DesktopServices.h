@@ -2,6 +2,7 @@
 // The Java side on desktop: answers every bridge call the way a desktop player would expect.
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/JavaBridge.h"
@@ -9,6 +10,7 @@
 #include "platform/desktop/DesktopCloudFolder.h"
 #include "platform/desktop/DesktopOverlay.h"
 #include "platform/desktop/DesktopProfile.h"
+#include "platform/desktop/DesktopRace.h"
 
 struct DesktopServicesOptions {
     // The game's writable folder, ending with '/'.
@@ -21,6 +23,11 @@ struct DesktopServicesOptions {
     std::function<bool(const std::string&)> copyToClipboard;
     // Shown in the about box.
     std::string version;
+    // The two-player race over this broker; none: the race is off.
+    std::optional<race::BrokerSettings> broker;
+    // Empty: the profile's, else the login name and the locale's territory.
+    std::string playerName;
+    std::string playerCountry;
 };
 
 class DesktopServices : public engine::JavaBridge {
@@ -39,6 +46,10 @@ public:
     const DesktopProfile& profile() const { return m_profile; }
     const DesktopCloudFolder& cloud() const { return m_cloud; }
     DesktopOverlay& overlay() { return m_overlay; }
+    // Null when the race is off.
+    DesktopRace* race() const { return m_race.get(); }
+    // Leaves the race cleanly before the game's services go.
+    void stopRace();
 
 private:
     void jniMessage(int code, int arg);
@@ -54,4 +65,5 @@ private:
     DesktopAnalyticsLog m_analytics;
     DesktopOverlay m_overlay;
     std::shared_ptr<DesktopOverlay*> m_pushAnswerer = std::make_shared<DesktopOverlay*>(&m_overlay);
+    std::unique_ptr<DesktopRace> m_race;
 };

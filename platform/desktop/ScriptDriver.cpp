@@ -424,6 +424,8 @@ bool ScriptDriver::commandDump(const std::vector<std::string>& words)
         json = callsToJson(m_backend.calls()->takeCalls());
     } else if (what == "sounds") {
         json = soundsToJson(m_backend.sounds()->takeEvents());
+    } else if (const auto extra = m_extraDumps.find(what); extra != m_extraDumps.end()) {
+        json = extra->second();
     } else {
         return fail("dump needs tree, control, game, calls or sounds, not " + what);
     }

@@ -2,6 +2,7 @@
 
 #include "app/hGameControl.h"
 #include "games/SolitaireGameScene.h"
+#include "games/SpiderGameScene.h"
 #include "stage/StageSelectScene.h"
 
 _nowPlayGameKind classicStateOf(_nowPlayGameKind menuState)
@@ -37,8 +38,10 @@ engine::RefPtr<engine::Scene> gameSceneFor(_nowPlayGameKind playState)
     switch (hGameControl::getGameKind(playState)) {
     case eCardGame_Solitaire:
         return SolitaireGameScene::scene();
+    case eCardGame_Spider:
+        return SpiderGameScene::scene();
     default:
-        // The FreeCell and Spider scenes join here as they are built.
+        // The FreeCell scene joins here as it is built.
         return nullptr;
     }
 }

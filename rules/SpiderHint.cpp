@@ -33,8 +33,8 @@ std::vector<SpiderHint> SpiderHintSearch::findHints(const PosInfo_Spider& table,
                 if (to == from || last == nullptr) {
                     continue;
                 }
-                const bool fits = sameSuit ? last->isNextCard_Color(lead)
-                                           : last->isNextCard(lead) && !last->isNextCard_Color(lead);
+                const bool fits
+                    = sameSuit ? last->isNextCard_Color(lead) : last->isNextCard(lead) && !last->isNextCard_Color(lead);
                 if (fits) {
                     hints.push_back({from, top, to});
                 }

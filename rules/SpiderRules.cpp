@@ -26,8 +26,8 @@ engine::RefPtr<CardMoveInfo_Spider> record(const CardInfo_Spider* card, _posData
 engine::RefPtr<CardInfo_Spider> takeCard(PosInfo_Spider& table, int cardId)
 {
     const auto takeFrom = [cardId](CardRowInfo& row) -> engine::RefPtr<CardInfo_Spider> {
-        const auto found = std::find_if(row.m_pCards.begin(), row.m_pCards.end(),
-            [cardId](const auto& card) { return card->m_cardId == cardId; });
+        const auto found = std::find_if(
+            row.m_pCards.begin(), row.m_pCards.end(), [cardId](const auto& card) { return card->m_cardId == cardId; });
         if (found == row.m_pCards.end()) {
             return nullptr;
         }
@@ -166,8 +166,8 @@ int SpiderRules::faceDownBottomColumn(const PosInfo_Spider& table)
 bool SpiderRules::isGameOver(const PosInfo_Spider& table)
 {
     return !table.m_aHomeCell.empty()
-        && std::all_of(table.m_aHomeCell.begin(), table.m_aHomeCell.end(),
-            [](const auto& row) { return row->count() > 0; });
+        && std::all_of(
+            table.m_aHomeCell.begin(), table.m_aHomeCell.end(), [](const auto& row) { return row->count() > 0; });
 }
 
 std::vector<SpiderCardLook> SpiderRules::layoutColumn(const CardRowInfo& column)

@@ -57,8 +57,8 @@ nlohmann::json SpiderGameScene::dumpGame() const
     }
     json columns = json::array();
     for (std::size_t column = 0; column < m_vSpiderPos.size(); ++column) {
-        columns.push_back({{"base", point(m_vSpiderPos[column])},
-            {"folded", m_pPosInfo->m_CFieldCell[column]->m_bFolded}});
+        columns.push_back(
+            {{"base", point(m_vSpiderPos[column])}, {"folded", m_pPosInfo->m_CFieldCell[column]->m_bFolded}});
     }
     json stockTap = nullptr;
     if (const int row = SpiderRules::nextStockRow(*m_pPosInfo); row >= 0) {
@@ -76,8 +76,8 @@ nlohmann::json SpiderGameScene::dumpGame() const
     }
     return {{"game", "Spider"}, {"m_gameOrder", static_cast<int>(m_gameOrder)}, {"m_level", m_level},
         {"levelSelect", isSuitLevelChoiceShown()}, {"m_nTime", m_nTime}, {"m_nMove", m_nMove}, {"m_nBack", m_nBack},
-        {"m_stageTimes", m_stageTimes}, {"field", field}, {"columns", columns}, {"stock", rows(m_pPosInfo->m_aDeckCell)},
-        {"stockTap", stockTap}, {"home", rows(m_pPosInfo->m_aHomeCell)}, {"undo", entries(m_pUndoList)},
-        {"hints", entries(m_pHintList)}, {"moving", moving}, {"atRest", !isAnyCardMoving()},
-        {"picturesMatchTable", picturesMatchTable()}};
+        {"m_stageTimes", m_stageTimes}, {"field", field}, {"columns", columns},
+        {"stock", rows(m_pPosInfo->m_aDeckCell)}, {"stockTap", stockTap}, {"home", rows(m_pPosInfo->m_aHomeCell)},
+        {"undo", entries(m_pUndoList)}, {"hints", entries(m_pHintList)}, {"moving", moving},
+        {"atRest", !isAnyCardMoving()}, {"picturesMatchTable", picturesMatchTable()}};
 }

@@ -125,9 +125,8 @@ void SpiderGameScene::resetGameInfo()
         control->removeUndoInfo_Spider();
     } else if (isStage()) {
         std::optional<SpiderDealDescription> description;
-        if (const auto* stages = control->getStageList(eCardGame_Spider);
-            stages != nullptr && control->m_stageIndex >= 0
-            && control->m_stageIndex < static_cast<int>(stages->size())) {
+        if (const auto* stages = control->getStageList(eCardGame_Spider); stages != nullptr
+            && control->m_stageIndex >= 0 && control->m_stageIndex < static_cast<int>(stages->size())) {
             description = SpiderDeal::fromList((*stages)[static_cast<std::size_t>(control->m_stageIndex)]);
         }
         // A stage line that does not read still gives a game rather than an empty table.

@@ -33,7 +33,8 @@ void SpiderGameScene::makeViews()
     const auto none = PosData::create();
     const engine::Vec2 origin = getImgPos(none.get());
     for (int id = 0; id < CardInfo_Spider::kCardCount; ++id) {
-        const auto card = CardInfo_Spider::createWithCardInfo(id, CardInfo_Spider::suitForLevel(id, m_level), id % 13, false);
+        const auto card
+            = CardInfo_Spider::createWithCardInfo(id, CardInfo_Spider::suitForLevel(id, m_level), id % 13, false);
         auto img = ImgInfo_Spider::createWithImgInfo(card.get(), none.get(), false, origin);
         if (!img) {
             continue;
@@ -53,8 +54,8 @@ void SpiderGameScene::cardShuffle(const SpiderDealDescription& description)
         init_InfoPanel_Stage();
     }
     makeViews();
-    const auto table = SpiderDeal::shuffle(
-        description, [] { return engine::randomIntInRange(0, SpiderDeal::kRandomMax); });
+    const auto table
+        = SpiderDeal::shuffle(description, [] { return engine::randomIntInRange(0, SpiderDeal::kRandomMax); });
     if (table) {
         cardDeal(*table);
     }
@@ -69,7 +70,8 @@ void SpiderGameScene::cardDeal(const PosInfo_Spider& source)
     const auto stock = rowsOf(source.m_aDeckCell);
     std::array<std::vector<engine::RefPtr<CardInfo_Spider>>, PosInfo_Spider::kColumns> columns;
     for (std::size_t column = 0; column < columns.size(); ++column) {
-        columns[column].assign(source.m_CFieldCell[column]->m_pCards.begin(), source.m_CFieldCell[column]->m_pCards.end());
+        columns[column].assign(
+            source.m_CFieldCell[column]->m_pCards.begin(), source.m_CFieldCell[column]->m_pCards.end());
     }
     // The live table always has its eight home rows and eleven stock rows.
     m_pPosInfo->resetPosInfo();
@@ -206,8 +208,8 @@ void SpiderGameScene::flyCard(ImgInfo_Spider* img, engine::Vec2 target, bool ope
     const int restZ = std::max(0, img->m_pPos->m_index);
     const bool silent = m_gameOrder == eSpiderOrder_Dealing;
     const auto landed = engine::CallFunc::create([sprite, restZ] { sprite->setLocalZOrder(restZ); });
-    std::vector<engine::RefPtr<engine::FiniteTimeAction>> steps{engine::DelayTime::create(delay),
-        engine::CallFunc::create([silent] {
+    std::vector<engine::RefPtr<engine::FiniteTimeAction>> steps{
+        engine::DelayTime::create(delay), engine::CallFunc::create([silent] {
             if (!silent) {
                 hSound::sharedInstand()->Sound_Effect(kMoveSound);
             }

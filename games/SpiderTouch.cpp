@@ -1,5 +1,7 @@
 // Touch play: picking up runs, dragging, dropping and tapping them, the stock deal, folding, and
 // the after-move check with its completed runs, turn-ups and the end of the game.
+#include <algorithm>
+
 #include "app/hGameControl.h"
 #include "app/hSound.h"
 #include "engine/Action.h"
@@ -8,6 +10,14 @@
 #include "results/ResultLayer.h"
 
 namespace {
+// The area two boxes share; 0 when they only touch or are apart.
+float overlapArea(const engine::Rect& a, const engine::Rect& b)
+{
+    const float width = std::min(a.maxX(), b.maxX()) - std::max(a.minX(), b.minX());
+    const float height = std::min(a.maxY(), b.maxY()) - std::max(a.minY(), b.minY());
+    return width > 0 && height > 0 ? width * height : 0.0f;
+}
+
 constexpr const char* kPickUpSound = "sound/04.ogg";
 constexpr const char* kMoveSound = "sound/06.ogg";
 constexpr float kReturnSeconds = 0.1f;
@@ -168,22 +178,29 @@ bool SpiderGameScene::isFieldCellPaste()
             return true;
         }
     }
+    // Neighbouring columns stand one card width apart and the empty-column markers are a little
+    // wider than a card, so a card dropped square on a column also touches its neighbours: the
+    // column it covers most takes it (the leftmost of equals).
     const engine::Rect held = first->m_pSprite->getBoundingBox();
+    int best = -1;
+    float bestArea = 0.0f;
     for (int column = 0; column < PosInfo_Spider::kColumns; ++column) {
         const CardRowInfo& cards = *m_pPosInfo->m_CFieldCell[static_cast<std::size_t>(column)];
-        bool fits = false;
+        float area = 0.0f;
         if (const CardInfo_Spider* last = cards.lastCardInfo()) {
             const ImgInfo_Spider* lastImg = imgOf(last);
-            fits = lastImg != first && lastImg != nullptr
-                && lastImg->m_pSprite->getBoundingBox().intersectsRect(held) && last->isNextCard(first->m_pCard.get());
+            if (lastImg != first && lastImg != nullptr && last->isNextCard(first->m_pCard.get())) {
+                area = overlapArea(lastImg->m_pSprite->getBoundingBox(), held);
+            }
         } else if (const auto& marker = m_pSpiderCellBg[static_cast<std::size_t>(column)]) {
-            fits = marker->getBoundingBox().intersectsRect(held);
+            area = overlapArea(marker->getBoundingBox(), held);
         }
-        if (fits && column != first->m_pPos->m_row) {
-            return setFieldCardAdd(column);
+        if (column != first->m_pPos->m_row && area > bestArea) {
+            best = column;
+            bestArea = area;
         }
     }
-    return false;
+    return best >= 0 && setFieldCardAdd(best);
 }
 
 int SpiderGameScene::touchMoveCheck() const
@@ -208,8 +225,8 @@ bool SpiderGameScene::setFieldCardAdd(int column)
         ImgInfo_Spider* img = m_pSelectCards[i].get();
         const int offset = static_cast<int>(i);
         moveViewTo(img, ePosData_Field, column, landing + offset);
-        flyCard(img, fieldLanding(column, landing + offset, landing, offset), true,
-            kMoveStep * static_cast<float>(i), i + 1 == m_pSelectCards.size());
+        flyCard(img, fieldLanding(column, landing + offset, landing, offset), true, kMoveStep * static_cast<float>(i),
+            i + 1 == m_pSelectCards.size());
     }
     return true;
 }

@@ -136,19 +136,19 @@ void SpiderGameScene::HintCardMove()
             engine::Sprite* node = sprite.get();
             sprite->setScale(ImgInfo_Spider::kScale);
             sprite->setPosition(img->m_restPoint);
-            sprite->runAction(engine::Sequence::create({engine::DelayTime::create(kHintWait),
-                engine::CallFunc::create([isGhost] {
-                    if (isGhost) {
-                        hSound::sharedInstand()->Sound_Effect(kMoveSound);
-                    }
-                }),
-                engine::MoveTo::create(kHintFlight, to), engine::DelayTime::create(kHintWait),
-                engine::CallFunc::create([this, node, isGhost, last] {
-                    imgDestroy(node);
-                    if (isGhost && last) {
-                        HintCardMove();
-                    }
-                })}));
+            sprite->runAction(
+                engine::Sequence::create({engine::DelayTime::create(kHintWait), engine::CallFunc::create([isGhost] {
+                                              if (isGhost) {
+                                                  hSound::sharedInstand()->Sound_Effect(kMoveSound);
+                                              }
+                                          }),
+                    engine::MoveTo::create(kHintFlight, to), engine::DelayTime::create(kHintWait),
+                    engine::CallFunc::create([this, node, isGhost, last] {
+                        imgDestroy(node);
+                        if (isGhost && last) {
+                            HintCardMove();
+                        }
+                    })}));
             addChild(sprite, isGhost ? kZHintPicture : kZHintShadow, kTagHintPicture);
         }
     }
@@ -232,6 +232,7 @@ void SpiderGameScene::deckSortItemTouch(engine::Touch& touch)
             continue;
         }
         moveViewTo(img, ePosData_Field, hit, place);
-        flyCard(img, base - engine::Vec2(0, kRunPitch * static_cast<float>(place)), true, 0, place + 1 == cards.count());
+        flyCard(
+            img, base - engine::Vec2(0, kRunPitch * static_cast<float>(place)), true, 0, place + 1 == cards.count());
     }
 }

@@ -108,7 +108,8 @@ TEST(SpiderProperty, LongRandomPlayKeepsTheDeckAndUndoRestoresTheDeal)
                 const auto snapshot = shapeOf(*table);
                 if (player.below(100) < 12 && !undo.empty()) {
                     SpiderMoves::applyUndo(*table, undo);
-                    ASSERT_EQ(shapeOf(*table), before.back()) << "level " << level << " seed " << seed << " step " << step;
+                    ASSERT_EQ(shapeOf(*table), before.back())
+                        << "level " << level << " seed " << seed << " step " << step;
                     before.pop_back();
                 } else if (player.act(*table, undo)) {
                     before.push_back(snapshot);

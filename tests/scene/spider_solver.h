@@ -59,7 +59,10 @@ inline void settleTable(PosInfo_Spider& table, SpiderMoves::UndoList& undo)
 
 class SpiderSolver {
 public:
-    explicit SpiderSolver(long nodeLimit) : m_nodeLimit(nodeLimit) { }
+    explicit SpiderSolver(long nodeLimit)
+        : m_nodeLimit(nodeLimit)
+    {
+    }
 
     // The moves from `start` to a won table, or nullopt within the node budget.
     std::optional<std::vector<SolverMove>> solve(const PosInfo_Spider& start)
@@ -142,7 +145,8 @@ private:
                 }
             }
         }
-        std::stable_sort(out.begin(), out.end(), [](const Candidate& a, const Candidate& b) { return a.score > b.score; });
+        std::stable_sort(
+            out.begin(), out.end(), [](const Candidate& a, const Candidate& b) { return a.score > b.score; });
         if (SpiderRules::stockDeal(table, true) == SpiderStockDeal::Allowed) {
             out.push_back({{-1, -1, -1}, -100});
         }
@@ -159,8 +163,9 @@ private:
         }
         for (const Candidate& candidate : candidates(table)) {
             const SolverMove& move = candidate.move;
-            auto entry = move.fromColumn < 0 ? SpiderMoves::dealStock(table)
-                                             : SpiderMoves::moveRun(table, move.fromColumn, move.fromPlace, move.toColumn);
+            auto entry = move.fromColumn < 0
+                ? SpiderMoves::dealStock(table)
+                : SpiderMoves::moveRun(table, move.fromColumn, move.fromPlace, move.toColumn);
             if (!entry) {
                 continue;
             }

@@ -7,10 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/EventDispatcher.h"
-#include "engine/Scene.h"
-#include "games/GameSceneActions.h"
-#include "games/GameUI.h"
+#include "games/CardTableScene.h"
 #include "games/SpiderImgInfo.h"
 #include "model/PosInfo_Spider.h"
 #include "model/StackGameData.h"
@@ -27,16 +24,13 @@ enum _gameOrder_Spider {
     eSpiderOrder_Result = 7,
 };
 
-class SpiderGameScene : public GameUI, public GameSceneActions {
+class SpiderGameScene : public CardTableSceneOf<SpiderGameScene, ImgInfo_Spider> {
 public:
     static constexpr int kTagLineUpMarker = 3;
-    static constexpr int kTagHintPicture = 100;
     static constexpr int kZHintShadow = 300;
     static constexpr int kZHintPicture = 301;
     static constexpr int kZLineUpDimmer = 302;
-    static constexpr int kZWarning = 400;
     static constexpr int kZFlying = 200;
-    static constexpr int kTouchPriority = 200;
     static constexpr float kDealStep = 0.02f;
     static constexpr float kMoveStep = 0.05f;
     static constexpr float kMoveSeconds = 0.2f;
@@ -46,29 +40,29 @@ public:
     static constexpr float kFaceDownPitch = 8.0f;
     static constexpr engine::Color3B kGrey{200, 200, 200};
 
-    static engine::RefPtr<engine::Scene> scene();
-    static SpiderGameScene* sharedInstand();
-    static void destroyInstance();
+    // Schedule keys of the one-shot steps.
+    static constexpr const char* kStartPlayKey = "SpiderGameScene::startPlay";
 
     bool init() override;
 
     // Starting and clearing games (SpiderGameScene.cpp, SpiderTableDeal.cpp).
     void initGameInfo();
     void resetGameInfo() override;
-    void retryGameInfo();
-    void loadGameInfo() override;
-    void removeGameInfo();
+    void retryGameInfo() { retryGame(); }
+    void loadGameInfo();
+    void removeGameInfo() { clearTableForNewDeal(); }
     void cardShuffle(const SpiderDealDescription& description);
     void cardDeal(const PosInfo_Spider& table);
     engine::Vec2 getImgPos(const PosData* pos) const;
     void setGameOrder(_gameOrder_Spider order) { m_gameOrder = order; }
-    void setGameOnStop();
     void setSpiderLevel(int level) override { m_level = level; }
 
     // Touch play and the after-move check (SpiderTouch.cpp).
-    bool onTouchBegan(engine::Touch& touch);
-    void onTouchMoved(engine::Touch& touch);
-    void onTouchEnded(engine::Touch& touch);
+    bool onTouchBegan(engine::Touch& touch) override;
+    void onTouchMoved(engine::Touch& touch) override;
+    void onTouchEnded(engine::Touch& touch) override;
+    // A cancelled touch ends like a lifted one: the cards go where they fit or fly back.
+    void onTouchCancelled(engine::Touch& touch) override { onTouchEnded(touch); }
     void setSelectCardAdd(int index);
     bool isFieldCellPaste();
     int touchMoveCheck() const;
@@ -85,47 +79,37 @@ public:
     void HintButtonCallback() override;
     void HintCardMove();
     void HintCardDeckChoice();
-    void ItemButtonCallback() override;
+    void ItemButtonCallback();
     void deckSortItemTouch(engine::Touch& touch);
-    void imgDestroy(engine::Node* node);
 
     // What the driver's `dump game` shows (SpiderDump.cpp).
-    nlohmann::json dumpGame() const;
+    nlohmann::json dumpGame() const override;
     ImgInfo_Spider* imgOf(int cardId) const;
     ImgInfo_Spider* imgOf(const CardInfo_Spider* card) const { return card ? imgOf(card->m_cardId) : nullptr; }
-    bool isAnyCardMoving() const;
+    bool isAnyCardMoving() const override;
     // Every picture at rest stands where the table puts it, showing the table's face.
     bool picturesMatchTable() const;
 
-    // GameUI hooks.
+    // GameUI and card-table hooks.
     bool isGamePlaying() const override { return m_gameOrder == eSpiderOrder_Playing; }
     bool isGamePaused() const override { return m_gameOrder == eSpiderOrder_Paused; }
     bool isGameResult() const override { return m_gameOrder == eSpiderOrder_Result; }
     void setGamePlaying() override { m_gameOrder = eSpiderOrder_Playing; }
     void setGamePaused() override { m_gameOrder = eSpiderOrder_Paused; }
+    void setGameResult() override { m_gameOrder = eSpiderOrder_Result; }
     void setGameLevelSelect() override { m_gameOrder = eSpiderOrder_LevelSelect; }
-    bool isButtonPressBlocked() override;
-    bool isCardMoveCheck(int gameKind) override;
-    void saveClassicGameInProgress() override;
-    void releaseSharedScene() override { destroyInstance(); }
-    std::array<int, 3> stageTimeValues() const override { return m_stageTimes; }
-
-    // GameSceneActions.
+    int gamePhase() const override { return static_cast<int>(m_gameOrder); }
     _cardGameKind cardGame() const override { return eCardGame_Spider; }
-    void startNewGameInsteadOfSaved() override;
+    bool isButtonPressBlocked() override;
+    void saveClassicGameInProgress() override;
+    void useItem() override { ItemButtonCallback(); }
     void continueSavedGame() override { loadGameInfo(); }
-    void retrySameDeal() override { retryGameInfo(); }
-    void startNextDeal() override;
-    void resetInfoPanel() override { reset_InfoPanel(); }
-    void saveBeforeLeaving() override { saveClassicGameInProgress(); }
-    void resumeFromPause() override;
-    void clearHints() override;
-    void setBackKeyEnabled(bool enabled) override;
-    void releaseScene() override { destroyInstance(); }
+    void setTableLayout() override { setSpiderUI(); }
+    void releaseSharedScene() override { destroyInstance(); }
     bool isSuitLevelChoiceShown() const override { return getChildByTag(kTagLevelSelect) != nullptr; }
+    // A paused classic game is a game in progress too: it is saved when the application leaves.
+    void onAppBackground() override;
 
-    void onEnter() override;
-    void onExit() override;
     const char* typeName() const override { return "SpiderGameScene"; }
 
     _gameOrder_Spider m_gameOrder = eSpiderOrder_Created;
@@ -133,29 +117,25 @@ public:
     std::array<std::array<engine::RefPtr<ImgInfo_Spider>, 13>, 8> m_pImgInfo;
     std::array<int, 3> m_stageTimes{};
     int m_level = 1;
-    bool m_bTouchMoved = false;
     bool m_bDeckTouched = false;
-    engine::Vec2 m_touchStart;
-    engine::Vec2 m_touchOffset;
-    // The picked-up pictures, the touched card first; empty when none.
-    std::vector<engine::RefPtr<ImgInfo_Spider>> m_pSelectCards;
-    std::vector<engine::RefPtr<StackGameData>> m_pHintList;
-    std::vector<engine::RefPtr<StackGameData>> m_pUndoList;
     // Colour and gap class of each column card from the last layout pass.
     std::array<std::vector<SpiderCardLook>, PosInfo_Spider::kColumns> m_looks;
-    engine::RefPtr<engine::TouchListener> m_pTouchListener;
 
 protected:
+    friend class CardTableSceneOf<SpiderGameScene, ImgInfo_Spider>;
     SpiderGameScene() = default;
-    ~SpiderGameScene() override;
+    ~SpiderGameScene() override = default;
+
+    // The card-table base's parts of a game.
+    void returnSelection() override;
+    void clearGameTable() override;
+    bool hasSavedClassicGame() const override;
+    void startNewClassicGame() override;
+    void startStageGame(bool first) override;
+    void dealRetryTable() override;
+    bool hasPendingSteps() const override { return isScheduled(kStartPlayKey); }
 
 private:
-    static engine::RefPtr<SpiderGameScene> create();
-    static bool isClassic();
-    static bool isStage();
-
-    void registerWhileOnScreen();
-    void unregister();
     void makeViews();
     void dealFromTable(const PosInfo_Spider& table);
     // The pictures of every card to where the table puts them, in `order`, `step` seconds apart.
@@ -165,11 +145,6 @@ private:
     engine::Vec2 fieldLanding(int column, int index, int runStart, int offset) const;
     void layoutColumn(int column, bool refold);
     void placeColumn(int column);
-    void returnSelection();
-    void showWarning(int message);
     void showResult();
     bool isGrey(const ImgInfo_Spider* img) const;
-    void afterUndoStep();
-
-    static engine::RefPtr<SpiderGameScene> s_instance;
 };

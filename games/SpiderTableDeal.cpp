@@ -11,8 +11,6 @@
 namespace {
 constexpr const char* kDealSound = "sound/14.ogg";
 constexpr const char* kMoveSound = "sound/06.ogg";
-constexpr const char* kPosCheckKey = "SpiderGameScene::posCheck";
-constexpr const char* kStartPlayKey = "SpiderGameScene::startPlay";
 constexpr float kSettleSeconds = 0.25f;
 constexpr float kFlipSeconds = 0.1f;
 constexpr float kEdgeScale = 0.2f;
@@ -50,7 +48,7 @@ void SpiderGameScene::cardShuffle(const SpiderDealDescription& description)
     if (description.stageTimes) {
         m_stageTimes = *description.stageTimes;
     }
-    if (isStage()) {
+    if (isStageState()) {
         init_InfoPanel_Stage();
     }
     makeViews();

@@ -337,25 +337,15 @@ void SpiderGameScene::showResult()
 {
     hGameControl* control = hGameControl::shareInstance();
     engine::RefPtr<engine::Node> popup;
-    m_gameOrder = eSpiderOrder_Result;
-    if (isClassic()) {
+    if (isClassicState()) {
         // The result writes its records at the level played, after the saved game is gone.
         control->m_savedLevel_Spider = m_level;
         popup = ResultLayer::createWithClassicMode(m_nBack, m_nTime, m_nMove);
         control->removeDataFile_Spider();
         control->m_savedLevel_Spider = m_level;
-    } else if (isStage()) {
+    } else if (isStageState()) {
         popup = ResultLayer::createWithStageMode(m_nTime);
     }
     setButVision(false);
-    if (popup) {
-        addChild(popup, kZResultPopup, kTagResultPopup);
-    }
-}
-
-void SpiderGameScene::showWarning(int message)
-{
-    if (auto warning = WarningLayer::createWithWarningMsg(static_cast<_warningmsg>(message))) {
-        addChild(warning, kZWarning);
-    }
+    showResultPopup(popup);
 }

@@ -2,7 +2,6 @@
 #include "app/hGameControl.h"
 #include "app/hSound.h"
 #include "engine/Action.h"
-#include "engine/Scene.h"
 #include "games/SpiderGameScene.h"
 #include "menus/WarningLayer.h"
 #include "rules/SpiderHint.h"

@@ -5,34 +5,16 @@
 #include <initializer_list>
 #include <string>
 
-#include "SceneFixture.h"
-#include "games/GameSceneActions.h"
+#include "CardTableFixture.h"
 #include "games/SpiderGameScene.h"
 
-class SpiderSceneTest : public SceneTest {
+class SpiderSceneTest : public CardTableTest<SpiderGameScene> {
 protected:
-    void TearDown() override
-    {
-        SpiderGameScene::destroyInstance();
-        SceneTest::TearDown();
-    }
-
-    void restartProcess()
-    {
-        SpiderGameScene::destroyInstance();
-        restart();
-    }
-
     // Launches (unless running) and opens the Spider screen in the play state; in classic play with
     // a level, picks it on the level choice and lets the deal settle.
     void openSpider(_nowPlayGameKind state = eNowPlay_SpiderClassic, int level = 0, bool alreadyLaunched = false)
     {
-        if (!alreadyLaunched) {
-            launch();
-        }
-        hGameControl::shareInstance()->m_nowPlayGameKind = state;
-        engine::Director::instance().replaceScene(SpiderGameScene::scene());
-        frames(1);
+        openGame(state, alreadyLaunched);
         if (level > 0) {
             chooseLevel(level);
         }
@@ -46,26 +28,8 @@ protected:
         settle();
     }
 
-    static SpiderGameScene* game() { return dynamic_cast<SpiderGameScene*>(runningGameScene()); }
     static PosInfo_Spider& table() { return *game()->m_pPosInfo; }
     static CardRowInfo& column(int c) { return *table().m_CFieldCell[static_cast<std::size_t>(c)]; }
-
-    // Steps frames until no picture moves and no deal start or pause is pending.
-    static void settle(int limit = 3000)
-    {
-        for (int frame = 0; frame < limit; ++frame) {
-            SpiderGameScene* scene = game();
-            if (scene == nullptr) {
-                return;
-            }
-            const bool pending = scene->isScheduled("SpiderGameScene::startPlay")
-                || scene->isScheduled("SpiderGameScene::setGameOnStop");
-            if (!pending && !scene->isAnyCardMoving()) {
-                return;
-            }
-            frames(1);
-        }
-    }
 
     static engine::Vec2 restPoint(int c, int place) { return game()->imgOf(column(c).getCardInfo(place))->m_restPoint; }
     static float cardHeight() { return game()->imgOf(0)->m_pSprite->getContentSize().height * ImgInfo_Spider::kScale; }
@@ -181,16 +145,8 @@ protected:
         return count;
     }
 
-    static int warningsShown()
-    {
-        int count = 0;
-        for (const auto& child : game()->getChildren()) {
-            count += std::string(child->typeName()) == "WarningLayer" ? 1 : 0;
-        }
-        return count;
-    }
-
     // Empty when the table holds the whole deck and every picture stands where the table says.
+    std::string picturesDisagree() const override { return tableMismatch(); }
     static std::string tableMismatch()
     {
         std::string out;

@@ -84,8 +84,10 @@ TEST_F(SpiderMovesTest, ADroppedRunIgnoresSuitsAndIsMarkedWhiteAboveAGreyTen)
 TEST_F(SpiderMovesTest, TapTakesTheSameSuitTargetBeforeAnotherSuit)
 {
     // The 7 of suit 0 in column 5; an 8 of suit 0 in column 3, an 8 of suit 1 in column 7.
-    playTable(2, wholeTable(2, {{up(1, 1)}, {up(1, 1)}, {up(1, 1)}, {up(0, 8)}, {up(1, 1)}, {up(0, 7)}, {up(0, 1)},
-                                   {up(1, 8)}, {up(0, 1)}, {up(0, 1)}}));
+    playTable(2,
+        wholeTable(2,
+            {{up(1, 1)}, {up(1, 1)}, {up(1, 1)}, {up(0, 8)}, {up(1, 1)}, {up(0, 7)}, {up(0, 1)}, {up(1, 8)}, {up(0, 1)},
+                {up(0, 1)}}));
     tapCard(5, 0);
     settle();
     EXPECT_EQ(column(3).count(), 2);
@@ -97,8 +99,10 @@ TEST_F(SpiderMovesTest, TapTakesTheSameSuitTargetBeforeAnotherSuit)
 
 TEST_F(SpiderMovesTest, ATapWithNoTargetWarnsAndTheCardsFlyBack)
 {
-    playTable(2, wholeTable(2, {{up(1, 2)}, {up(1, 3)}, {up(0, 7), up(0, 6)}, {up(1, 4)}, {up(1, 5)}, {up(1, 9)},
-                                   {up(0, 2)}, {up(0, 3)}, {up(0, 4)}, {up(0, 9)}}));
+    playTable(2,
+        wholeTable(2,
+            {{up(1, 2)}, {up(1, 3)}, {up(0, 7), up(0, 6)}, {up(1, 4)}, {up(1, 5)}, {up(1, 9)}, {up(0, 2)}, {up(0, 3)},
+                {up(0, 4)}, {up(0, 9)}}));
     const auto before = shapeOf(table());
     tapCard(2, 0);
     EXPECT_EQ(warningsShown(), 1);
@@ -112,8 +116,10 @@ TEST_F(SpiderMovesTest, ATapWithNoTargetWarnsAndTheCardsFlyBack)
 TEST_F(SpiderMovesTest, TheStockDealMindsTheEmptyColumnSetting)
 {
     // Fourteen cards on the table leave nine full stock rows.
-    playTable(1, wholeTable(1, {{down(0, 1), down(0, 2), down(0, 3), down(0, 4), down(0, 6), up(0, 5)}, {up(0, 5)},
-                                   {up(0, 5)}, {}, {up(0, 5)}, {up(0, 5)}, {up(0, 5)}, {up(0, 5)}, {up(0, 9)}, {up(0, 9)}}));
+    playTable(1,
+        wholeTable(1,
+            {{down(0, 1), down(0, 2), down(0, 3), down(0, 4), down(0, 6), up(0, 5)}, {up(0, 5)}, {up(0, 5)}, {},
+                {up(0, 5)}, {up(0, 5)}, {up(0, 5)}, {up(0, 5)}, {up(0, 9)}, {up(0, 9)}}));
     hGameControl* control = hGameControl::shareInstance();
     const int row = SpiderRules::nextStockRow(table());
     const auto before = shapeOf(table());
@@ -152,9 +158,11 @@ TEST_F(SpiderMovesTest, TheStockDealMindsTheEmptyColumnSetting)
 
 TEST_F(SpiderMovesTest, ACompletedRunGoesHomeAndOneUndoTakesBackTheMoveThatCompletedIt)
 {
-    playTable(2, wholeTable(2, {{down(0, 4), up(1, 12), up(1, 11), up(1, 10), up(1, 9), up(1, 8), up(1, 7), up(1, 6),
-                                    up(1, 5), up(1, 4), up(1, 3), up(1, 2), up(1, 1)},
-                                   {down(1, 6), up(1, 0)}}));
+    playTable(2,
+        wholeTable(2,
+            {{down(0, 4), up(1, 12), up(1, 11), up(1, 10), up(1, 9), up(1, 8), up(1, 7), up(1, 6), up(1, 5), up(1, 4),
+                 up(1, 3), up(1, 2), up(1, 1)},
+                {down(1, 6), up(1, 0)}}));
     const auto before = shapeOf(table());
     tapCard(1, 1);
     // The run leaves Ace first, one card at a time.

@@ -113,7 +113,8 @@ void BM_SpiderRunHomeFrame(benchmark::State& state)
             state.PauseTiming();
             scene->retryGameInfo();
             // Past the deal: the check at its end sends the run home.
-            while (scene->isScheduled(SpiderGameScene::kStartPlayKey) || scene->m_pPosInfo->m_aHomeCell[0]->count() == 0) {
+            while (
+                scene->isScheduled(SpiderGameScene::kStartPlayKey) || scene->m_pPosInfo->m_aHomeCell[0]->count() == 0) {
                 director.stepFrame(1.0f / 60.0f);
             }
             state.ResumeTiming();

@@ -50,9 +50,7 @@ void SpiderGameScene::startNewClassicGame()
 {
     // A new classic game starts on the level choice; its deal waits for the level.
     hGameControl::shareInstance()->removeDataFile_Spider();
-    m_nTime = 0;
-    m_nMove = 0;
-    m_nBack = 0;
+    reset_InfoPanel_Classic();
     setButVision(false);
     setLvSelect();
 }

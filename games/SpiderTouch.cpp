@@ -341,7 +341,10 @@ void SpiderGameScene::showResult()
         // The result writes its records at the level played, after the saved game is gone.
         control->m_savedLevel_Spider = m_level;
         popup = ResultLayer::createWithClassicMode(m_nBack, m_nTime, m_nMove);
+        // The won game is not offered again, but the result's retry still deals it once more.
+        const engine::RefPtr<PosInfo_Spider> dealt = control->m_pRetryClassic_Spider;
         control->removeDataFile_Spider();
+        control->m_pRetryClassic_Spider = dealt;
         control->m_savedLevel_Spider = m_level;
     } else if (isStageState()) {
         popup = ResultLayer::createWithStageMode(m_nTime);

@@ -56,6 +56,7 @@ TEST_F(SpiderScenarioTest, SeededOneSuitAndTwoSuitClassicGamesAreWonThroughTapsA
         ASSERT_EQ(game()->m_gameOrder, eSpiderOrder_Playing);
         ASSERT_EQ(game()->m_level, level);
         ASSERT_EQ(tableMismatch(), "");
+        const auto dealt = spidertest::shapeOf(table());
 
         spidertest::SpiderSolver solver(400000);
         const auto line = solver.solve(table());
@@ -75,6 +76,21 @@ TEST_F(SpiderScenarioTest, SeededOneSuitAndTwoSuitClassicGamesAreWonThroughTapsA
         EXPECT_EQ(control->m_spiderBestScore[index], 0) << "no undo used";
         EXPECT_EQ(control->m_spiderBestMove[2], 999) << "four suits untouched";
         EXPECT_FALSE(control->isPosInfo_Spider(eSaveKind_NowClassicMode_Spider)) << "a won game is not offered again";
+
+        // The result's retry deals the won game again, from its start.
+        if (level == 2) {
+            while (tapImage("global/global_btn_close.webp")) {
+                frames(2);
+            }
+            ASSERT_TRUE(tapImage("result/result_btn_retry.webp"));
+            frames(1);
+            settle();
+            ASSERT_EQ(game()->m_gameOrder, eSpiderOrder_Playing);
+            EXPECT_EQ(spidertest::shapeOf(table()), dealt);
+            EXPECT_EQ(game()->m_level, 2);
+            EXPECT_EQ(game()->m_nMove, 0);
+            EXPECT_TRUE(game()->m_pUndoList.empty());
+        }
     }
 }
 

@@ -142,7 +142,7 @@ private:
     void flyCard(ImgInfo_Spider* img, engine::Vec2 target, bool open, float delay, bool check);
     void moveViewTo(ImgInfo_Spider* img, _posData kind, int row, int index);
     // Where a card newly at place `index` of a column lands: below the card above it at rest.
-    engine::Vec2 fieldLanding(int column, int index, int runStart, int offset) const;
+    engine::Vec2 fieldLanding(int column, int runStart, int offset) const;
     void layoutColumn(int column, bool refold);
     void placeColumn(int column);
     void showResult();

@@ -181,9 +181,8 @@ engine::Vec2 SpiderGameScene::getImgPos(const PosData* pos) const
     }
 }
 
-engine::Vec2 SpiderGameScene::fieldLanding(int column, int index, int runStart, int offset) const
+engine::Vec2 SpiderGameScene::fieldLanding(int column, int runStart, int offset) const
 {
-    (void)index;
     const CardRowInfo& cards = *m_pPosInfo->m_CFieldCell[static_cast<std::size_t>(column)];
     const ImgInfo_Spider* above = runStart > 0 ? imgOf(cards.getCardInfo(runStart - 1)) : nullptr;
     if (above == nullptr) {

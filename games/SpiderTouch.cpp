@@ -225,7 +225,7 @@ bool SpiderGameScene::setFieldCardAdd(int column)
         ImgInfo_Spider* img = m_pSelectCards[i].get();
         const int offset = static_cast<int>(i);
         moveViewTo(img, ePosData_Field, column, landing + offset);
-        flyCard(img, fieldLanding(column, landing + offset, landing, offset), true, kMoveStep * static_cast<float>(i),
+        flyCard(img, fieldLanding(column, landing, offset), true, kMoveStep * static_cast<float>(i),
             i + 1 == m_pSelectCards.size());
     }
     return true;

@@ -119,3 +119,68 @@ TEST_F(SpiderPopupsTest, AStageGameIsNotSavedWhenTheApplicationLeaves)
 }
 
 } // namespace
+
+namespace {
+
+class SpiderPausePopupTest : public SpiderSceneTest {
+protected:
+    void answerThroughThePause(const char* button)
+    {
+        ASSERT_TRUE(tapImage("game/game_btn_pause.webp"));
+        frames(2);
+        ASSERT_EQ(game()->m_gameOrder, eSpiderOrder_Paused);
+        ASSERT_TRUE(tapImage(button));
+        frames(2);
+        ASSERT_TRUE(tapImage("global/global_btn_smallyes.webp"));
+        frames(2);
+        settle();
+    }
+};
+
+TEST_F(SpiderPausePopupTest, RetryFromThePauseDealsTheSameCardsAgainWithFreshCounters)
+{
+    openSpider(eNowPlay_SpiderClassic, 2);
+    const auto dealt = spidertest::shapeOf(table());
+    tapStock();
+    settle();
+    wait(3);
+    answerThroughThePause("game/gamepause_btn_retry.webp");
+    EXPECT_EQ(game()->m_gameOrder, eSpiderOrder_Playing);
+    EXPECT_EQ(spidertest::shapeOf(table()), dealt);
+    EXPECT_EQ(game()->m_nMove, 0);
+    EXPECT_TRUE(game()->m_pUndoList.empty());
+    EXPECT_EQ(tableMismatch(), "");
+}
+
+TEST_F(SpiderPausePopupTest, NewGameFromThePauseAsksForTheLevelAgain)
+{
+    openSpider(eNowPlay_SpiderClassic, 2);
+    wait(6);
+    answerThroughThePause("game/gamepause_btn_newgame.webp");
+    EXPECT_TRUE(game()->isSuitLevelChoiceShown());
+    EXPECT_EQ(table().cardCount(), 0);
+    EXPECT_FALSE(hGameControl::shareInstance()->isPosInfo_Spider(eSaveKind_NowClassicMode_Spider));
+    chooseLevel(1);
+    EXPECT_EQ(game()->m_level, 1);
+    EXPECT_EQ(game()->m_nMove, 0);
+    EXPECT_EQ(tableMismatch(), "");
+}
+
+TEST_F(SpiderPausePopupTest, TheHomeCellSideSettingSwapsTheStockAndTheHomeRows)
+{
+    for (const int side : {1, 0}) {
+        SCOPED_TRACE("side " + std::to_string(side));
+        launch();
+        hGameControl::shareInstance()->m_homeCellPosition = side;
+        openSpider(eNowPlay_SpiderClassic, 1, true);
+        const CardInfo_Spider* top = table().m_aDeckCell[4]->lastCardInfo();
+        const float stockX = game()->imgOf(top)->m_restPoint.x;
+        EXPECT_FLOAT_EQ(stockX, side == 1 ? 480.0f - (30 + 25 * 4) : 30 + 25 * 4);
+        const auto home = PosData::createWithPosData(ePosData_Home, 0, 0);
+        EXPECT_FLOAT_EQ(game()->getImgPos(home.get()).x, side == 1 ? 30.0f : 450.0f);
+        SpiderGameScene::destroyInstance();
+        resetServices();
+    }
+}
+
+} // namespace

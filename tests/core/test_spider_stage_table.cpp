@@ -42,7 +42,8 @@ TEST(SpiderStageTable, EveryStageDealsTheWholeDeckAsItsLineSays)
         }
         EXPECT_EQ(13 * static_cast<int>(digits.size()) + 10 * description->stockRows + columnCards, 104);
 
-        const auto table = SpiderDeal::shuffle(*description, [&random] { return static_cast<int>(random() & 0x7fffffff); });
+        const auto table
+            = SpiderDeal::shuffle(*description, [&random] { return static_cast<int>(random() & 0x7fffffff); });
         ASSERT_TRUE(table);
         EXPECT_TRUE(table->isDeckIntact());
         EXPECT_EQ(table->cardCount(), 104);

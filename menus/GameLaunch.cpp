@@ -3,6 +3,7 @@
 #include "app/PlayState.h"
 #include "app/hGameControl.h"
 #include "games/SolitaireGameScene.h"
+#include "games/SpiderGameScene.h"
 #include "stage/StageSelectScene.h"
 
 namespace {
@@ -27,8 +28,10 @@ engine::RefPtr<engine::Scene> gameSceneFor(_nowPlayGameKind playState)
     switch (hGameControl::getGameKind(playState)) {
     case eCardGame_Solitaire:
         return SolitaireGameScene::scene();
+    case eCardGame_Spider:
+        return SpiderGameScene::scene();
     default:
-        // The FreeCell and Spider scenes join here as they are built.
+        // The FreeCell scene joins here as it is built.
         return nullptr;
     }
 }

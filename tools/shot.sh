@@ -9,4 +9,7 @@ trap 'rm -rf "$work"' EXIT
 mkdir -p "$docs"
 sed "s|@DOCS@|$docs|g" "$here/shots.script" >"$work/shots.script"
 SDL_AUDIODRIVER=dummy "$orvanta" --headless --writable "$work/save" --seed 7 --script "$work/shots.script" >/dev/null
+# Spider: a seeded game played from the main menu in a fresh folder.
+sed "s|@DOCS@|$docs|g" "$here/spider-shots.script" >"$work/spider-shots.script"
+SDL_AUDIODRIVER=dummy "$orvanta" --headless --writable "$work/spider" --seed 1 --script "$work/spider-shots.script" >/dev/null
 echo "screenshots written to $docs"

@@ -39,7 +39,8 @@ std::string usageText()
            "               --script FILE|-\n"
            "  two-player race: [--broker HOST[:PORT]] [--broker-user NAME] [--broker-password-file FILE]\n"
            "               [--broker-tls] [--broker-cafile FILE] [--broker-capath DIR] [--broker-cert FILE]\n"
-           "               [--broker-key FILE] [--name NAME] [--country CC]\n";
+           "               [--broker-key FILE] [--name NAME] [--country CC]\n"
+           "       orvanta solve GAME ...    (the solvers; see docs/solve.md)\n";
 }
 
 ParseResult parseCommandLine(int argc, const char* const* argv)

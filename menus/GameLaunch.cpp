@@ -1,6 +1,7 @@
 #include "menus/GameLaunch.h"
 
 #include "app/hGameControl.h"
+#include "games/FreeCellGameScene.h"
 #include "games/SolitaireGameScene.h"
 #include "stage/StageSelectScene.h"
 
@@ -37,8 +38,10 @@ engine::RefPtr<engine::Scene> gameSceneFor(_nowPlayGameKind playState)
     switch (hGameControl::getGameKind(playState)) {
     case eCardGame_Solitaire:
         return SolitaireGameScene::scene();
+    case eCardGame_Freecell:
+        return FreeCellGameScene::scene();
     default:
-        // The FreeCell and Spider scenes join here as they are built.
+        // The Spider scene joins here once it is built.
         return nullptr;
     }
 }

@@ -238,6 +238,15 @@ void FreeCellGameScene::setGameOnStop()
         0.1f);
 }
 
+void FreeCellGameScene::startNextDeal()
+{
+    if (isStage()) {
+        NextStage();
+    } else {
+        CardReset();
+    }
+}
+
 void FreeCellGameScene::resumeFromPause()
 {
     if (m_gameOrder == eFreecellOrder_Paused) {

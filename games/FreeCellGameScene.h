@@ -139,7 +139,8 @@ public:
     void startNewGameInsteadOfSaved() override { CardReset(); }
     void continueSavedGame() override { classicLoadGameStart(); }
     void retrySameDeal() override { RetryGame(); }
-    void startNextDeal() override { CardReset(); }
+    // New game and next stage: the result popup has already moved the stage on.
+    void startNextDeal() override;
     void resetInfoPanel() override { reset_InfoPanel(); }
     void saveBeforeLeaving() override { saveClassicGameInProgress(); }
     void resumeFromPause() override;

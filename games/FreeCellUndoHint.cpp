@@ -228,6 +228,7 @@ void FreeCellGameScene::resultLayerDelay(float /*deltaTime*/)
     auto popup = isStage() ? ResultLayer::createWithStageMode(m_nTime)
                            : ResultLayer::createWithClassicMode(m_nBack, m_nTime, m_nMove);
     if (popup) {
+        m_gameOrder = eFreecellOrder_Result;
         addChild(popup, kZResult, kTagResultPopup);
     }
 }

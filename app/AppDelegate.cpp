@@ -1,5 +1,6 @@
 #include "app/AppDelegate.h"
 
+#include "app/RunningGame.h"
 #include "app/hGameControl.h"
 #include "bridge/hNetworkMessage.h"
 #include "engine/Audio.h"
@@ -12,37 +13,12 @@
 
 namespace {
 constexpr int kKoreanLanguage = 1;
-
-bool isPlayState(int playState)
-{
-    return playState >= eNowPlay_None && playState <= eNowPlay_SpiderMulti;
-}
 } // namespace
 
 AppDelegate& AppDelegate::instance()
 {
     static AppDelegate* application = new AppDelegate();
     return *application;
-}
-
-void AppDelegate::setBackgroundHook(int playState, LifecycleHook hook)
-{
-    if (isPlayState(playState)) {
-        m_backgroundHooks[playState] = std::move(hook);
-    }
-}
-
-void AppDelegate::setForegroundHook(int playState, LifecycleHook hook)
-{
-    if (isPlayState(playState)) {
-        m_foregroundHooks[playState] = std::move(hook);
-    }
-}
-
-void AppDelegate::clearLifecycleHooks()
-{
-    m_backgroundHooks.fill(nullptr);
-    m_foregroundHooks.fill(nullptr);
 }
 
 engine::RefPtr<engine::Scene> AppDelegate::chooseFirstScene()
@@ -77,9 +53,8 @@ void AppDelegate::applicationDidEnterBackground()
     engine::audioEngine().pauseMusic();
     hGameControl* control = hGameControl::shareInstance();
     control->etcGameData_Save(eSaveKind_ItemDelayTime, control->m_itemDelayTime);
-    const int playState = control->m_nowPlayGameKind;
-    if (isPlayState(playState) && m_backgroundHooks[playState]) {
-        m_backgroundHooks[playState]();
+    if (RunningGame* game = runningGame()) {
+        game->onAppBackground();
     }
 }
 
@@ -91,8 +66,7 @@ void AppDelegate::applicationWillEnterForeground()
     if (control->m_itemDelayTime > 0) {
         control->startItemDelay();
     }
-    const int playState = control->m_nowPlayGameKind;
-    if (isPlayState(playState) && m_foregroundHooks[playState]) {
-        m_foregroundHooks[playState]();
+    if (RunningGame* game = runningGame()) {
+        game->onAppForeground();
     }
 }

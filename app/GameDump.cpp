@@ -1,19 +1,9 @@
 #include "app/GameDump.h"
 
-namespace {
-GameDumpProvider& provider()
-{
-    static GameDumpProvider installed;
-    return installed;
-}
-} // namespace
-
-void setGameDumpProvider(GameDumpProvider newProvider)
-{
-    provider() = std::move(newProvider);
-}
+#include "app/RunningGame.h"
 
 nlohmann::json dumpRunningGame()
 {
-    return provider() ? provider()() : nlohmann::json(nullptr);
+    const RunningGame* game = runningGame();
+    return game ? game->dumpGame() : nlohmann::json(nullptr);
 }

@@ -1,5 +1,7 @@
 #include "app/hGameControl.h"
 
+#include "app/PlayState.h"
+
 #include <algorithm>
 
 #include "engine/Files.h"
@@ -122,16 +124,8 @@ _cardGameKind hGameControl::getGameKind()
 
 _cardGameKind hGameControl::getGameKind(_nowPlayGameKind state)
 {
-    if (state >= eNowPlay_SolitaireStageSelect && state <= eNowPlay_SolitaireMulti) {
-        return eCardGame_Solitaire;
-    }
-    if (state >= eNowPlay_FreecellStageSelect && state <= eNowPlay_FreecellMulti) {
-        return eCardGame_Freecell;
-    }
-    if (state >= eNowPlay_SpiderStageSelect && state <= eNowPlay_SpiderMulti) {
-        return eCardGame_Spider;
-    }
-    return eCardGame_None;
+    // Sub-menus have no game kind; the stage selects do.
+    return playModeOf(state) == PlayMode::Menu ? eCardGame_None : cardGameOf(state);
 }
 
 void hGameControl::startItemDelay()

@@ -1,5 +1,7 @@
 #include "app/hSound.h"
 
+#include "app/PlayState.h"
+
 #include "engine/Audio.h"
 
 namespace {
@@ -90,22 +92,10 @@ void hSound::Sound_PauseBg()
 
 const char* hSound::musicForPlayState(_nowPlayGameKind playState)
 {
-    switch (playState) {
-    case eNowPlay_SolitaireClassic:
-    case eNowPlay_SolitaireStage:
-    case eNowPlay_SolitaireMulti:
-    case eNowPlay_FreecellClassic:
-    case eNowPlay_FreecellStage:
-    case eNowPlay_FreecellMulti:
-    case eNowPlay_SpiderClassic:
-    case eNowPlay_SpiderStage:
-    case eNowPlay_SpiderMulti:
+    if (isGamePlayState(playState)) {
         return kGameMusic;
-    case eNowPlay_MainMenu:
-        return kMenuMusic;
-    default:
-        return nullptr;
     }
+    return playState == eNowPlay_MainMenu ? kMenuMusic : nullptr;
 }
 
 void hSound::applySoundSwitch(bool on, _nowPlayGameKind playState)

@@ -13,7 +13,7 @@
 #include "engine/Files.h"
 #include "engine/Random.h"
 #include "games/SolitaireGameScene.h"
-#include "games/SolitaireRules.h"
+#include "rules/SolitaireRules.h"
 
 namespace {
 

@@ -1,4 +1,5 @@
 #include "bridge/BridgeRules.h"
+#include "bridge/MessageCodes.h"
 
 #include <array>
 
@@ -50,9 +51,9 @@ int leaderBoardCode(int type)
 {
     switch (type) {
     case eLeaderBoard_TotalStars:
-        return 74;
+        return MessageCode::kLeaderBoardStars;
     case eLeaderBoard_MultiWins:
-        return 75;
+        return MessageCode::kLeaderBoardMultiWins;
     default:
         return 0;
     }

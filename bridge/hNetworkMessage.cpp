@@ -3,8 +3,10 @@
 #include <limits>
 
 #include "app/GameEnums.h"
+#include "app/RunningGame.h"
 #include "app/hGameControl.h"
 #include "bridge/BridgeText.h"
+#include "bridge/MessageCodes.h"
 #include "engine/Director.h"
 #include "engine/Random.h"
 #include "engine/Scene.h"
@@ -19,9 +21,6 @@ engine::RefPtr<hNetworkMessage>& instanceSlot()
 
 constexpr const char* kInviteScheduleKey = "invitePopupCallback";
 constexpr std::size_t kQueueCapacity = 10;
-constexpr int kAdvertisementCode = 84;
-constexpr int kAchievementCode = 78;
-constexpr int kDialogClosedCode = 81;
 // The phases of the Klondike scene that the two-player letters look at.
 constexpr int kSolitaireOrderPlaying = 2;
 constexpr int kSolitaireOrderResult = 4;
@@ -72,7 +71,7 @@ void hNetworkMessage::callNetworkJNI(
 
 void hNetworkMessage::JniMessage(int code, int arg)
 {
-    if (code == kAdvertisementCode) {
+    if (code == MessageCode::kFullScreenAd) {
         const int drawn = engine::randomIntInRange(0, std::numeric_limits<int>::max());
         if (!advertisementRequestPasses(drawn)) {
             return;
@@ -130,7 +129,7 @@ void hNetworkMessage::moregameCall(std::string_view text)
 void hNetworkMessage::setAchievementRecode(int type, int value)
 {
     for (int achievement : achievementsReached(type, value)) {
-        JniMessage(kAchievementCode, achievement);
+        JniMessage(MessageCode::kAchievement, achievement);
     }
 }
 
@@ -298,7 +297,7 @@ void hNetworkMessage::receiveInvitationWithdrawn()
         return;
     }
     if (engine::Node* notice = scene->getChildByTag(kInviteNoticeTag)) {
-        JniMessage(kDialogClosedCode, 0);
+        JniMessage(MessageCode::kDialogClosed, 0);
         scene->removeChild(notice);
     }
 }
@@ -350,7 +349,9 @@ void hNetworkMessage::showNationToast(int word)
 
 int hNetworkMessage::solitaireOrder() const
 {
-    return m_solitaireOrderQuery ? m_solitaireOrderQuery() : -1;
+    // The Klondike scene's `_gameOrder_Solitaire` while it is on screen; -1 means none.
+    const RunningGame* game = runningGame();
+    return game != nullptr && game->cardGame() == eCardGame_Solitaire ? game->gamePhase() : -1;
 }
 
 bool hNetworkMessage::isPlayingRace() const

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "bridge/BridgeRules.h"
+#include "bridge/MessageCodes.h"
 #include "bridge/MessageStack.h"
 #include "bridge/MultiPlayerInfo.h"
 #include "engine/JavaBridge.h"
@@ -24,11 +25,11 @@ public:
     static constexpr float kInviteNoticeDelay = 0.1f;
 
     // Event codes of the queue.
-    static constexpr int kEventMatchStart = 200;
-    static constexpr int kEventEnemyNation = 201;
-    static constexpr int kEventEnemyCount = 202;
-    static constexpr int kEventEnemyLeft = 204;
-    static constexpr int kEventMatchOver = 207;
+    static constexpr int kEventMatchStart = MessageCode::kEventMatchStart;
+    static constexpr int kEventEnemyNation = MessageCode::kEventEnemyNation;
+    static constexpr int kEventEnemyCount = MessageCode::kEventEnemyCount;
+    static constexpr int kEventEnemyLeft = MessageCode::kEventEnemyLeft;
+    static constexpr int kEventMatchOver = MessageCode::kEventMatchOver;
 
     static hNetworkMessage* SharedInstance();
     // Tests start each case from a fresh instance.
@@ -64,8 +65,6 @@ public:
     // The invitation notice is built by the menus; they install the factory, which adds the notice
     // to the running scene at kInviteNoticeZOrder with kInviteNoticeTag. Without one nothing opens.
     void setInviteNoticeFactory(std::function<void()> factory) { m_inviteNoticeFactory = std::move(factory); }
-    // The Klondike scene reports its `_gameOrder_Solitaire` while it exists; -1 (or no query) means none.
-    void setSolitaireOrderQuery(std::function<int()> query) { m_solitaireOrderQuery = std::move(query); }
 
     std::vector<engine::RefPtr<MessageStack>> m_pMessageStack;
     int m_language = 0;
@@ -96,5 +95,4 @@ private:
     void receiveInvitationWithdrawn();
 
     std::function<void()> m_inviteNoticeFactory;
-    std::function<int()> m_solitaireOrderQuery;
 };

@@ -1,15 +1,11 @@
 #include "games/GameSceneActions.h"
 
-namespace {
-GameSceneActions* g_runningGameScene = nullptr;
-}
-
 GameSceneActions* runningGameScene()
 {
-    return g_runningGameScene;
+    return dynamic_cast<GameSceneActions*>(runningGame());
 }
 
 void setRunningGameScene(GameSceneActions* scene)
 {
-    g_runningGameScene = scene;
+    setRunningGame(scene);
 }

@@ -1,14 +1,12 @@
 #pragma once
-// What the pause, notice and result popups ask of the running game scene. Each of the three game
-// scenes implements it and registers itself while it is on screen, so the popups need no game
+// What the pause, notice and result popups ask of the running game scene. The card-table base
+// registers its scene as the running game while it is on screen, so the popups need no game
 // headers.
 #include "app/GameEnums.h"
+#include "app/RunningGame.h"
 
-class GameSceneActions {
+class GameSceneActions : public RunningGame {
 public:
-    virtual ~GameSceneActions() = default;
-
-    virtual _cardGameKind cardGame() const = 0;
     // "Save data exists": yes starts a new game, no continues the saved one.
     virtual void startNewGameInsteadOfSaved() = 0;
     virtual void continueSavedGame() = 0;
@@ -40,4 +38,5 @@ public:
 
 // The game scene on screen, or null.
 GameSceneActions* runningGameScene();
+// Registers `scene` as the running game (null clears it).
 void setRunningGameScene(GameSceneActions* scene);

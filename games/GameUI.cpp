@@ -2,8 +2,10 @@
 
 #include <cstdio>
 
+#include "app/PlayState.h"
 #include "app/hGameControl.h"
 #include "app/hSound.h"
+#include "bridge/MessageCodes.h"
 #include "bridge/hNetworkMessage.h"
 #include "engine/Director.h"
 #include "engine/Label.h"
@@ -18,7 +20,6 @@ constexpr int kCellWidth = 24;
 constexpr int kCellHeight = 28;
 constexpr float kPanelDigitScale = 0.64f;
 constexpr float kStageDigitScale = 0.7f;
-constexpr int kDialogClosedCode = 81;
 constexpr int kReviewCountLimit = 2;
 
 std::string formatted(const char* format, int value)
@@ -52,20 +53,17 @@ bool GameUI::init()
 
 bool GameUI::isClassicState()
 {
-    const _nowPlayGameKind state = hGameControl::shareInstance()->m_nowPlayGameKind;
-    return state == eNowPlay_SolitaireClassic || state == eNowPlay_FreecellClassic || state == eNowPlay_SpiderClassic;
+    return isClassicPlayState(hGameControl::shareInstance()->m_nowPlayGameKind);
 }
 
 bool GameUI::isStageState()
 {
-    const _nowPlayGameKind state = hGameControl::shareInstance()->m_nowPlayGameKind;
-    return state == eNowPlay_SolitaireStage || state == eNowPlay_FreecellStage || state == eNowPlay_SpiderStage;
+    return isStagePlayState(hGameControl::shareInstance()->m_nowPlayGameKind);
 }
 
 bool GameUI::isMultiState()
 {
-    const _nowPlayGameKind state = hGameControl::shareInstance()->m_nowPlayGameKind;
-    return state == eNowPlay_SolitaireMulti || state == eNowPlay_FreecellMulti || state == eNowPlay_SpiderMulti;
+    return isMultiPlayState(hGameControl::shareInstance()->m_nowPlayGameKind);
 }
 
 engine::Size GameUI::screenSize() const
@@ -126,19 +124,7 @@ void GameUI::setGameUI()
         setButVision(false);
     }
 
-    switch (hGameControl::getGameKind()) {
-    case eCardGame_Freecell:
-        setFreeCellUI();
-        break;
-    case eCardGame_Solitaire:
-        setSolitaireUI();
-        break;
-    case eCardGame_Spider:
-        setSpiderUI();
-        break;
-    case eCardGame_None:
-        break;
-    }
+    setTableLayout();
 }
 
 void GameUI::addTopBar()
@@ -319,19 +305,7 @@ void GameUI::MenuCallback(engine::MenuItem* item)
             openItemHelp();
             break;
         }
-        switch (hGameControl::getGameKind()) {
-        case eCardGame_Solitaire:
-            itemUsedeckSort();
-            break;
-        case eCardGame_Spider:
-            ItemButtonCallback();
-            break;
-        case eCardGame_Freecell:
-            firstItemUseCallback();
-            break;
-        case eCardGame_None:
-            break;
-        }
+        useItem();
         break;
     case kButtonAutoComplete:
         control->m_bAutoCompleting = true;
@@ -434,26 +408,15 @@ void GameUI::setBack_Classic(int backs)
 
 void GameUI::loadClassGameUI()
 {
-    const hGameControl* control = hGameControl::shareInstance();
-    switch (hGameControl::getGameKind()) {
-    case eCardGame_Solitaire:
-        m_nTime = control->m_savedTime_Solitaire;
-        m_nMove = control->m_savedMove_Solitaire;
-        m_nBack = control->m_savedUndo_Solitaire;
-        break;
-    case eCardGame_Freecell:
-        m_nTime = control->m_savedTime_Freecell;
-        m_nMove = control->m_savedMove_Freecell;
-        m_nBack = control->m_savedUndo_Freecell;
-        break;
-    case eCardGame_Spider:
-        m_nTime = control->m_savedTime_Spider;
-        m_nMove = control->m_savedMove_Spider;
-        m_nBack = control->m_savedScore_Spider;
-        break;
-    case eCardGame_None:
+    const _cardGameKind game = hGameControl::getGameKind();
+    if (game == eCardGame_None) {
         return;
     }
+    const hGameControl* control = hGameControl::shareInstance();
+    const GameTable& table = gameTableOf(game);
+    m_nTime = control->*table.savedTime;
+    m_nMove = control->*table.savedMove;
+    m_nBack = control->*table.savedBack;
     if (isClassicState()) {
         showClassicClock(m_nTime);
     }
@@ -495,8 +458,8 @@ void GameUI::reset_InfoPanel_Stage()
 
 bool GameUI::isCardMoveCheck(int gameKind)
 {
-    // The scenes add their own pictures to this; the running auto-complete is the HUD's to see.
-    return !(gameKind == eCardGame_Solitaire && hGameControl::shareInstance()->m_bAutoCompleting);
+    // The running auto-complete is the HUD's to see: it moves cards between animations.
+    return !isAnyCardMoving() && !(gameKind == eCardGame_Solitaire && hGameControl::shareInstance()->m_bAutoCompleting);
 }
 
 void GameUI::setFieldPosY(float /*deltaTime*/)
@@ -533,14 +496,10 @@ void GameUI::onKeyReleased(engine::KeyEvent& event)
         break;
     case BackKeyStep::ContinueSavedGame:
         removeChildByTag(kTagSavedGameNotice);
-        if (hGameControl::getGameKind() == eCardGame_Spider) {
-            loadGameInfo();
-        } else {
-            classicLoadGameStart();
-        }
+        continueSavedGame();
         break;
     case BackKeyStep::ClosePauseNotice:
-        network->JniMessage(kDialogClosedCode, 0);
+        network->JniMessage(MessageCode::kDialogClosed, 0);
         removeChildByTag(kTagPauseNotice);
         // The pause popup hands over to its confirmation and goes, so closing the confirmation
         // is the end of the pause: without this the table would wait with no popup to resume it.
@@ -549,7 +508,7 @@ void GameUI::onKeyReleased(engine::KeyEvent& event)
         }
         break;
     case BackKeyStep::ResumeFromPause:
-        network->JniMessage(kDialogClosedCode, 0);
+        network->JniMessage(MessageCode::kDialogClosed, 0);
         if (isGamePaused()) {
             setGamePlaying();
         }
@@ -560,7 +519,7 @@ void GameUI::onKeyReleased(engine::KeyEvent& event)
         openSubMenu(eNowPlay_SpiderMenu);
         break;
     case BackKeyStep::CloseEnemyLeftNotice:
-        network->JniMessage(kDialogClosedCode, 0);
+        network->JniMessage(MessageCode::kDialogClosed, 0);
         removeChildByTag(kTagEnemyLeftNotice);
         break;
     case BackKeyStep::ResultMainMenu:

@@ -138,37 +138,42 @@ public:
     // The Back key.
     void onKeyReleased(engine::KeyEvent& event);
 
-    // The given game's card pictures are all at rest (the one input gate).
+    // The given game's card pictures are all at rest and Klondike's auto-complete is not running
+    // (the one input gate).
     virtual bool isCardMoveCheck(int gameKind);
 
     // Klondike after-move processing; the Klondike scene implements both.
     virtual void setFieldPosY(float deltaTime);
     virtual void setFieldPosY_Callback();
 
-    // Game scene hooks. Defaults do nothing so that a scene implements only what its game has.
+    // What every game scene answers; pure, so a scene that forgets one does not build.
     // Phase of the current game.
-    virtual bool isGamePlaying() const { return false; }
-    virtual bool isGamePaused() const { return false; }
-    virtual bool isGameResult() const { return false; }
-    virtual void setGamePlaying() { }
-    virtual void setGamePaused() { }
+    virtual bool isGamePlaying() const = 0;
+    virtual bool isGamePaused() const = 0;
+    virtual bool isGameResult() const = 0;
+    virtual void setGamePlaying() = 0;
+    virtual void setGamePaused() = 0;
+    // Some card picture of the table runs an action.
+    virtual bool isAnyCardMoving() const = 0;
+    // A HUD press is ignored: auto-complete running, a card moving, cards picked up, deal unsettled.
+    virtual bool isButtonPressBlocked() = 0;
+    // The periodic save of the classic game in progress (only called while at rest and playing).
+    virtual void saveClassicGameInProgress() = 0;
+    virtual void HintButtonCallback() = 0;
+    virtual void UndoButtonCallback() = 0;
+    // The item button with an item in stock: Klondike itemUsedeckSort, Spider ItemButtonCallback,
+    // FreeCell firstItemUseCallback.
+    virtual void useItem() = 0;
+    // Continue the saved classic game: Klondike and FreeCell classicLoadGameStart, Spider loadGameInfo.
+    virtual void continueSavedGame() = 0;
+    // The game's cell tables and placeholders: setSolitaireUI, setFreeCellUI or setSpiderUI.
+    virtual void setTableLayout() = 0;
+
+    // Phases and steps only some games have.
     // Klondike two-player waiting panel.
     virtual void setGameReady() { }
     // Spider suit-level choice phase.
     virtual void setGameLevelSelect() { }
-    // A HUD press is ignored: auto-complete running, a card moving, cards picked up, deal unsettled.
-    virtual bool isButtonPressBlocked() { return false; }
-    // The periodic save of the classic game in progress (only called while at rest and playing).
-    virtual void saveClassicGameInProgress() { }
-    virtual void HintButtonCallback() { }
-    virtual void UndoButtonCallback() { }
-    // The item: Klondike itemUsedeckSort, Spider ItemButtonCallback, FreeCell firstItemUseCallback.
-    virtual void itemUsedeckSort() { }
-    virtual void ItemButtonCallback() { }
-    virtual void firstItemUseCallback() { }
-    // Continue the saved classic game: Klondike and FreeCell classicLoadGameStart, Spider loadGameInfo.
-    virtual void classicLoadGameStart() { }
-    virtual void loadGameInfo() { }
     // Spider level buttons: the level, then the game start.
     virtual void setSpiderLevel(int /*level*/) { }
     virtual void resetGameInfo() { }

@@ -1,5 +1,6 @@
 // The two-player panel: gauges, race clock, waiting panel, players' flags and names.
 #include "app/hGameControl.h"
+#include "bridge/MessageCodes.h"
 #include "bridge/hNetworkMessage.h"
 #include "engine/Action.h"
 #include "engine/Director.h"
@@ -14,8 +15,6 @@ constexpr const char* kColonFile = "game/game_img_colon.webp";
 constexpr const char* kGaugeFile = "game/game_img_multigauge.webp";
 constexpr const char* kGaugeBgFile = "game/game_img_multigaugebg.webp";
 constexpr float kMultiClockScale = 0.9f;
-constexpr int kWaitingCode = 53;
-constexpr int kLeaveRaceCode = 66;
 constexpr float kFlagScale = 1.2f;
 constexpr float kFadeInSeconds = 0.5f;
 
@@ -60,7 +59,7 @@ void GameUI::setMultiModeUI()
 void GameUI::standbyPannel()
 {
     setGameReady();
-    hNetworkMessage::SharedInstance()->JniMessage(kWaitingCode, 0);
+    hNetworkMessage::SharedInstance()->JniMessage(MessageCode::kMultiWaiting, 0);
 
     const engine::Size screen = engine::Director::instance().getVisibleSize();
     auto band = engine::LayerColor::create({0, 0, 0, 200}, screen.width, 60);
@@ -93,7 +92,7 @@ void GameUI::standbyPannel()
 void GameUI::delayTimeOver(float /*deltaTime*/)
 {
     if (!isGameResult()) {
-        hNetworkMessage::SharedInstance()->JniMessage(kLeaveRaceCode, 0);
+        hNetworkMessage::SharedInstance()->JniMessage(MessageCode::kWaitOver, 0);
     }
 }
 

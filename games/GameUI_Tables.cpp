@@ -1,6 +1,7 @@
 // The per-game screen tables and their placeholder pictures, and the Klondike position index.
 #include <cstdio>
 
+#include "app/PlayState.h"
 #include "app/hGameControl.h"
 #include "bridge/hNetworkMessage.h"
 #include "engine/Director.h"
@@ -40,12 +41,11 @@ void addHomeCellMarks(engine::Sprite& placeholder, int pile)
     }
 }
 
-const char* modeScreenName(const char* classicName, const char* stageName)
+const char* modeScreenName(_cardGameKind game)
 {
     const _nowPlayGameKind state = hGameControl::shareInstance()->m_nowPlayGameKind;
-    const bool stage
-        = state == eNowPlay_SolitaireStage || state == eNowPlay_FreecellStage || state == eNowPlay_SpiderStage;
-    return stage ? stageName : classicName;
+    const GameTable& table = gameTableOf(game);
+    return isStagePlayState(state) ? table.stageScreen : table.classicScreen;
 }
 } // namespace
 
@@ -142,7 +142,7 @@ int GameUI::idxTozOrder(int index)
 
 void GameUI::setFreeCellUI()
 {
-    hNetworkMessage::SharedInstance()->analytics_ScreenName(modeScreenName("FREECELL_CLASSIC", "FREECELL_STAGE"));
+    hNetworkMessage::SharedInstance()->analytics_ScreenName(modeScreenName(eCardGame_Freecell));
     const engine::Size screen = engine::Director::instance().getVisibleSize();
     const engine::Size card = backPictureSize();
     const int side = hGameControl::shareInstance()->m_homeCellPosition;
@@ -179,7 +179,7 @@ void GameUI::setFreeCellUI()
 
 void GameUI::setSpiderUI()
 {
-    hNetworkMessage::SharedInstance()->analytics_ScreenName(modeScreenName("SPIDER_CLASSIC", "SPIDER_STAGE"));
+    hNetworkMessage::SharedInstance()->analytics_ScreenName(modeScreenName(eCardGame_Spider));
     for (std::size_t column = 0; column < m_vSpiderPos.size(); ++column) {
         auto marker = engine::Sprite::create(kEmptyCell);
         if (!marker) {

@@ -1,5 +1,7 @@
 #include "games/GameUiLayout.h"
 
+#include "rules/SolitaireRules.h"
+
 engine::Vec2 spiderBasePoint(int column, float cardWidth, engine::Size screen)
 {
     const float pitch = cardWidth * kSpiderCardScale;
@@ -58,16 +60,7 @@ engine::Vec2 solitaireDealOrigin(engine::Size screen)
 
 int solitaireColumnGap(int cardCount)
 {
-    if (cardCount <= 12) {
-        return 32;
-    }
-    if (cardCount <= 15) {
-        return 30;
-    }
-    if (cardCount <= 18) {
-        return 26;
-    }
-    return 22;
+    return SolitaireRules::columnGap(cardCount);
 }
 
 int solitaireIndexZOrder(int index)

@@ -6,8 +6,6 @@
 #include "results/ResultLayer.h"
 
 namespace {
-constexpr const char* kRelayoutKey = "SolitaireGameScene::setFieldPosY";
-constexpr const char* kRearrangeKey = "SolitaireGameScene::setRearrange";
 constexpr float kRearrangeInterval = 0.1f;
 } // namespace
 

@@ -8,7 +8,6 @@
 #include "games/SolitaireGameScene.h"
 
 namespace {
-constexpr const char* kGameStartKey = "SolitaireGameScene::setGameOrder_GameStart";
 constexpr int kSortedColumnMark = 100;
 constexpr int kBubblePasses = 22;
 } // namespace

@@ -1,87 +1,26 @@
 #include "games/SolitaireGameScene.h"
 
-#include "app/AppDelegate.h"
-#include "app/GameDump.h"
 #include "app/hGameControl.h"
 #include "app/hSound.h"
-#include "bridge/hNetworkMessage.h"
-#include "engine/Director.h"
-#include "menus/MainMenuScene.h"
-#include "menus/NoticeLayer.h"
-
-engine::RefPtr<SolitaireGameScene> SolitaireGameScene::s_instance;
 
 namespace {
-constexpr const char* kSetGameOnStopKey = "SolitaireGameScene::setGameOnStopDelayTime";
-constexpr const char* kSceneChangeKey = "SolitaireGameScene::sceneChangeDelay2";
-constexpr const char* kNetworkKey = "SolitaireGameScene::networkUpdate";
 constexpr const char* kMoveSound = "sound/06.ogg";
-constexpr int kKlondikeStates[] = {eNowPlay_SolitaireClassic, eNowPlay_SolitaireStage, eNowPlay_SolitaireMulti};
+const int kClassicHomeCounts[4] = {0, 0, 0, 0};
+const int kClassicColumnCounts[7] = {1, 2, 3, 4, 5, 6, 7};
+// The race deals one column as a sorted run of seven.
+const int kRaceColumnCounts[7] = {1, 2, 3, 4, 5, 6, 107};
 } // namespace
-
-engine::RefPtr<SolitaireGameScene> SolitaireGameScene::create()
-{
-    engine::RefPtr<SolitaireGameScene> scene(new SolitaireGameScene());
-    return scene->init() ? scene : nullptr;
-}
-
-SolitaireGameScene* SolitaireGameScene::sharedInstand()
-{
-    if (!s_instance) {
-        s_instance = create();
-    }
-    return s_instance.get();
-}
-
-void SolitaireGameScene::destroyInstance()
-{
-    s_instance.reset();
-}
-
-engine::RefPtr<engine::Scene> SolitaireGameScene::scene()
-{
-    // Entering the screen always starts the mode afresh, even if an old instance lingers.
-    destroyInstance();
-    engine::RefPtr<engine::Scene> scene = engine::Scene::create();
-    if (SolitaireGameScene* layer = sharedInstand()) {
-        scene->addChild(engine::RefPtr<engine::Node>(layer));
-    }
-    return scene;
-}
-
-SolitaireGameScene::~SolitaireGameScene()
-{
-    unregister();
-    unscheduleAllCallbacks();
-    if (m_pTouchListener) {
-        m_pTouchListener->setEnabled(false);
-        engine::Director::instance().eventDispatcher().removeTouchListener(m_pTouchListener.get());
-    }
-    m_pUndoList.clear();
-    m_pHintList.clear();
-}
 
 bool SolitaireGameScene::init()
 {
-    if (!GameUI::init()) {
+    if (!initTable()) {
         return false;
     }
-    hGameControl* control = hGameControl::shareInstance();
-    m_pTouchListener = engine::TouchListener::create();
-    m_pTouchListener->setSwallowTouches(true);
-    m_pTouchListener->onTouchBegan = [this](engine::Touch& touch) { return onTouchBegan(touch); };
-    m_pTouchListener->onTouchMoved = [this](engine::Touch& touch) { onTouchMoved(touch); };
-    m_pTouchListener->onTouchEnded = [this](engine::Touch& touch) { onTouchEnded(touch); };
-    m_pTouchListener->onTouchCancelled = [this](engine::Touch& touch) { onTouchCancelled(touch); };
-    engine::Director::instance().eventDispatcher().addTouchListenerWithFixedPriority(
-        m_pTouchListener, kTouchPriority, this);
-
     m_gameOrder = eSolitaireOrder_Ready;
-    control->m_bAutoCompleting = false;
+    hGameControl::shareInstance()->m_bAutoCompleting = false;
     m_pPosInfo = PosInfo_Solitaire::create();
     m_bAutoHomeStop = false;
     m_bDeckTouched = false;
-    m_stageTimes = {};
 
     const engine::Vec2 origin = idxToPos(-1);
     for (int suit = 0; suit < 4; ++suit) {
@@ -97,29 +36,66 @@ bool SolitaireGameScene::init()
     }
 
     setGameUI();
-
-    if (isClassic()) {
-        if (control->isPosInfo_Solitaire(eSaveKind_NowClassicMode_Solitaire)) {
-            if (auto notice = NoticeLayer::createWithNotice(eNotice_YesNo, eNationWord_ContinueGame)) {
-                addChild(notice, kZSavedGameNotice, kTagSavedGameNotice);
-            }
-        } else {
-            classicNewGameStart();
-        }
-    } else if (isStage()) {
-        int homeCounts[4];
-        int columnCounts[7];
-        readStageRecord(homeCounts, columnCounts);
-        init_InfoPanel_Stage();
-        cardShuffle(homeCounts, columnCounts);
-        cardDeal(false);
-    } else if (isMulti()) {
-        const int homeCounts[4] = {0, 0, 0, 0};
-        const int columnCounts[7] = {1, 2, 3, 4, 5, 6, 107};
-        cardShuffle(homeCounts, columnCounts);
-        schedule(kNetworkKey, [this](float deltaTime) { networkUpdate(deltaTime); });
-    }
+    startFirstGame();
     return true;
+}
+
+bool SolitaireGameScene::hasSavedClassicGame() const
+{
+    return hGameControl::shareInstance()->isPosInfo_Solitaire(eSaveKind_NowClassicMode_Solitaire);
+}
+
+void SolitaireGameScene::startNewClassicGame()
+{
+    // The undo file of the game given up must not meet the new table.
+    hGameControl::shareInstance()->removeDataFile_Solitaire();
+    m_nTime = 0;
+    m_nMove = 0;
+    m_nBack = 0;
+    cardShuffle(kClassicHomeCounts, kClassicColumnCounts);
+    cardDeal(false);
+}
+
+void SolitaireGameScene::startStageGame(bool first)
+{
+    int homeCounts[4];
+    int columnCounts[7];
+    // The stage index may have changed since the last game.
+    readStageRecord(homeCounts, columnCounts);
+    if (first) {
+        init_InfoPanel_Stage();
+    } else {
+        setItemNum(hGameControl::shareInstance()->m_itemNum);
+    }
+    cardShuffle(homeCounts, columnCounts);
+    cardDeal(false);
+}
+
+void SolitaireGameScene::startRaceGame(bool first)
+{
+    // No deal until the peer's start message.
+    cardShuffle(kClassicHomeCounts, kRaceColumnCounts);
+    if (first) {
+        schedule(kNetworkKey, [this](float deltaTime) { networkUpdate(deltaTime); });
+        return;
+    }
+    m_nMultiItemNum = 1;
+    setItemNum(1);
+    scheduleOnce(
+        kDelayTimeOverKey, [this](float deltaTime) { delayTimeOver(deltaTime); }, kRematchGiveUpSeconds);
+}
+
+void SolitaireGameScene::dealRetryTable()
+{
+    hGameControl* control = hGameControl::shareInstance();
+    m_pPosInfo->setPosInfo(
+        isClassic() ? control->m_pRetryClassic_Solitaire.get() : control->m_pRetryStage_Solitaire.get());
+    cardDeal(false);
+}
+
+bool SolitaireGameScene::hasPendingSteps() const
+{
+    return isScheduled(kRelayoutKey) || isScheduled(kRearrangeKey) || isScheduled(kGameStartKey);
 }
 
 void SolitaireGameScene::readStageRecord(int* homeCounts, int* columnCounts)
@@ -152,61 +128,10 @@ bool SolitaireGameScene::isMulti()
     return hGameControl::shareInstance()->m_nowPlayGameKind == eNowPlay_SolitaireMulti;
 }
 
-void SolitaireGameScene::onEnter()
-{
-    GameUI::onEnter();
-    registerWhileOnScreen();
-}
-
-void SolitaireGameScene::onExit()
-{
-    unregister();
-    GameUI::onExit();
-}
-
-void SolitaireGameScene::registerWhileOnScreen()
-{
-    setRunningGameScene(this);
-    setGameDumpProvider([this] { return dumpGame(); });
-    hNetworkMessage::SharedInstance()->setSolitaireOrderQuery([this] { return static_cast<int>(m_gameOrder); });
-    AppDelegate& application = AppDelegate::instance();
-    application.setBackgroundHook(eNowPlay_SolitaireClassic, [this] {
-        if (isGamePlaying() && !isAnyCardMoving()) {
-            saveClassicGameInProgress();
-        }
-    });
-    application.setBackgroundHook(eNowPlay_SolitaireMulti, [this] { sceneChangeDelay1(); });
-    const auto pauseOnReturn = [this] {
-        if (isGamePlaying()) {
-            setGameOnStop();
-        }
-    };
-    application.setForegroundHook(eNowPlay_SolitaireClassic, pauseOnReturn);
-    application.setForegroundHook(eNowPlay_SolitaireStage, pauseOnReturn);
-    application.setForegroundHook(eNowPlay_SolitaireMulti, [this] { sceneChangeDelay1(); });
-}
-
-void SolitaireGameScene::unregister()
-{
-    // Another game scene may already have taken over the registrations.
-    if (runningGameScene() != this) {
-        return;
-    }
-    setRunningGameScene(nullptr);
-    setGameDumpProvider({});
-    hNetworkMessage::SharedInstance()->setSolitaireOrderQuery({});
-    for (int state : kKlondikeStates) {
-        AppDelegate::instance().setBackgroundHook(state, {});
-        AppDelegate::instance().setForegroundHook(state, {});
-    }
-}
-
-void SolitaireGameScene::clearTableForNewDeal()
+void SolitaireGameScene::clearGameTable()
 {
     hGameControl::shareInstance()->m_bAutoCompleting = false;
-    m_bTouchMoved = false;
     m_bAutoHomeStop = false;
-    m_pSelectCards.clear();
     m_pPosInfo->resetPosInfo();
     const engine::Vec2 origin = idxToPos(-1);
     for (auto& suit : m_pImgInfo) {
@@ -215,9 +140,7 @@ void SolitaireGameScene::clearTableForNewDeal()
             img->m_pSprite->setLocalZOrder(0);
         }
     }
-    m_pUndoList.clear();
-    clearHints();
-    unschedule("SolitaireGameScene::setRearrange");
+    unschedule(kRearrangeKey);
     // Whatever the last game left on the table goes with it.
     while (getChildByTag(kTagAutoCompletePrompt)) {
         removeChildByTag(kTagAutoCompletePrompt);
@@ -229,26 +152,6 @@ void SolitaireGameScene::clearTableForNewDeal()
         removeChildByTag(kTagLineUpMarker);
     }
     removeChildByTag(kTagLineUpDimmer);
-}
-
-void SolitaireGameScene::classicNewGameStart()
-{
-    hGameControl* control = hGameControl::shareInstance();
-    // The undo file of the game given up must not meet the new table.
-    control->removeDataFile_Solitaire();
-    clearTableForNewDeal();
-    m_nTime = 0;
-    m_nMove = 0;
-    m_nBack = 0;
-    const int homeCounts[4] = {0, 0, 0, 0};
-    const int columnCounts[7] = {1, 2, 3, 4, 5, 6, 7};
-    cardShuffle(homeCounts, columnCounts);
-    cardDeal(false);
-}
-
-void SolitaireGameScene::startNewGameInsteadOfSaved()
-{
-    classicNewGameStart();
 }
 
 void SolitaireGameScene::classicLoadGameStart()
@@ -273,93 +176,6 @@ void SolitaireGameScene::classicLoadGameStart()
         }
     }
     cardDeal(true);
-}
-
-void SolitaireGameScene::retryGameInfo()
-{
-    hGameControl* control = hGameControl::shareInstance();
-    clearTableForNewDeal();
-    m_nMove = 0;
-    m_nBack = 0;
-    if (isClassic()) {
-        m_pPosInfo->setPosInfo(control->m_pRetryClassic_Solitaire.get());
-        cardDeal(false);
-        setItemNum(control->m_itemNum);
-    } else if (isStage()) {
-        m_pPosInfo->setPosInfo(control->m_pRetryStage_Solitaire.get());
-        cardDeal(false);
-    }
-}
-
-void SolitaireGameScene::resetGameInfo()
-{
-    hGameControl* control = hGameControl::shareInstance();
-    clearTableForNewDeal();
-    if (isClassic()) {
-        control->removeDataFile_Solitaire();
-        m_nBack = 0;
-        m_nMove = 0;
-        m_nTime = 0;
-        const int homeCounts[4] = {0, 0, 0, 0};
-        const int columnCounts[7] = {1, 2, 3, 4, 5, 6, 7};
-        cardShuffle(homeCounts, columnCounts);
-        cardDeal(false);
-    } else if (isStage()) {
-        setItemNum(control->m_itemNum);
-        int homeCounts[4];
-        int columnCounts[7];
-        readStageRecord(homeCounts, columnCounts);
-        cardShuffle(homeCounts, columnCounts);
-        cardDeal(false);
-    } else if (isMulti()) {
-        const int homeCounts[4] = {0, 0, 0, 0};
-        const int columnCounts[7] = {1, 2, 3, 4, 5, 6, 107};
-        cardShuffle(homeCounts, columnCounts);
-        m_nMultiItemNum = 1;
-        setItemNum(1);
-        scheduleOnce(
-            kDelayTimeOverKey, [this](float deltaTime) { delayTimeOver(deltaTime); }, kRematchGiveUpSeconds);
-    }
-}
-
-void SolitaireGameScene::setGameOnStop()
-{
-    if (m_gameOrder == eSolitaireOrder_Paused) {
-        return;
-    }
-    scheduleOnce(
-        kSetGameOnStopKey, [this](float deltaTime) { setGameOnStopDelayTime(deltaTime); }, 0.1f);
-}
-
-void SolitaireGameScene::setGameOnStopDelayTime(float /*deltaTime*/)
-{
-    // One pause popup at a time, and none over a result.
-    if (getChildByTag(kTagPausePopup) || m_gameOrder == eSolitaireOrder_Result) {
-        return;
-    }
-    openPausePopup();
-    if (m_gameOrder == eSolitaireOrder_Playing) {
-        m_gameOrder = eSolitaireOrder_Paused;
-    }
-}
-
-void SolitaireGameScene::sceneChangeDelay1()
-{
-    scheduleOnce(
-        kSceneChangeKey, [this](float deltaTime) { sceneChangeDelay2(deltaTime); }, 0.01f);
-}
-
-void SolitaireGameScene::sceneChangeDelay2(float /*deltaTime*/)
-{
-    engine::Director::instance().replaceScene(MainMenuScene::scene());
-    destroyInstance();
-}
-
-void SolitaireGameScene::imgDestroy(engine::Node* node)
-{
-    if (node != nullptr && node->getParent() == this) {
-        removeChild(node, true);
-    }
 }
 
 void SolitaireGameScene::delayMoveSound()
@@ -405,14 +221,6 @@ bool SolitaireGameScene::isFaceUp(int column, int row) const
 bool SolitaireGameScene::isButtonPressBlocked()
 {
     return hGameControl::shareInstance()->m_bAutoCompleting || isAnyCardMoving() || !m_pSelectCards.empty();
-}
-
-bool SolitaireGameScene::isCardMoveCheck(int gameKind)
-{
-    if (gameKind != eCardGame_Solitaire) {
-        return GameUI::isCardMoveCheck(gameKind);
-    }
-    return !hGameControl::shareInstance()->m_bAutoCompleting && !isAnyCardMoving();
 }
 
 void SolitaireGameScene::saveClassicGameInProgress()

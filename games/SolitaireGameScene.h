@@ -8,13 +8,12 @@
 
 #include "engine/EventDispatcher.h"
 #include "engine/Scene.h"
-#include "games/GameSceneActions.h"
-#include "games/GameUI.h"
+#include "games/CardTableScene.h"
 #include "games/SolitaireImgInfo.h"
-#include "games/SolitaireRules.h"
 #include "model/CardMoveInfo_Solitaire.h"
 #include "model/PosInfo_Solitaire.h"
 #include "model/StackGameData.h"
+#include "rules/SolitaireRules.h"
 
 enum _gameOrder_Solitaire {
     eSolitaireOrder_Ready = 0,
@@ -23,17 +22,14 @@ enum _gameOrder_Solitaire {
     eSolitaireOrder_Result = 4,
 };
 
-class SolitaireGameScene : public GameUI, public GameSceneActions {
+class SolitaireGameScene : public CardTableSceneOf<SolitaireGameScene, ImgInfo_Solitaire> {
 public:
-    // Children by tag, beside the HUD's.
+    // Children by tag, beside the HUD's and the table's.
     static constexpr int kTagLineUpMarker = 3;
-    static constexpr int kTagHintPicture = 100;
     static constexpr int kZHintPicture = 301;
     static constexpr int kZLineUpDimmer = 302;
-    static constexpr int kZWarning = 400;
     static constexpr int kZAutoCompletePrompt = 503;
     static constexpr int kZFlying = 200;
-    static constexpr int kTouchPriority = 200;
     // Indexes of the deck places.
     static constexpr int kWasteSlot = 52;
     static constexpr int kStockPos = 55;
@@ -43,22 +39,23 @@ public:
     static constexpr float kTapLimit = 12.0f;
     static constexpr float kDragPitch = 22.0f;
 
+    // Schedule keys of the one-shot steps.
+    static constexpr const char* kRelayoutKey = "SolitaireGameScene::setFieldPosY";
+    static constexpr const char* kRearrangeKey = "SolitaireGameScene::setRearrange";
+    static constexpr const char* kGameStartKey = "SolitaireGameScene::setGameOrder_GameStart";
+    static constexpr const char* kNetworkKey = "SolitaireGameScene::networkUpdate";
+    static constexpr const char* kStartTimerKey = "SolitaireGameScene::startTimer";
+
     static int fieldIndex(int column, int row) { return kFieldBase + PosInfo_Solitaire::kRows * column + row; }
     static int homeIndex(int pile, int level) { return pile * PosInfo_Solitaire::kHomeLevels + level; }
-
-    static engine::RefPtr<engine::Scene> scene();
-    // The instance, made and initialised on first use; null when none can be built.
-    static SolitaireGameScene* sharedInstand();
-    // Drops the creator's reference (leaving the screen; tests between runs).
-    static void destroyInstance();
 
     bool init() override;
 
     // Starting games (SolitaireGameScene.cpp, SolitaireDeal.cpp).
-    void classicNewGameStart();
-    void classicLoadGameStart() override;
-    void retryGameInfo();
-    void resetGameInfo() override;
+    void classicNewGameStart() { newClassicGame(); }
+    void classicLoadGameStart();
+    void retryGameInfo() { retryGame(); }
+    void resetGameInfo() override { startNextGame(); }
     void cardShuffle(const int* homeCounts, const int* columnCounts);
     void cardDeal(bool resume);
     void setGameOrder(_gameOrder_Solitaire order) { m_gameOrder = order; }
@@ -72,17 +69,12 @@ public:
     void delayMoveSound();
     void delayDontSound();
     void setHomeRearrange();
-    void setGameOnStop();
-    void setGameOnStopDelayTime(float deltaTime);
-    void sceneChangeDelay1();
-    void sceneChangeDelay2(float deltaTime);
-    void imgDestroy(engine::Node* node);
 
     // Touch play (SolitaireMoves.cpp).
-    bool onTouchBegan(engine::Touch& touch);
-    void onTouchMoved(engine::Touch& touch);
-    void onTouchEnded(engine::Touch& touch);
-    void onTouchCancelled(engine::Touch& touch);
+    bool onTouchBegan(engine::Touch& touch) override;
+    void onTouchMoved(engine::Touch& touch) override;
+    void onTouchEnded(engine::Touch& touch) override;
+    void onTouchCancelled(engine::Touch& touch) override;
     bool MenuForTouch(const engine::Touch& touch, const engine::Node* node) const;
     bool isSelectCardLink(const ImgInfo_Solitaire* img) const;
     void setSelectCardAdd(int index);
@@ -102,7 +94,7 @@ public:
     void HintButtonCallback() override;
     void setHintCardAdd(_cellType fromCell, int fromX, int fromY, _cellType toCell, int toX, int toY);
     void HintCardMove();
-    void itemUsedeckSort() override;
+    void itemUsedeckSort();
     void deckUpItemTouch(engine::Touch& touch);
 
     // Automatic home moves and the end of the game (SolitaireAutoComplete.cpp).
@@ -120,86 +112,69 @@ public:
     void networkUpdate(float deltaTime);
 
     // What the driver's `dump game` shows (SolitaireDump.cpp).
-    nlohmann::json dumpGame() const;
+    nlohmann::json dumpGame() const override;
     // The picture of a card; null for an empty card.
     ImgInfo_Solitaire* imgOf(const CardInfo_Solitaire* card) const;
     ImgInfo_Solitaire* imgOf(int suit, int number) const;
-    bool isAnyCardMoving() const;
+    bool isAnyCardMoving() const override;
 
-    // GameUI hooks, and the popups the table opens (SolitairePopups.cpp for the popups).
+    // HUD and table hooks, and the popups the table opens (SolitairePopups.cpp for the popups).
     bool isGamePlaying() const override { return m_gameOrder == eSolitaireOrder_Playing; }
     bool isGamePaused() const override { return m_gameOrder == eSolitaireOrder_Paused; }
     bool isGameResult() const override { return m_gameOrder == eSolitaireOrder_Result; }
     void setGamePlaying() override { m_gameOrder = eSolitaireOrder_Playing; }
     void setGamePaused() override { m_gameOrder = eSolitaireOrder_Paused; }
     void setGameReady() override { m_gameOrder = eSolitaireOrder_Ready; }
+    void setGameResult() override { m_gameOrder = eSolitaireOrder_Result; }
+    int gamePhase() const override { return static_cast<int>(m_gameOrder); }
     bool isButtonPressBlocked() override;
-    bool isCardMoveCheck(int gameKind) override;
     void saveClassicGameInProgress() override;
-    void openMultiResult(int result) override;
-    std::array<int, 3> stageTimeValues() const override { return m_stageTimes; }
-
-    // GameSceneActions: what the popups ask of the table (SolitairePopups.cpp).
-    _cardGameKind cardGame() const override { return eCardGame_Solitaire; }
-    void startNewGameInsteadOfSaved() override;
+    void useItem() override { itemUsedeckSort(); }
     void continueSavedGame() override { classicLoadGameStart(); }
-    void retrySameDeal() override { retryGameInfo(); }
-    void startNextDeal() override { resetGameInfo(); }
-    void resetInfoPanel() override { reset_InfoPanel(); }
-    void saveBeforeLeaving() override;
-    void resumeFromPause() override;
-    void clearHints() override;
-    void setBackKeyEnabled(bool enabled) override;
-    void releaseScene() override { destroyInstance(); }
+    void setTableLayout() override { setSolitaireUI(); }
+    void openMultiResult(int result) override;
+
+    // GameSceneActions: Klondike's auto-complete question (SolitairePopups.cpp).
+    _cardGameKind cardGame() const override { return eCardGame_Solitaire; }
     void acceptAutoComplete() override;
     void declineAutoComplete() override;
     void autoCompleteQuestionGone() override;
 
-    void onEnter() override;
-    void onExit() override;
     const char* typeName() const override { return "SolitaireGameScene"; }
 
     _gameOrder_Solitaire m_gameOrder = eSolitaireOrder_Ready;
     engine::RefPtr<PosInfo_Solitaire> m_pPosInfo;
     std::array<std::array<engine::RefPtr<ImgInfo_Solitaire>, 13>, 4> m_pImgInfo;
-    std::array<int, 3> m_stageTimes{};
-    // The dragged pictures: the touched card first, then those on it; empty when none.
-    std::vector<engine::RefPtr<ImgInfo_Solitaire>> m_pSelectCards;
-    bool m_bTouchMoved = false;
-    engine::Vec2 m_touchStart;
-    engine::Vec2 m_touchOffset;
-    std::vector<engine::RefPtr<StackGameData>> m_pUndoList;
-    std::vector<engine::RefPtr<StackGameData>> m_pHintList;
     bool m_bAutoHomeStop = false;
     bool m_bDeckTouched = false;
-    engine::RefPtr<engine::TouchListener> m_pTouchListener;
 
 protected:
+    friend class CardTableSceneOf<SolitaireGameScene, ImgInfo_Solitaire>;
     SolitaireGameScene() = default;
-    ~SolitaireGameScene() override;
+    ~SolitaireGameScene() override = default;
+
+    // The card table's hooks (SolitaireGameScene.cpp).
+    void returnSelection() override;
+    void clearGameTable() override;
+    bool hasSavedClassicGame() const override;
+    void startNewClassicGame() override;
+    void startStageGame(bool first) override;
+    void dealRetryTable() override;
+    void startRaceGame(bool first) override;
+    bool hasPendingSteps() const override;
 
 private:
     using Records = std::vector<engine::RefPtr<CardMoveInfo_Solitaire>>;
-    static engine::RefPtr<SolitaireGameScene> create();
 
-    void registerWhileOnScreen();
-    void unregister();
+    // The table's undo entries over Klondike's records (so `{record(...)}` lists convert).
+    void pushUndo(const Records& a, const Records& b) { CardTableScene::pushUndo(a, b); }
+    void appendToNewestUndo(const Records& a, const Records& b) { CardTableScene::appendToNewestUndo(a, b); }
     void readStageRecord(int* homeCounts, int* columnCounts);
-    void clearTableForNewDeal();
-    void pushUndo(const Records& a, const Records& b);
-    void appendToNewestUndo(const Records& a, const Records& b);
-    void addScore(int moves);
     void relayoutColumns();
-    void returnSelection();
     void finishWin();
-    void showResultPopup(engine::RefPtr<engine::Node> popup);
-    void showEnemyLeftNotice();
-    void showWarning(int message);
     void sendCardsHome(const std::vector<SolitaireHomeMove>& moves, bool record);
     bool isFaceUp(int column, int row) const;
     static bool isClassic();
     static bool isStage();
     static bool isMulti();
-
-    static engine::RefPtr<SolitaireGameScene> s_instance;
 };

@@ -9,8 +9,6 @@
 namespace {
 constexpr const char* kPickUpSound = "sound/04.ogg";
 constexpr const char* kMoveSound = "sound/06.ogg";
-constexpr const char* kRelayoutKey = "SolitaireGameScene::setFieldPosY";
-constexpr const char* kRearrangeKey = "SolitaireGameScene::setRearrange";
 constexpr int kWarningDontMove = 1;
 constexpr float kReturnSeconds = 0.1f;
 
@@ -425,25 +423,4 @@ void SolitaireGameScene::setDeckShiftRightCard(const CardInfo_Solitaire* card, i
         cardDeckMove(
             waste[static_cast<std::size_t>(k)].get(), kWasteSlot + std::clamp(slot, 0, 2), true, 0, k + 1, false);
     }
-}
-
-void SolitaireGameScene::pushUndo(const Records& a, const Records& b)
-{
-    m_pUndoList.push_back(StackGameData::createWithUndoData(a, b));
-}
-
-void SolitaireGameScene::appendToNewestUndo(const Records& a, const Records& b)
-{
-    if (m_pUndoList.empty()) {
-        return;
-    }
-    StackGameData& newest = *m_pUndoList.back();
-    newest.m_aACardPostionInfo.insert(newest.m_aACardPostionInfo.end(), a.begin(), a.end());
-    newest.m_aBCardPostionInfo.insert(newest.m_aBCardPostionInfo.end(), b.begin(), b.end());
-}
-
-void SolitaireGameScene::addScore(int moves)
-{
-    m_nMove += moves;
-    setMove_Classic(m_nMove);
 }

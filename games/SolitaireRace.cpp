@@ -1,12 +1,9 @@
 // The two-player race as the table sees it: the own count out, the peer's messages in.
+#include "bridge/MessageCodes.h"
 #include "bridge/hNetworkMessage.h"
 #include "games/SolitaireGameScene.h"
 #include "results/ResultLayer.h"
-
-namespace {
-constexpr int kCodeMyCardCount = 54;
-constexpr const char* kStartTimerKey = "SolitaireGameScene::startTimer";
-} // namespace
+#include "rules/SolitaireRaceRules.h"
 
 void SolitaireGameScene::homeDeckCount()
 {
@@ -16,7 +13,7 @@ void SolitaireGameScene::homeDeckCount()
     }
     m_nMyCardCount = count;
     setMeScore_Multi(count);
-    hNetworkMessage::SharedInstance()->JniMessage(kCodeMyCardCount, count);
+    hNetworkMessage::SharedInstance()->JniMessage(MessageCode::kMyCardCount, count);
 }
 
 void SolitaireGameScene::networkUpdate(float /*deltaTime*/)
@@ -26,58 +23,54 @@ void SolitaireGameScene::networkUpdate(float /*deltaTime*/)
     if (message == nullptr) {
         return;
     }
-    switch (message->m_code) {
-    case hNetworkMessage::kEventMatchStart:
-        if (m_gameOrder != eSolitaireOrder_Ready) {
-            return;
-        }
+    const SolitaireRaceStep step = solitaireRaceStep(
+        message->m_code, message->m_value, m_gameOrder == eSolitaireOrder_Ready, m_gameOrder == eSolitaireOrder_Result);
+    const int value = message->m_value;
+    if (step.pop) {
+        network->popFrontMessage();
+    }
+    switch (step.action) {
+    case SolitaireRaceStep::Action::None:
+        break;
+    case SolitaireRaceStep::Action::StartRace:
         while (getChildByTag(kTagStandbyPannel)) {
             removeChildByTag(kTagStandbyPannel);
         }
         unschedule(kDelayTimeOverKey);
         scheduleOnce(
             kStartTimerKey, [this](float deltaTime) { startTimer(deltaTime); }, 1.0f);
-        network->popFrontMessage();
         cardDeal(false);
         setMeScore_Multi(kMultiCardCount);
         setEnemyScore_Multi(kMultiCardCount);
-        return;
-    case hNetworkMessage::kEventEnemyNation:
+        break;
+    case SolitaireRaceStep::Action::ShowPlayers:
         setPannelInfo();
-        network->popFrontMessage();
-        return;
-    case hNetworkMessage::kEventEnemyCount: {
-        if (m_gameOrder == eSolitaireOrder_Result) {
-            return;
-        }
-        const int count = message->m_value;
-        network->popFrontMessage();
-        m_nEnemyCardCount = count;
-        setEnemyScore_Multi(count);
-        if (count == 0) {
+        break;
+    case SolitaireRaceStep::Action::PeerCount:
+        m_nEnemyCardCount = value;
+        setEnemyScore_Multi(value);
+        if (step.lose) {
             stopAllActions();
             removeChildByTag(kTagAutoCompletePrompt);
             removeChildByTag(kTagAutoCompleteButton);
             showResultPopup(ResultLayer::createWithMultiGameMode(eGameResult_Lose, m_nMyCardCount, 0));
         }
-        return;
-    }
-    case hNetworkMessage::kEventEnemyLeft:
+        break;
+    case SolitaireRaceStep::Action::PeerLeft:
         stopAllActions();
         showResultPopup(
             ResultLayer::createWithMultiGameMode(eGameResult_EnemyLeave, m_nMyCardCount, m_nEnemyCardCount));
         showEnemyLeftNotice();
-        network->clearMessages();
-        return;
-    case hNetworkMessage::kEventMatchOver:
+        break;
+    case SolitaireRaceStep::Action::MatchOver:
         stopAllActions();
-        if (m_gameOrder != eSolitaireOrder_Result) {
+        if (step.pause) {
             m_gameOrder = eSolitaireOrder_Paused;
         }
         showEnemyLeftNotice();
+        break;
+    }
+    if (step.clearQueue) {
         network->clearMessages();
-        return;
-    default:
-        return;
     }
 }

@@ -1,6 +1,7 @@
 #include "menus/GameExitLayer.h"
 
 #include "app/hGameControl.h"
+#include "bridge/MessageCodes.h"
 #include "bridge/hNetworkMessage.h"
 #include "engine/Audio.h"
 #include "engine/Director.h"
@@ -8,7 +9,6 @@
 #include "promo/MoreManager.h"
 
 namespace {
-constexpr int kCodeMoreGamesFallback = 101;
 }
 
 void quitGame()
@@ -61,7 +61,7 @@ void GameExitLayer::ButtonCallback(engine::MenuItem* item)
         PopupFrame::sendCode(PopupFrame::kCodeDialogClosed);
         if (!MoreManager::getInstance()->isMoreViewOk()) {
             hNetworkMessage::SharedInstance()->analytics_Event("MAINMENU", "SELECT", "MAIN_MOREGAME");
-            PopupFrame::sendCode(kCodeMoreGamesFallback);
+            PopupFrame::sendCode(MessageCode::kMoreGamesFallback);
         }
         removeFromParent();
         return;

@@ -1,36 +1,26 @@
 #include "menus/GameLaunch.h"
 
+#include "app/PlayState.h"
 #include "app/hGameControl.h"
 #include "games/FreeCellGameScene.h"
 #include "games/SolitaireGameScene.h"
 #include "stage/StageSelectScene.h"
 
+namespace {
+_nowPlayGameKind fromMenu(_nowPlayGameKind menuState, PlayMode mode)
+{
+    return playModeOf(menuState) == PlayMode::Menu ? playStateOf(cardGameOf(menuState), mode) : eNowPlay_None;
+}
+} // namespace
+
 _nowPlayGameKind classicStateOf(_nowPlayGameKind menuState)
 {
-    switch (menuState) {
-    case eNowPlay_SolitaireMenu:
-        return eNowPlay_SolitaireClassic;
-    case eNowPlay_FreecellMenu:
-        return eNowPlay_FreecellClassic;
-    case eNowPlay_SpiderMenu:
-        return eNowPlay_SpiderClassic;
-    default:
-        return eNowPlay_None;
-    }
+    return fromMenu(menuState, PlayMode::Classic);
 }
 
 _nowPlayGameKind stageSelectStateOf(_nowPlayGameKind menuState)
 {
-    switch (menuState) {
-    case eNowPlay_SolitaireMenu:
-        return eNowPlay_SolitaireStageSelect;
-    case eNowPlay_FreecellMenu:
-        return eNowPlay_FreecellStageSelect;
-    case eNowPlay_SpiderMenu:
-        return eNowPlay_SpiderStageSelect;
-    default:
-        return eNowPlay_None;
-    }
+    return fromMenu(menuState, PlayMode::StageSelect);
 }
 
 engine::RefPtr<engine::Scene> gameSceneFor(_nowPlayGameKind playState)

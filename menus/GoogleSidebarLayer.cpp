@@ -1,5 +1,6 @@
 #include "menus/GoogleSidebarLayer.h"
 
+#include "bridge/MessageCodes.h"
 #include "bridge/hNetworkMessage.h"
 #include "engine/Action.h"
 #include "engine/Director.h"
@@ -17,14 +18,16 @@ struct SidebarFunction {
 };
 
 constexpr SidebarFunction kFunctions[] = {
-    {GoogleSidebarLayer::kMulti, "menu/mainmenu_slidebar_multi_0.webp", "SIDE_MULTIPLAY", 52},
-    {GoogleSidebarLayer::kAchieve, "menu/mainmenu_slidebar_achieve_0.webp", "SIDE_ACHIEVEMENTS", 71},
-    {GoogleSidebarLayer::kLeader, "menu/mainmenu_slidebar_leader_0.webp", "SIDE_LEADERBOARDS", 70},
-    {GoogleSidebarLayer::kFriends, "menu/mainmenu_slidebar_friends_0.webp", "SIDE_INVITEFRIEND", 60},
-    {GoogleSidebarLayer::kInvite, "menu/mainmenu_slidebar_invite_0.webp", "SIDE_INVITATION", 61},
+    {GoogleSidebarLayer::kMulti, "menu/mainmenu_slidebar_multi_0.webp", "SIDE_MULTIPLAY", MessageCode::kMultiPlay},
+    {GoogleSidebarLayer::kAchieve, "menu/mainmenu_slidebar_achieve_0.webp", "SIDE_ACHIEVEMENTS",
+        MessageCode::kAchievements},
+    {GoogleSidebarLayer::kLeader, "menu/mainmenu_slidebar_leader_0.webp", "SIDE_LEADERBOARDS",
+        MessageCode::kLeaderBoards},
+    {GoogleSidebarLayer::kFriends, "menu/mainmenu_slidebar_friends_0.webp", "SIDE_INVITEFRIEND",
+        MessageCode::kInviteFriends},
+    {GoogleSidebarLayer::kInvite, "menu/mainmenu_slidebar_invite_0.webp", "SIDE_INVITATION",
+        MessageCode::kOpenInvitations},
 };
-constexpr int kCodeSignIn = 40;
-constexpr int kCodeSignOut = 41;
 } // namespace
 
 GoogleSidebarLayer::GoogleSidebarLayer()
@@ -136,10 +139,10 @@ void GoogleSidebarLayer::ButtonCallback(engine::MenuItem* item)
     }
     switch (id) {
     case kSignIn:
-        network->JniMessage(kCodeSignIn, 0);
+        network->JniMessage(MessageCode::kSignIn, 0);
         break;
     case kSignOut:
-        network->JniMessage(kCodeSignOut, 0);
+        network->JniMessage(MessageCode::kSignOut, 0);
         break;
     case kOutside:
         sidebar_SlideOut();

@@ -1,5 +1,6 @@
 #include "menus/IntroScene.h"
 
+#include "bridge/MessageCodes.h"
 #include "bridge/hNetworkMessage.h"
 #include "engine/Director.h"
 #include "engine/Sprite.h"
@@ -7,9 +8,6 @@
 #include "promo/CrossManager.h"
 
 namespace {
-constexpr int kCodeIntroStarts = 122;
-constexpr int kCodeIntroTick = 82;
-constexpr int kCodeDialogClosed = 81;
 constexpr int kTicksOnScreen = 2;
 } // namespace
 
@@ -21,7 +19,7 @@ IntroScene::IntroScene()
         logo->setPosition(screen.width / 2, screen.height / 2);
         addChild(logo);
     }
-    hNetworkMessage::SharedInstance()->JniMessage(kCodeIntroStarts, 0);
+    hNetworkMessage::SharedInstance()->JniMessage(MessageCode::kIntroStarts, 0);
     CrossManager* promotion = CrossManager::getInstance();
     promotion->registerAppName("Orvanta");
     promotion->checkPushTopic();
@@ -44,8 +42,8 @@ engine::RefPtr<engine::Scene> IntroScene::scene()
 void IntroScene::tick(float)
 {
     hNetworkMessage* network = hNetworkMessage::SharedInstance();
-    network->JniMessage(kCodeIntroTick, 0);
-    network->JniMessage(kCodeDialogClosed, 0);
+    network->JniMessage(MessageCode::kMenuTick, 0);
+    network->JniMessage(MessageCode::kDialogClosed, 0);
     ++m_tickCount;
     if (m_tickCount == kTicksOnScreen) {
         unschedule("IntroScene::tick");

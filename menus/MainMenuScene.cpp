@@ -2,6 +2,7 @@
 
 #include "app/hGameControl.h"
 #include "app/hSound.h"
+#include "bridge/MessageCodes.h"
 #include "bridge/hNetworkMessage.h"
 #include "engine/Director.h"
 #include "engine/Sprite.h"
@@ -18,17 +19,6 @@
 #include "promo/CrossManager.h"
 
 namespace {
-constexpr int kCodeMainMenuBuilt = 82;
-constexpr int kCodePromotionsDone = 82;
-constexpr int kCodeBackKey = 123;
-constexpr int kCodeMultiPlay = 52;
-constexpr int kCodeLeaderBoards = 70;
-constexpr int kCodeAchievements = 71;
-constexpr int kCodeFacebook = 90;
-constexpr int kCodeYoutube = 91;
-constexpr int kCodeShare = 92;
-constexpr int kCodeMoreGamesFallback = 101;
-constexpr int kCodeMarket = 104;
 constexpr int kKoreanLanguage = 1;
 constexpr int kReviewDue = 3;
 constexpr int kBottomBarZ = 1;
@@ -61,7 +51,7 @@ MainMenuScene::MainMenuScene()
         background->setPosition(screen.width / 2, screen.height / 2);
         addChild(background);
     }
-    network->JniMessage(kCodeMainMenuBuilt, 0);
+    network->JniMessage(MessageCode::kMenuTick, 0);
     buildButtons();
 
     m_pSidebar = GoogleSidebarLayer::create();
@@ -192,16 +182,16 @@ void MainMenuScene::MenuCallback(engine::MenuItem* item)
         break;
     case kAchieve:
         reportSelect("MAIN_ACHIEVEMENTS");
-        network->JniMessage(kCodeAchievements, 0);
+        network->JniMessage(MessageCode::kAchievements, 0);
         break;
     case kLeader:
         reportSelect("MAIN_LEADERBOARDS");
-        network->JniMessage(kCodeLeaderBoards, 0);
+        network->JniMessage(MessageCode::kLeaderBoards, 0);
         break;
     case kMulti:
         if (hGameControl::shareInstance()->m_nowPlayGameKind == eNowPlay_MainMenu) {
             reportSelect("MAIN_MULTIPLAY");
-            network->JniMessage(kCodeMultiPlay, 0);
+            network->JniMessage(MessageCode::kMultiPlay, 0);
             network->m_bMultiReady = false;
         }
         break;
@@ -217,15 +207,15 @@ void MainMenuScene::MenuCallback(engine::MenuItem* item)
         break;
     case kShare:
         reportSelect("SHARED");
-        network->JniMessage(kCodeShare, 0);
+        network->JniMessage(MessageCode::kShare, 0);
         break;
     case kYoutube:
         reportSelect("YOUTUBE");
-        network->JniMessage(kCodeYoutube, 0);
+        network->JniMessage(MessageCode::kVideoChannel, 0);
         break;
     case kFacebook:
         reportSelect("FACEBOOK");
-        network->JniMessage(kCodeFacebook, 0);
+        network->JniMessage(MessageCode::kSocial, 0);
         break;
     case kReview:
         reportSelect("REVIEW");
@@ -259,7 +249,7 @@ void MainMenuScene::openMoreGames()
 {
     // No promotion scene is ever delivered here, so the more-games request goes to the Java side.
     reportSelect("MAIN_MOREGAME");
-    hNetworkMessage::SharedInstance()->JniMessage(kCodeMoreGamesFallback, 0);
+    hNetworkMessage::SharedInstance()->JniMessage(MessageCode::kMoreGamesFallback, 0);
 }
 
 void MainMenuScene::onKeyReleased(engine::KeyEvent& event)
@@ -275,7 +265,7 @@ void MainMenuScene::onKeyReleased(engine::KeyEvent& event)
 
 void MainMenuScene::backKeyAction()
 {
-    hNetworkMessage::SharedInstance()->JniMessage(kCodeBackKey, 0);
+    hNetworkMessage::SharedInstance()->JniMessage(MessageCode::kMainMenuBack, 0);
     if (engine::Node* promotion = getChildByTag(kPromotionTag)) {
         promotion->removeFromParent();
         cross_close();
@@ -333,7 +323,7 @@ void MainMenuScene::checkPopUpProcess()
         // Nothing is delivered to show on this platform; isOn() stays false.
         return;
     }
-    PopupFrame::sendCode(kCodePromotionsDone);
+    PopupFrame::sendCode(MessageCode::kMenuTick);
     promotion->setDownloadEnabled(false);
 }
 
@@ -349,5 +339,5 @@ void MainMenuScene::cross_close()
 
 void MainMenuScene::marketButtonCallback()
 {
-    PopupFrame::sendCode(kCodeMarket, kCodeMarket);
+    PopupFrame::sendCode(MessageCode::kPromotion, MessageCode::kPromotion);
 }

@@ -1,6 +1,8 @@
 #include "menus/NoticeLayer.h"
 
+#include "app/PlayState.h"
 #include "app/hGameControl.h"
+#include "bridge/MessageCodes.h"
 #include "bridge/hNetworkMessage.h"
 #include "engine/Director.h"
 #include "games/GameSceneActions.h"
@@ -10,29 +12,14 @@
 #include "menus/SubMenuScene.h"
 
 namespace {
-constexpr int kCodeAcceptInvitation = 64;
-constexpr int kCodeDeclineInvitation = 57;
 constexpr float kAdvertisementWait = 0.5f;
 constexpr int kReviewAsked = 4;
 constexpr int kReviewAnswered = 5;
 
-bool isClassicPlay(_nowPlayGameKind state)
-{
-    return state == eNowPlay_SolitaireClassic || state == eNowPlay_FreecellClassic || state == eNowPlay_SpiderClassic;
-}
-
 _nowPlayGameKind stageSelectOf(_cardGameKind game)
 {
-    switch (game) {
-    case eCardGame_Solitaire:
-        return eNowPlay_SolitaireStageSelect;
-    case eCardGame_Freecell:
-        return eNowPlay_FreecellStageSelect;
-    case eCardGame_Spider:
-        return eNowPlay_SpiderStageSelect;
-    default:
-        return eNowPlay_MainMenu;
-    }
+    const _nowPlayGameKind stageSelect = playStateOf(game, PlayMode::StageSelect);
+    return stageSelect == eNowPlay_None ? eNowPlay_MainMenu : stageSelect;
 }
 } // namespace
 
@@ -44,7 +31,7 @@ void leaveRunningGame()
     }
     engine::Director& director = engine::Director::instance();
     const _nowPlayGameKind menu = SubMenuScene::menuStateOf(hGameControl::getGameKind(state));
-    if (state == eNowPlay_SolitaireMulti || menu == eNowPlay_MainMenu) {
+    if (isMultiPlayState(state) || menu == eNowPlay_MainMenu) {
         director.replaceScene(MainMenuScene::scene());
     } else {
         director.replaceScene(SubMenuScene::sceneWithSubMenu(menu));
@@ -174,9 +161,9 @@ void NoticeLayer::answer(int id)
                 }
                 engine::Director::instance().replaceScene(MainMenuScene::scene());
             }
-            PopupFrame::sendCode(kCodeAcceptInvitation);
+            PopupFrame::sendCode(MessageCode::kAcceptInvitation);
         } else {
-            PopupFrame::sendCode(kCodeDeclineInvitation);
+            PopupFrame::sendCode(MessageCode::kLeaveRoom);
         }
         close(false, false);
         return;
@@ -213,7 +200,7 @@ void NoticeLayer::answer(int id)
                     close(false, false);
                 });
             } else {
-                if (game && isClassicPlay(control->m_nowPlayGameKind)) {
+                if (game && isClassicPlayState(control->m_nowPlayGameKind)) {
                     game->saveBeforeLeaving();
                 }
                 afterWait(wait, [this] {

@@ -4,6 +4,7 @@
 
 #include "app/hGameControl.h"
 #include "app/hSound.h"
+#include "bridge/MessageCodes.h"
 #include "bridge/hNetworkMessage.h"
 #include "engine/Director.h"
 #include "engine/Sprite.h"
@@ -15,7 +16,6 @@ constexpr const char* kSoundOnPicture = "menu/option_btn_soundon.webp";
 constexpr const char* kSoundOffPicture = "menu/option_btn_soundoff.webp";
 constexpr const char* kPushOnPicture = "menu/option_btn_pushon.png";
 constexpr const char* kPushOffPicture = "menu/option_btn_pushoff.png";
-constexpr int kCodeInformation = 118;
 // m_homeCellPosition
 constexpr int kSideLeft = 1;
 constexpr int kSideRight = 0;
@@ -129,7 +129,7 @@ void OptionLayer::ButtonCallback(engine::MenuItem* item)
         PopupFrame::sendCode(PopupFrame::kCodeReview);
         break;
     case kInfo:
-        PopupFrame::sendCode(kCodeInformation);
+        PopupFrame::sendCode(MessageCode::kInformation);
         break;
     case kPush:
         changeNotiConfig();

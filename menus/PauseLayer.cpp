@@ -1,5 +1,6 @@
 #include "menus/PauseLayer.h"
 
+#include "app/PlayState.h"
 #include "app/hGameControl.h"
 #include "app/hSound.h"
 #include "engine/Director.h"
@@ -16,14 +17,10 @@ enum class PauseButtons { None, Classic, Stage };
 
 PauseButtons buttonsFor(_nowPlayGameKind state)
 {
-    switch (state) {
-    case eNowPlay_SolitaireClassic:
-    case eNowPlay_FreecellClassic:
-    case eNowPlay_SpiderClassic:
+    switch (playModeOf(state)) {
+    case PlayMode::Classic:
         return PauseButtons::Classic;
-    case eNowPlay_SolitaireStage:
-    case eNowPlay_FreecellStage:
-    case eNowPlay_SpiderStage:
+    case PlayMode::Stage:
         return PauseButtons::Stage;
     default:
         return PauseButtons::None;

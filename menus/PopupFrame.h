@@ -5,16 +5,17 @@
 #include <string>
 #include <vector>
 
+#include "bridge/MessageCodes.h"
 #include "engine/Label.h"
 #include "engine/Menu.h"
 #include "engine/Scale9Sprite.h"
 
 class PopupFrame {
 public:
-    static constexpr int kCodeDialogOpened = 80;
-    static constexpr int kCodeDialogClosed = 81;
-    static constexpr int kCodeFullScreenAd = 84;
-    static constexpr int kCodeReview = 102;
+    static constexpr int kCodeDialogOpened = MessageCode::kDialogOpened;
+    static constexpr int kCodeDialogClosed = MessageCode::kDialogClosed;
+    static constexpr int kCodeFullScreenAd = MessageCode::kFullScreenAd;
+    static constexpr int kCodeReview = MessageCode::kReview;
     static constexpr const char* kClickSound = "sound/03.ogg";
     static constexpr const char* kPanelPicture = "global/global_popup_bg.webp";
     static constexpr const char* kFont = "Helvetica";

@@ -1,5 +1,6 @@
 #include "menus/SubMenuScene.h"
 
+#include "app/PlayState.h"
 #include "app/hGameControl.h"
 #include "app/hSound.h"
 #include "bridge/hNetworkMessage.h"
@@ -16,31 +17,14 @@ constexpr int kReviewDue = 3;
 
 const char* titleFor(_nowPlayGameKind state)
 {
-    switch (state) {
-    case eNowPlay_FreecellMenu:
-        return "stageselect/stageselect_text_freecell.webp";
-    case eNowPlay_SpiderMenu:
-        return "stageselect/stageselect_text_spider.webp";
-    case eNowPlay_SolitaireMenu:
-        return "stageselect/stageselect_text_solitaire.webp";
-    default:
-        return nullptr;
-    }
+    return playModeOf(state) == PlayMode::Menu ? gameTableOf(cardGameOf(state)).title : nullptr;
 }
 } // namespace
 
 _nowPlayGameKind SubMenuScene::menuStateOf(_cardGameKind game)
 {
-    switch (game) {
-    case eCardGame_Solitaire:
-        return eNowPlay_SolitaireMenu;
-    case eCardGame_Freecell:
-        return eNowPlay_FreecellMenu;
-    case eCardGame_Spider:
-        return eNowPlay_SpiderMenu;
-    default:
-        return eNowPlay_MainMenu;
-    }
+    const _nowPlayGameKind menu = playStateOf(game, PlayMode::Menu);
+    return menu == eNowPlay_None ? eNowPlay_MainMenu : menu;
 }
 
 engine::RefPtr<engine::Scene> SubMenuScene::sceneWithSubMenu(_nowPlayGameKind kind)

@@ -1,15 +1,16 @@
 #pragma once
 // What the three files of the result popup share: bridge codes, pictures and the button factory.
+#include "bridge/MessageCodes.h"
 #include "engine/Menu.h"
 #include "results/ResultRules.h"
 
 namespace result_parts {
 
-constexpr int kCodeRematch = 56;
-constexpr int kCodeLeaveRoom = 57;
-constexpr int kCodeDialogClosed = 81;
-constexpr int kCodeFullScreenAd = 84;
-constexpr int kCodeShare = 92;
+constexpr int kCodeRematch = MessageCode::kRematch;
+constexpr int kCodeLeaveRoom = MessageCode::kLeaveRoom;
+constexpr int kCodeDialogClosed = MessageCode::kDialogClosed;
+constexpr int kCodeFullScreenAd = MessageCode::kFullScreenAd;
+constexpr int kCodeShare = MessageCode::kShare;
 
 constexpr const char* kCountKey = "ResultLayer::classicCount";
 constexpr const char* kDigitStrip = "global/global_text_whitenum.webp";

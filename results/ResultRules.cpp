@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "app/PlayState.h"
+
 namespace result_rules {
 
 bool isNewRecord(int value, int storedBest)
@@ -170,16 +172,8 @@ std::vector<ResultButton> multiButtons(_gameResult result)
 
 _nowPlayGameKind subMenuOf(_cardGameKind game)
 {
-    switch (game) {
-    case eCardGame_Freecell:
-        return eNowPlay_FreecellMenu;
-    case eCardGame_Spider:
-        return eNowPlay_SpiderMenu;
-    case eCardGame_Solitaire:
-    case eCardGame_None:
-        break;
-    }
-    return eNowPlay_SolitaireMenu;
+    // The result of a game that is not known goes back to Klondike's menu.
+    return playStateOf(game == eCardGame_None ? eCardGame_Solitaire : game, PlayMode::Menu);
 }
 
 } // namespace result_rules

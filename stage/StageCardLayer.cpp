@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "app/PlayState.h"
 #include "app/hGameControl.h"
 #include "app/hSound.h"
 #include "engine/Director.h"
@@ -14,16 +15,7 @@ namespace {
 
 _nowPlayGameKind stageStateOf(_cardGameKind game)
 {
-    switch (game) {
-    case eCardGame_Solitaire:
-        return eNowPlay_SolitaireStage;
-    case eCardGame_Freecell:
-        return eNowPlay_FreecellStage;
-    case eCardGame_Spider:
-        return eNowPlay_SpiderStage;
-    default:
-        return eNowPlay_None;
-    }
+    return playStateOf(game, PlayMode::Stage);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "app/PlayState.h"
 #include "app/hGameControl.h"
 #include "app/hSound.h"
 #include "engine/Director.h"
@@ -24,21 +25,13 @@ struct GameLook {
 
 GameLook lookOf(_cardGameKind game)
 {
-    switch (game) {
-    case eCardGame_Freecell:
-        return {"global/global_bg_freecell.webp", "stageselect/stageselect_text_freecell.webp", eNowPlay_FreecellMenu};
-    case eCardGame_Spider:
-        return {"global/global_bg_spider.webp", "stageselect/stageselect_text_spider.webp", eNowPlay_SpiderMenu};
-    default:
-        return {
-            "global/global_bg_solitaire.webp", "stageselect/stageselect_text_solitaire.webp", eNowPlay_SolitaireMenu};
-    }
+    const GameTable& table = gameTableOf(game);
+    return {table.background, table.title, playStateOf(table.game, PlayMode::Menu)};
 }
 
 bool isStageSelectState(int playState)
 {
-    return playState == eNowPlay_SolitaireStageSelect || playState == eNowPlay_FreecellStageSelect
-        || playState == eNowPlay_SpiderStageSelect;
+    return playModeOf(playState) == PlayMode::StageSelect;
 }
 
 std::string fourDigits(int value)

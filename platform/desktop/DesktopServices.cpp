@@ -3,6 +3,7 @@
 #include <functional>
 #include <map>
 
+#include "bridge/MessageCodes.h"
 #include "bridge/hNetworkMessage.h"
 #include "engine/Director.h"
 
@@ -106,22 +107,22 @@ bool DesktopServices::callStatic(const engine::JavaCall& call)
 void DesktopServices::jniMessage(int code, int arg)
 {
     switch (code) {
-    case 40:
+    case MessageCode::kSignIn:
         setSignedIn(true);
         break;
-    case 41:
+    case MessageCode::kSignOut:
         setSignedIn(false);
         break;
-    case 52:
+    case MessageCode::kMultiPlay:
         m_overlay.showToast(kNoOpponentText);
         break;
-    case 70:
+    case MessageCode::kLeaderBoards:
         m_overlay.showLeaderBoards(m_profile);
         break;
-    case 71:
+    case MessageCode::kAchievements:
         m_overlay.showAchievements(m_profile);
         break;
-    case 78:
+    case MessageCode::kAchievement:
         if (m_profile.unlockAchievement(arg)) {
             m_overlay.showToast(std::string("Achievement unlocked: ") + DesktopProfile::achievementTitle(arg));
         }
@@ -134,7 +135,7 @@ void DesktopServices::jniMessage(int code, int arg)
 
 void DesktopServices::googlePlayMessage(int code, int value)
 {
-    if (code == 74 || code == 75) {
+    if (code == MessageCode::kLeaderBoardStars || code == MessageCode::kLeaderBoardMultiWins) {
         m_profile.reportScore(code, value);
     }
 }

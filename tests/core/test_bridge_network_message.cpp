@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/RunningGame.h"
 #include "app/hGameControl.h"
 #include "app/hSound.h"
 #include "bridge/BridgeText.h"
@@ -29,6 +30,23 @@ constexpr const char* kOneText = "(Ljava/lang/String;)V";
 constexpr const char* kSavedGameSignature = "(ILjava/lang/String;Ljava/lang/String;)V";
 
 // A fresh writable folder, game state and bridge per test; the recorder plays the Java side.
+// A running Klondike game that only answers its phase.
+class PhaseOnly : public RunningGame {
+public:
+    explicit PhaseOnly(int phase)
+        : m_phase(phase)
+    {
+    }
+    _cardGameKind cardGame() const override { return eCardGame_Solitaire; }
+    void onAppBackground() override { }
+    void onAppForeground() override { }
+    nlohmann::json dumpGame() const override { return nullptr; }
+    int gamePhase() const override { return m_phase; }
+
+private:
+    int m_phase;
+};
+
 class NetworkMessageTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -363,11 +381,13 @@ TEST_F(NetworkMessageTest, TwoPlayerLettersOnTheQueue)
         network().clearMessages();
         m_recorder->takeCalls();
         control().m_nowPlayGameKind = c.playState;
-        const int order = c.solitaireOrder;
-        network().setSolitaireOrderQuery([order] { return order; });
+        // A Klondike scene in that phase is on screen; -1 stands for none.
+        PhaseOnly klondike(c.solitaireOrder);
+        setRunningGame(c.solitaireOrder >= 0 ? &klondike : nullptr);
         for (const auto& message : c.messages) {
             receive(message);
         }
+        setRunningGame(nullptr);
         EXPECT_EQ(queueCodes(), c.expectedQueue) << c.label;
         EXPECT_EQ(static_cast<int>(callsTo("doMsgToast").size()), c.expectedToasts) << c.label;
     }

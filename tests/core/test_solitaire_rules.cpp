@@ -3,7 +3,7 @@
 #include <initializer_list>
 #include <utility>
 
-#include "games/SolitaireRules.h"
+#include "rules/SolitaireRules.h"
 
 namespace {
 

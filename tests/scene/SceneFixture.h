@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/AppDelegate.h"
+#include "app/RunningGame.h"
 #include "app/hGameControl.h"
 #include "app/hSound.h"
 #include "bridge/hNetworkMessage.h"
@@ -49,7 +50,7 @@ protected:
     static void resetServices()
     {
         engine::Director::instance().reset();
-        AppDelegate::instance().clearLifecycleHooks();
+        setRunningGame(nullptr);
         hNetworkMessage::destroyInstance();
         hSound::destroyInstance();
         hGameControl::destroyInstance();

@@ -26,7 +26,7 @@ public:
         return scene;
     }
 
-    bool isCardMoveCheck(int gameKind) override { return !moving && GameUI::isCardMoveCheck(gameKind); }
+    bool isAnyCardMoving() const override { return moving; }
     void setFieldPosY(float) override { ++fieldPosYCalls; }
     bool isGamePlaying() const override { return phase == Phase::Playing; }
     bool isGamePaused() const override { return phase == Phase::Paused; }
@@ -39,11 +39,34 @@ public:
     void saveClassicGameInProgress() override { saveMoments.push_back(m_nTime); }
     void HintButtonCallback() override { calls.emplace_back("hint"); }
     void UndoButtonCallback() override { calls.emplace_back("undo"); }
-    void itemUsedeckSort() override { calls.emplace_back("itemUsedeckSort"); }
-    void ItemButtonCallback() override { calls.emplace_back("ItemButtonCallback"); }
-    void firstItemUseCallback() override { calls.emplace_back("firstItemUseCallback"); }
-    void classicLoadGameStart() override { calls.emplace_back("classicLoadGameStart"); }
-    void loadGameInfo() override { calls.emplace_back("loadGameInfo"); }
+    // The scene stands for the game of the play state: what each game's scene calls.
+    void useItem() override
+    {
+        const _cardGameKind game = hGameControl::getGameKind();
+        calls.emplace_back(game == eCardGame_Solitaire ? "itemUsedeckSort"
+                : game == eCardGame_Spider             ? "ItemButtonCallback"
+                                                       : "firstItemUseCallback");
+    }
+    void continueSavedGame() override
+    {
+        calls.emplace_back(hGameControl::getGameKind() == eCardGame_Spider ? "loadGameInfo" : "classicLoadGameStart");
+    }
+    void setTableLayout() override
+    {
+        switch (hGameControl::getGameKind()) {
+        case eCardGame_Freecell:
+            setFreeCellUI();
+            break;
+        case eCardGame_Solitaire:
+            setSolitaireUI();
+            break;
+        case eCardGame_Spider:
+            setSpiderUI();
+            break;
+        case eCardGame_None:
+            break;
+        }
+    }
     void setSpiderLevel(int level) override { calls.emplace_back("level " + std::to_string(level)); }
     void resetGameInfo() override { calls.emplace_back("resetGameInfo"); }
     void releaseSharedScene() override { calls.emplace_back("releaseSharedScene"); }

@@ -24,6 +24,11 @@ public:
     }
 
     _cardGameKind cardGame() const override { return m_game; }
+    // The application's side changes and the driver's dump are not what these tests look at.
+    void onAppBackground() override { }
+    void onAppForeground() override { }
+    nlohmann::json dumpGame() const override { return nullptr; }
+    int gamePhase() const override { return -1; }
     void startNewGameInsteadOfSaved() override { record("startNewGameInsteadOfSaved"); }
     void continueSavedGame() override { record("continueSavedGame"); }
     void retrySameDeal() override { record("retrySameDeal"); }

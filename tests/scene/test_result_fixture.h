@@ -30,6 +30,11 @@ public:
     }
 
     _cardGameKind cardGame() const override { return m_game; }
+    // The application's side changes and the driver's dump are not what these tests look at.
+    void onAppBackground() override { }
+    void onAppForeground() override { }
+    nlohmann::json dumpGame() const override { return nullptr; }
+    int gamePhase() const override { return -1; }
     void startNewGameInsteadOfSaved() override { m_calls.push_back("startNewGameInsteadOfSaved"); }
     void continueSavedGame() override { m_calls.push_back("continueSavedGame"); }
     void retrySameDeal() override { m_calls.push_back("retrySameDeal"); }

@@ -7,59 +7,20 @@
 #include <utility>
 #include <vector>
 
-#include "SceneFixture.h"
-#include "games/GameSceneActions.h"
+#include "CardTableFixture.h"
 #include "games/SolitaireGameScene.h"
 
-class SolitaireSceneTest : public SceneTest {
+class SolitaireSceneTest : public CardTableTest<SolitaireGameScene> {
 protected:
-    void TearDown() override
-    {
-        SolitaireGameScene::destroyInstance();
-        SceneTest::TearDown();
-    }
-
-    // A new process in the same folder: the shared scene goes with the old one.
-    void restartProcess()
-    {
-        SolitaireGameScene::destroyInstance();
-        restart();
-    }
-
     // Launches (unless running) and opens the Klondike screen in the given play state.
     void openKlondike(_nowPlayGameKind state = eNowPlay_SolitaireClassic, bool alreadyLaunched = false)
     {
-        if (!alreadyLaunched) {
-            launch();
-        }
-        hGameControl* control = hGameControl::shareInstance();
-        control->m_nowPlayGameKind = state;
-        control->m_stageIndex = state == eNowPlay_SolitaireStage ? control->m_stageIndex : -1;
-        engine::Director::instance().replaceScene(SolitaireGameScene::scene());
-        frames(1);
+        openGame(state, alreadyLaunched);
     }
 
-    static SolitaireGameScene* game() { return dynamic_cast<SolitaireGameScene*>(runningGameScene()); }
     static PosInfo_Solitaire& table() { return *game()->m_pPosInfo; }
 
-    // Steps frames until no picture moves and no re-layout or game start is pending.
-    static void settle(int limit = 1200)
-    {
-        for (int frame = 0; frame < limit; ++frame) {
-            SolitaireGameScene* scene = game();
-            if (scene == nullptr) {
-                return;
-            }
-            const bool pending = scene->isScheduled("SolitaireGameScene::setFieldPosY")
-                || scene->isScheduled("SolitaireGameScene::setRearrange")
-                || scene->isScheduled("SolitaireGameScene::setGameOrder_GameStart")
-                || scene->isScheduled("SolitaireGameScene::setGameOnStopDelayTime");
-            if (!pending && !scene->isAnyCardMoving()) {
-                return;
-            }
-            frames(1);
-        }
-    }
+    std::string picturesDisagree() const override { return tableMismatch(); }
 
     static engine::Vec2 cellPoint(int column, int row)
     {
@@ -282,15 +243,4 @@ protected:
         scene.removeChildByTag(GameUI::kTagAutoCompleteButton);
         scene.m_gameOrder = eSolitaireOrder_Playing;
     }
-
-    static int warningsShown()
-    {
-        int count = 0;
-        for (const auto& child : game()->getChildren()) {
-            count += std::string(child->typeName()) == "WarningLayer" ? 1 : 0;
-        }
-        return count;
-    }
-
-    static bool hasChild(int tag) { return game() != nullptr && game()->getChildByTag(tag) != nullptr; }
 };

@@ -182,9 +182,9 @@ protected:
     {
         for (int frame = 0; frame < 1200 && game() != nullptr; ++frame) {
             SolitaireGameScene* scene = game();
-            const bool pending = scene->isScheduled("SolitaireGameScene::setFieldPosY")
-                || scene->isScheduled("SolitaireGameScene::setRearrange")
-                || scene->isScheduled("SolitaireGameScene::setGameOrder_GameStart");
+            const bool pending = scene->isScheduled(SolitaireGameScene::kRelayoutKey)
+                || scene->isScheduled(SolitaireGameScene::kRearrangeKey)
+                || scene->isScheduled(SolitaireGameScene::kGameStartKey);
             if (!pending && !scene->isAnyCardMoving()) {
                 return;
             }

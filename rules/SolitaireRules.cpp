@@ -1,8 +1,6 @@
-#include "games/SolitaireRules.h"
+#include "rules/SolitaireRules.h"
 
 #include <algorithm>
-
-#include "games/GameUiLayout.h"
 
 namespace {
 constexpr int kKing = 12;
@@ -30,7 +28,17 @@ int SolitaireRules::columnCount(const PosInfo_Solitaire& table, int column)
 
 int SolitaireRules::columnGap(int count)
 {
-    return solitaireColumnGap(count);
+    // Longer columns close up so that 22 rows still fit above the buttons.
+    if (count <= 12) {
+        return 32;
+    }
+    if (count <= 15) {
+        return 30;
+    }
+    if (count <= 18) {
+        return 26;
+    }
+    return 22;
 }
 
 bool SolitaireRules::fieldTakes(const CardInfo_Solitaire& lower, const CardInfo_Solitaire& upper)

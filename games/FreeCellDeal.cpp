@@ -4,10 +4,10 @@
 
 #include "app/hGameControl.h"
 #include "app/hSound.h"
+#include "bridge/MessageCodes.h"
 #include "engine/Action.h"
 #include "engine/Random.h"
 #include "games/FreeCellGameScene.h"
-#include "menus/NoticeLayer.h"
 #include "menus/PopupFrame.h"
 #include "rules/FreecellRecords.h"
 
@@ -43,22 +43,43 @@ void FreeCellGameScene::CardShuffle()
             m_pCardSprite[static_cast<std::size_t>(suit)][static_cast<std::size_t>(number)] = sprite;
         }
     }
-    hGameControl* control = hGameControl::shareInstance();
-    if (isClassic()) {
-        if (control->m_freecellCardPos[0][0] == kFreecellNothingSaved) {
-            m_grid = FreecellDeal::classicDeal(drawFromSharedRandom);
-            CardDeal();
-            setButVision(false);
-            PopupFrame::sendCode(PopupFrame::kCodeDialogClosed);
-        } else if (auto notice = NoticeLayer::createWithNotice(eNotice_YesNo, eNationWord_ContinueGame)) {
-            addChild(notice, kZSavedGameNotice, kTagSavedGameNotice);
-        }
-    } else if (isStage()) {
-        dealStage();
+    startFirstGame();
+}
+
+bool FreeCellGameScene::hasSavedClassicGame() const
+{
+    return !(hGameControl::shareInstance()->m_freecellCardPos[0][0] == kFreecellNothingSaved);
+}
+
+void FreeCellGameScene::startNewClassicGame()
+{
+    const bool firstGame = m_gameOrder == eFreecellOrder_None;
+    m_grid = FreecellDeal::classicDeal(drawFromSharedRandom);
+    ResetItemPannel();
+    reset_InfoPanel();
+    if (getChildByTag(kTagResultPopup)) {
+        pauseTimer();
+    }
+    CardDeal();
+    setButVision(false);
+    if (firstGame) {
+        PopupFrame::sendCode(MessageCode::kDialogClosed);
+    }
+}
+
+void FreeCellGameScene::startStageGame(bool first)
+{
+    dealStage();
+    if (first) {
         CardDeal();
         init_InfoPanel_Stage();
-        setButVision(false);
+    } else {
+        ResetItemPannel();
+        m_nMove = 0;
+        m_nBack = 0;
+        CardDeal();
     }
+    setButVision(false);
 }
 
 std::optional<FreecellStageShape> FreeCellGameScene::currentStage() const
@@ -82,18 +103,16 @@ void FreeCellGameScene::dealStage()
     m_grid = FreecellDeal::stageDeal(*shape, drawFromSharedRandom);
 }
 
-void FreeCellGameScene::clearTable()
+void FreeCellGameScene::clearGameTable()
 {
-    for (const char* key : {kCardDealKey, kHomeCheckKey, kResultCheckKey, kResultDelayKey}) {
+    for (const char* key : {kCardDealKey, kHomeCheckKey, kLineUpHomeKey, kResultCheckKey, kResultDelayKey}) {
         unschedule(key);
     }
     m_bViewEnabled = true;
     m_bSettled = false;
     m_bTouchBusy = false;
-    m_pSelectCards.clear();
     m_pLastMoved = {};
     m_grid = {};
-    clearHints();
     const engine::Vec2 origin = dealPoint();
     for (auto& suit : m_pCardSprite) {
         for (auto& sprite : suit) {
@@ -112,38 +131,18 @@ void FreeCellGameScene::clearTable()
 
 void FreeCellGameScene::CardReset()
 {
-    clearTable();
-    if (isStage()) {
-        dealStage();
-        setButVision(false);
-    } else {
-        m_grid = FreecellDeal::classicDeal(drawFromSharedRandom);
-    }
-    ResetItemPannel();
-    reset_InfoPanel();
-    if (getChildByTag(kTagResultPopup)) {
-        pauseTimer();
-    }
-    m_pUndoList.clear();
-    CardDeal();
-    setButVision(false);
+    startNextGame();
 }
 
 void FreeCellGameScene::NextStage()
 {
-    clearTable();
-    dealStage();
-    ResetItemPannel();
-    m_nMove = 0;
-    m_nBack = 0;
-    m_pUndoList.clear();
-    CardDeal();
-    setButVision(false);
+    clearTableForNewDeal();
+    startStageGame(false);
 }
 
 void FreeCellGameScene::RetryGame()
 {
-    for (const char* key : {kHomeCheckKey, kResultCheckKey, kResultDelayKey}) {
+    for (const char* key : {kHomeCheckKey, kLineUpHomeKey, kResultCheckKey, kResultDelayKey}) {
         unschedule(key);
     }
     m_bViewEnabled = true;
@@ -173,11 +172,11 @@ void FreeCellGameScene::classicLoadGameStart()
         return;
     }
     // Nothing saved after all (the question outlived its file): a new deal instead.
-    if (control->m_freecellCardPos[0][0] == kFreecellNothingSaved) {
+    if (!hasSavedClassicGame()) {
         CardReset();
         return;
     }
-    clearTable();
+    clearTableForNewDeal();
     loadClassGameUI();
     m_grid = freecell::fromGrid(control->m_freecellCardPos);
     m_pUndoList.clear();

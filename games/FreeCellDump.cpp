@@ -66,7 +66,7 @@ nlohmann::json FreeCellGameScene::dumpGame() const
         columns.push_back(cards);
     }
     json picked = json::array();
-    for (const FreecellRecord& card : m_pSelectCards) {
+    for (const FreecellRecord& card : selectedRun()) {
         picked.push_back(recordJson(card));
     }
     json moving = json::array();

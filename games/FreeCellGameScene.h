@@ -7,12 +7,10 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/EventDispatcher.h"
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
-#include "games/GameSceneActions.h"
-#include "games/GameUI.h"
-#include "model/StackGameData.h"
+#include "games/CardTableScene.h"
+#include "model/CardInfo_Freecell.h"
 #include "rules/FreecellDeal.h"
 #include "rules/FreecellRules.h"
 
@@ -23,24 +21,21 @@ enum _gameOrder_Freecell {
     eFreecellOrder_Result = 4,
 };
 
-class FreeCellGameScene : public GameUI, public GameSceneActions {
+class FreeCellGameScene : public CardTableSceneOf<FreeCellGameScene, CardInfo_Freecell> {
 public:
-    // Children by tag, beside the HUD's.
+    // Children by tag, beside the HUD's and the table's.
     static constexpr int kTagItemMarker = 3;
-    static constexpr int kTagHintPicture = 100;
     static constexpr int kTagItemLayer = 221;
     static constexpr int kTagWarning = 222;
     static constexpr int kZDealBack = 2;
     static constexpr int kZItemLayer = 5;
-    static constexpr int kZWarning = 101;
+    static constexpr int kZTableWarning = 101;
     static constexpr int kZFlying = 200;
     static constexpr int kZItemMarker = 200;
     static constexpr int kZHintShadow = 300;
     static constexpr int kZHintPicture = 301;
     static constexpr int kZResult = 500;
-    static constexpr int kZPauseOnReturn = 500;
     static constexpr int kZOwnPause = 600;
-    static constexpr int kTouchPriority = 200;
     static constexpr float kCardScale = 0.85f;
     static constexpr float kDealStep = 0.05f;
     static constexpr float kFlightSeconds = 0.2f;
@@ -59,15 +54,9 @@ public:
     static constexpr const char* kHomeCheckKey = "FreeCellGameScene::homeCellMoveCheck";
     static constexpr const char* kResultCheckKey = "FreeCellGameScene::resultCheckCallback";
     static constexpr const char* kResultDelayKey = "FreeCellGameScene::resultLayerDelay";
-    static constexpr const char* kGameOnStopKey = "FreeCellGameScene::setGameOnStop";
+    static constexpr const char* kLineUpHomeKey = "FreeCellGameScene::itemUseCardMove";
 
     static int cellData(int column, int row) { return column * 100 + row; }
-
-    static engine::RefPtr<engine::Scene> scene();
-    // The instance, made and initialised on first use; null when none can be built.
-    static FreeCellGameScene* sharedInstand();
-    // Drops the creator's reference (leaving the screen; tests between runs).
-    static void destroyInstance();
 
     bool init() override;
 
@@ -75,25 +64,24 @@ public:
     virtual void PauseButtonCallback();
     void UndoButtonCallback() override;
     void HintButtonCallback() override;
-    void firstItemUseCallback() override;
+    void firstItemUseCallback();
 
     // Starting games (FreeCellDeal.cpp).
     void CardShuffle();
     void CardReset();
     void NextStage();
     void RetryGame();
-    void classicLoadGameStart() override;
+    void classicLoadGameStart();
     void CardDeal();
     void CardDealInfoSet(int suit, int number, int column, int row, bool last);
     void CardDealNextAction(engine::Node* node);
     void setGameOrder(_gameOrder_Freecell order) { m_gameOrder = order; }
-    void setGameOnStop();
 
     // Touch play (FreeCellMoves.cpp).
-    bool onTouchBegan(engine::Touch& touch);
-    void onTouchMoved(engine::Touch& touch);
-    void onTouchEnded(engine::Touch& touch);
-    void onTouchCancelled(engine::Touch& touch);
+    bool onTouchBegan(engine::Touch& touch) override;
+    void onTouchMoved(engine::Touch& touch) override;
+    void onTouchEnded(engine::Touch& touch) override;
+    void onTouchCancelled(engine::Touch& touch) override;
     bool MenuForTouch(const engine::Touch& touch, const engine::Node* node) const;
     void SetSelectCardArray(int index);
     int MaxMoveCardNumber(bool toEmptyColumn) const;
@@ -114,13 +102,14 @@ public:
     void resultLayerDelay(float deltaTime);
 
     // What the driver's `dump game` shows (FreeCellDump.cpp).
-    nlohmann::json dumpGame() const;
+    nlohmann::json dumpGame() const override;
 
     engine::Sprite* spriteOf(int suit, int number) const;
     engine::Vec2 cellPoint(int column, int row) const;
-    bool isAnyCardMoving() const;
-    // The undo list as the rules see it.
+    bool isAnyCardMoving() const override;
+    // The undo list and the picked-up cards as the rules see them.
     std::vector<FreecellEntry> undoEntries() const;
+    FreecellRun selectedRun() const;
 
     // GameUI hooks.
     bool isGamePlaying() const override { return m_gameOrder == eFreecellOrder_Playing; }
@@ -128,28 +117,21 @@ public:
     bool isGameResult() const override { return m_gameOrder == eFreecellOrder_Result; }
     void setGamePlaying() override { m_gameOrder = eFreecellOrder_Playing; }
     void setGamePaused() override { m_gameOrder = eFreecellOrder_Paused; }
+    void setGameResult() override { m_gameOrder = eFreecellOrder_Result; }
+    int gamePhase() const override { return m_gameOrder; }
     bool isButtonPressBlocked() override;
     bool isCardMoveCheck(int gameKind) override;
     void saveClassicGameInProgress() override;
+    // Every pause of this table, from the HUD, the Back key or a return to the foreground.
     void openPausePopup() override { PauseButtonCallback(); }
-    std::array<int, 3> stageTimeValues() const override { return m_stageTimes; }
-
-    // GameSceneActions: what the popups ask of the table.
-    _cardGameKind cardGame() const override { return eCardGame_Freecell; }
-    void startNewGameInsteadOfSaved() override { CardReset(); }
+    void useItem() override { firstItemUseCallback(); }
     void continueSavedGame() override { classicLoadGameStart(); }
+    void setTableLayout() override { setFreeCellUI(); }
+    _cardGameKind cardGame() const override { return eCardGame_Freecell; }
+    // The same deal again by undoing the whole list on the grid, which the base's retry, clearing
+    // the list first, would lose.
     void retrySameDeal() override { RetryGame(); }
-    // New game and next stage: the result popup has already moved the stage on.
-    void startNextDeal() override;
-    void resetInfoPanel() override { reset_InfoPanel(); }
-    void saveBeforeLeaving() override { saveClassicGameInProgress(); }
-    void resumeFromPause() override;
-    void clearHints() override;
-    void setBackKeyEnabled(bool enabled) override;
-    void releaseScene() override { destroyInstance(); }
 
-    void onEnter() override;
-    void onExit() override;
     const char* typeName() const override { return "FreeCellGameScene"; }
 
     _gameOrder_Freecell m_gameOrder = eFreecellOrder_None;
@@ -159,37 +141,35 @@ public:
     bool m_bSettled = false;
     bool m_bTouchBusy = false;
     bool m_bTap = false;
-    // The picked-up cards, top card first; empty when none.
-    FreecellRun m_pSelectCards;
     FreecellRecord m_pLastMoved;
-    engine::Vec2 m_touchStart;
-    engine::Vec2 m_touchOffset;
-    std::vector<engine::RefPtr<StackGameData>> m_pUndoList;
-    std::vector<engine::RefPtr<StackGameData>> m_pHintList;
-    std::array<int, 3> m_stageTimes{};
-    engine::RefPtr<engine::TouchListener> m_pTouchListener;
 
 protected:
+    friend class CardTableSceneOf<FreeCellGameScene, CardInfo_Freecell>;
     FreeCellGameScene() = default;
     ~FreeCellGameScene() override;
 
+    // CardTableScene: the game's part of the shared branching.
+    void returnSelection() override { returnPickedCards(); }
+    void clearGameTable() override;
+    bool hasSavedClassicGame() const override;
+    void startNewClassicGame() override;
+    void startStageGame(bool first) override;
+    void dealRetryTable() override { RetryGame(); }
+    bool hasPendingSteps() const override;
+
 private:
-    static engine::RefPtr<FreeCellGameScene> create();
     static bool isClassic();
     static bool isStage();
 
-    void registerWhileOnScreen();
-    void unregister();
-    // Every picture back at the deal point, hidden, not dealt; the grid empty.
-    void clearTable();
     void dealStage();
     std::optional<FreecellStageShape> currentStage() const;
     void pushUndo(const FreecellEntry& entry);
+    void setSelectedRun(const FreecellRun& run);
     void returnPickedCards();
-    void showWarning(int message, bool replace);
+    // Warnings of this table stand at z-order 101 under one tag; a limit warning replaces the one
+    // shown, the others keep it.
+    void showTableWarning(int message, bool replace);
     void addItemMarkers();
     void removeItemPannelOnly();
     engine::Vec2 dealPoint() const;
-
-    static engine::RefPtr<FreeCellGameScene> s_instance;
 };

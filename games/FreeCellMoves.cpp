@@ -31,8 +31,8 @@ void FreeCellGameScene::SetSelectCardArray(int index)
     if (index < 0 || index >= static_cast<int>(m_pSelectCards.size())) {
         return;
     }
-    const FreecellRecord& card = m_pSelectCards[static_cast<std::size_t>(index)];
-    m_pSelectCards = FreecellRules::pickUp(m_grid, card.column, card.row);
+    const CardInfo_Freecell& card = *m_pSelectCards[static_cast<std::size_t>(index)];
+    setSelectedRun(FreecellRules::pickUp(m_grid, card.m_column, card.m_row));
 }
 
 bool FreeCellGameScene::onTouchBegan(engine::Touch& touch)
@@ -89,7 +89,7 @@ bool FreeCellGameScene::onTouchBegan(engine::Touch& touch)
         m_bTouchBusy = false;
         return false;
     }
-    m_pSelectCards = {touched};
+    setSelectedRun({touched});
     m_bTap = true;
     SetSelectCardArray(0);
     return true;
@@ -106,8 +106,8 @@ void FreeCellGameScene::onTouchMoved(engine::Touch& touch)
     }
     m_bTap = false;
     for (std::size_t index = 0; index < m_pSelectCards.size(); ++index) {
-        const FreecellRecord& card = m_pSelectCards[index];
-        if (engine::Sprite* sprite = spriteOf(card.suit, card.number)) {
+        const CardInfo_Freecell& card = *m_pSelectCards[index];
+        if (engine::Sprite* sprite = spriteOf(card.m_suit, card.m_number)) {
             sprite->setPosition(location - m_touchOffset + engine::Vec2(0, -kDragPitch * static_cast<float>(index)));
             sprite->setLocalZOrder(kZFlying);
         }
@@ -120,7 +120,7 @@ void FreeCellGameScene::onTouchEnded(engine::Touch& /*touch*/)
     if (!m_bSettled || m_pSelectCards.empty()) {
         return;
     }
-    const FreecellRun run = m_pSelectCards;
+    const FreecellRun run = selectedRun();
     const FreecellRecord first = run.front();
     const engine::Sprite* firstSprite = spriteOf(first.suit, first.number);
     const engine::Rect firstBox = firstSprite->getBoundingBox();
@@ -141,7 +141,7 @@ void FreeCellGameScene::onTouchEnded(engine::Touch& /*touch*/)
         = [this, &firstBox](int column, int row) { return firstBox.containsPoint(cellPoint(column, row)); };
     const FreecellDropOutcome drop = FreecellRules::dropMove(m_grid, run, overlapped, cellUnderCard, m_pLastMoved);
     if (drop.limitRefused) {
-        showWarning(eWarning_NotSpaceCell, true);
+        showTableWarning(eWarning_NotSpaceCell, true);
     }
     if (drop.entry) {
         pushUndo(*drop.entry);
@@ -161,7 +161,7 @@ void FreeCellGameScene::onTouchEnded(engine::Touch& /*touch*/)
             return;
         }
     }
-    showWarning(eWarning_DontMove, false);
+    showTableWarning(eWarning_DontMove, false);
     returnPickedCards();
     setButVision(true);
     CardMove(true, false);
@@ -184,7 +184,7 @@ void FreeCellGameScene::onTouchCancelled(engine::Touch& /*touch*/)
 
 void FreeCellGameScene::returnPickedCards()
 {
-    for (const FreecellRecord& card : m_pSelectCards) {
+    for (const FreecellRecord& card : selectedRun()) {
         engine::Sprite* sprite = spriteOf(card.suit, card.number);
         if (sprite == nullptr) {
             continue;

@@ -4,6 +4,7 @@
 
 #include "app/hGameControl.h"
 #include "app/hSound.h"
+#include "bridge/MessageCodes.h"
 #include "engine/Action.h"
 #include "engine/Scene.h"
 #include "games/FreeCellGameScene.h"
@@ -17,7 +18,6 @@ namespace {
 constexpr const char* kHintShadow = "game/game_img_hintbg.webp";
 constexpr const char* kLineUpMarker = "game/game_img_lineup.webp";
 constexpr const char* kMoveSound = "sound/06.ogg";
-constexpr const char* kLineUpHomeKey = "FreeCellGameScene::itemUseCardMove";
 
 std::string faceFile(int suit, int number)
 {
@@ -49,7 +49,7 @@ void FreeCellGameScene::HintButtonCallback()
         m_pHintList.push_back(freecell::toStackGameData(hint));
     }
     if (m_pHintList.empty()) {
-        showWarning(eWarning_NotHint, true);
+        showTableWarning(eWarning_NotHint, true);
         return;
     }
     HintCardMove();
@@ -217,7 +217,7 @@ void FreeCellGameScene::resultLayerDelay(float /*deltaTime*/)
     if (getChildByTag(kTagResultPopup)) {
         return;
     }
-    PopupFrame::sendCode(PopupFrame::kCodeDialogClosed);
+    PopupFrame::sendCode(MessageCode::kDialogClosed);
     pauseTimer();
     removeChildByTag(kTagPausePopup);
     // A drag under way when the last card landed goes back to its place.
@@ -228,7 +228,7 @@ void FreeCellGameScene::resultLayerDelay(float /*deltaTime*/)
     auto popup = isStage() ? ResultLayer::createWithStageMode(m_nTime)
                            : ResultLayer::createWithClassicMode(m_nBack, m_nTime, m_nMove);
     if (popup) {
-        m_gameOrder = eFreecellOrder_Result;
+        setGameResult();
         addChild(popup, kZResult, kTagResultPopup);
     }
 }

@@ -5,63 +5,27 @@
 #include <sstream>
 #include <string>
 
-#include "SceneFixture.h"
+#include "CardTableFixture.h"
 #include "engine/Label.h"
 #include "freecell_solver.h"
 #include "games/FreeCellGameScene.h"
-#include "games/GameSceneActions.h"
 
-class FreecellSceneTest : public SceneTest {
+class FreecellSceneTest : public CardTableTest<FreeCellGameScene> {
 protected:
-    void TearDown() override
-    {
-        FreeCellGameScene::destroyInstance();
-        SceneTest::TearDown();
-    }
-
-    // A new process in the same folder: the shared scene goes with the old one.
-    void restartProcess()
-    {
-        FreeCellGameScene::destroyInstance();
-        restart();
-    }
-
     // Launches (unless running) and opens the FreeCell screen in the given play state.
     void openFreecell(_nowPlayGameKind state = eNowPlay_FreecellClassic, bool alreadyLaunched = false, int stage = 0)
     {
         if (!alreadyLaunched) {
             launch();
         }
-        hGameControl* control = hGameControl::shareInstance();
-        control->m_nowPlayGameKind = state;
-        control->m_stageIndex = state == eNowPlay_FreecellStage ? stage : -1;
-        engine::Director::instance().replaceScene(FreeCellGameScene::scene());
-        frames(1);
+        hGameControl::shareInstance()->m_stageIndex = stage;
+        openGame(state, true);
     }
 
-    static FreeCellGameScene* game() { return dynamic_cast<FreeCellGameScene*>(runningGameScene()); }
     static FreecellTable& grid() { return game()->m_grid; }
-    static bool hasChild(int tag) { return game() != nullptr && game()->getChildByTag(tag) != nullptr; }
+    static void settle(int limit = 2400) { CardTableTest<FreeCellGameScene>::settle(limit); }
 
-    // Steps frames until no picture moves and nothing the table waits for is pending.
-    static void settle(int limit = 2400)
-    {
-        for (int frame = 0; frame < limit; ++frame) {
-            FreeCellGameScene* scene = game();
-            if (scene == nullptr) {
-                return;
-            }
-            const bool pending = scene->isScheduled(FreeCellGameScene::kCardDealKey)
-                || scene->isScheduled(FreeCellGameScene::kHomeCheckKey)
-                || scene->isScheduled("FreeCellGameScene::itemUseCardMove")
-                || scene->isScheduled(FreeCellGameScene::kResultDelayKey)
-                || scene->isScheduled(FreeCellGameScene::kGameOnStopKey);
-            if (!pending && !scene->isAnyCardMoving()) {
-                return;
-            }
-            frames(1);
-        }
-    }
+    std::string picturesDisagree() const override { return pictureMismatch(); }
 
     static engine::Vec2 cellPoint(int column, int row) { return game()->cellPoint(column, row); }
     static float cardHeight()

@@ -315,7 +315,7 @@ TEST_F(FreecellSceneTest, TheLastKingHomeEmptiesTheSaveAndOpensTheClassicResult)
     EXPECT_TRUE(isFreecellNothingSaved(hGameControl::shareInstance()->m_freecellCardPos));
 }
 
-TEST_F(FreecellSceneTest, ThePauseButtonPutsTheFreecellPauseAtSixHundredAndReturnFromBackgroundAtFiveHundred)
+TEST_F(FreecellSceneTest, EveryPauseOfTheTableStandsAtSixHundred)
 {
     openFreecell();
     settle();
@@ -335,7 +335,7 @@ TEST_F(FreecellSceneTest, ThePauseButtonPutsTheFreecellPauseAtSixHundredAndRetur
     wait(0.2f);
     pause = game()->getChildByTag(GameUI::kTagPausePopup);
     ASSERT_NE(pause, nullptr);
-    EXPECT_EQ(pause->getLocalZOrder(), FreeCellGameScene::kZPauseOnReturn);
+    EXPECT_EQ(pause->getLocalZOrder(), FreeCellGameScene::kZOwnPause);
     EXPECT_EQ(game()->m_gameOrder, eFreecellOrder_Paused);
 }
 

@@ -203,7 +203,10 @@ void FreeCellGameScene::resultCheckCallback(float /*deltaTime*/)
     if (!FreecellRules::isWon(m_grid)) {
         return;
     }
-    hGameControl::shareInstance()->removeDataFile_Freecell();
+    // Only the classic game is saved; a stage won must not wipe a classic game left for later.
+    if (isClassic()) {
+        hGameControl::shareInstance()->removeDataFile_Freecell();
+    }
     m_bViewEnabled = false;
     schedule(kResultDelayKey, [this](float deltaTime) { resultLayerDelay(deltaTime); });
 }

@@ -34,9 +34,9 @@ public:
         }
     }
 
-    static std::optional<std::vector<SolverMove>> solve(FreecellTable start, std::size_t nodeLimit = 60000)
+    // From a table as dealt: the game sends nothing home before the first move.
+    static std::optional<std::vector<SolverMove>> solve(const FreecellTable& start, std::size_t nodeLimit = 60000)
     {
-        settleHome(start);
         struct Node {
             FreecellTable table;
             int parent;

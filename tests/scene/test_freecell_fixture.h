@@ -57,9 +57,14 @@ protected:
     // onto the free or home cell.
     static void play(const freecell_test::SolverMove& move)
     {
+        FreecellTable expected = grid();
+        freecell_test::FreecellSolver::apply(expected, move);
         const int toRow = move.row < 0 ? 0 : move.row == 0 ? 1 : move.row;
         dragCard(move.from.column, move.from.row, move.column, toRow);
         settle();
+        EXPECT_EQ(grid(), expected) << "the drag of " << move.from.suit << "," << move.from.number << " from "
+                                    << move.from.column << "," << move.from.row << " to " << move.column << ","
+                                    << move.row;
     }
 
     // Puts a table of the test's making on the screen, as if it had been dealt, and lets it rest.

@@ -315,6 +315,33 @@ TEST_F(FreecellSceneTest, TheLastKingHomeEmptiesTheSaveAndOpensTheClassicResult)
     EXPECT_TRUE(isFreecellNothingSaved(hGameControl::shareInstance()->m_freecellCardPos));
 }
 
+TEST_F(FreecellSceneTest, WinningAStageKeepsTheClassicGameSavedForLater)
+{
+    openFreecell();
+    settle();
+    const auto solution = FreecellSolver::solve(grid());
+    ASSERT_TRUE(solution);
+    play((*solution)[0]);
+    const FreecellGrid saved = hGameControl::shareInstance()->m_freecellCardPos;
+    ASSERT_FALSE(isFreecellNothingSaved(saved));
+
+    openFreecell(eNowPlay_FreecellStage, true, 0);
+    settle();
+    FreecellTable table;
+    for (int suit = 0; suit < 4; ++suit) {
+        table.at(4 + suit, 0) = {suit, suit == 1 ? 11 : 12};
+    }
+    table.at(0, 1) = {1, 12};
+    showTable(table);
+    dragCard(0, 1, 5, 0);
+    settle();
+    wait(0.5f);
+    ASSERT_TRUE(hasChild(GameUI::kTagResultPopup));
+    EXPECT_EQ(hGameControl::shareInstance()->m_freecellCardPos, saved);
+    restartProcess();
+    EXPECT_EQ(hGameControl::shareInstance()->m_freecellCardPos, saved);
+}
+
 TEST_F(FreecellSceneTest, EveryPauseOfTheTableStandsAtSixHundred)
 {
     openFreecell();

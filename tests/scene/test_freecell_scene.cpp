@@ -4,6 +4,7 @@
 #include "menus/PauseLayer.h"
 #include "results/ResultLayer.h"
 #include "rules/FreecellRecords.h"
+#include "stage/StageTimePannelLayer.h"
 #include "test_freecell_fixture.h"
 
 namespace {
@@ -340,6 +341,41 @@ TEST_F(FreecellSceneTest, WinningAStageKeepsTheClassicGameSavedForLater)
     EXPECT_EQ(hGameControl::shareInstance()->m_freecellCardPos, saved);
     restartProcess();
     EXPECT_EQ(hGameControl::shareInstance()->m_freecellCardPos, saved);
+}
+
+TEST_F(FreecellSceneTest, NextStageFromTheResultDealsTheNextShapeWithItsClock)
+{
+    openFreecell(eNowPlay_FreecellStage, false, 0);
+    settle();
+    FreecellTable table;
+    for (int suit = 0; suit < 4; ++suit) {
+        table.at(4 + suit, 0) = {suit, suit == 2 ? 11 : 12};
+    }
+    table.at(3, 1) = {2, 12};
+    showTable(table);
+    dragCard(3, 1, 6, 0);
+    settle();
+    wait(4.0f);
+    ASSERT_TRUE(hasChild(GameUI::kTagResultPopup));
+    ASSERT_TRUE(tapImage("result/result_btn_next.webp"));
+    frames(1);
+    EXPECT_FALSE(hasChild(GameUI::kTagResultPopup));
+    settle();
+    hGameControl* control = hGameControl::shareInstance();
+    EXPECT_EQ(control->m_stageIndex, 1);
+    const std::vector<int> row = control->m_pStageList_Freecell[1];
+    EXPECT_EQ(game()->m_stageTimes, (std::array<int, 3>{row[12], row[13], row[14]}));
+    auto* panel = dynamic_cast<StageTimePannelLayer*>(game()->getChildByTag(GameUI::kTagStageTimePannel));
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->limitTime, row[12]);
+    EXPECT_EQ(panel->threeStarTime, row[13]);
+    EXPECT_EQ(panel->twoStarTime, row[14]);
+    for (int column = 0; column < 8; ++column) {
+        EXPECT_EQ(FreecellRules::columnLength(grid(), column), row[static_cast<std::size_t>(column)]);
+    }
+    EXPECT_EQ(game()->m_gameOrder, eFreecellOrder_Playing);
+    EXPECT_EQ(game()->m_nMove, 0);
+    EXPECT_EQ(pictureMismatch(), "");
 }
 
 TEST_F(FreecellSceneTest, EveryPauseOfTheTableStandsAtSixHundred)

@@ -1,9 +1,17 @@
 // The FreeCell table as the driver's `dump game` prints it.
+#include <cmath>
+
 #include "games/FreeCellGameScene.h"
 #include "rules/FreecellRecords.h"
 
 namespace {
 using nlohmann::json;
+
+// Points to a tenth, so the dump reads 34.8 rather than 34.79998779296875.
+double tenth(float value)
+{
+    return std::round(static_cast<double>(value) * 10.0) / 10.0;
+}
 
 json recordJson(const FreecellRecord& record)
 {
@@ -34,8 +42,8 @@ nlohmann::json FreeCellGameScene::dumpGame() const
             return nullptr;
         }
         const engine::Vec2 point = cellPoint(column, row);
-        return {{"suit", card.suit}, {"number", card.rank}, {"column", column}, {"row", row}, {"x", point.x},
-            {"y", point.y}};
+        return {{"suit", card.suit}, {"number", card.rank}, {"column", column}, {"row", row}, {"x", tenth(point.x)},
+            {"y", tenth(point.y)}};
     };
     json grid = json::array();
     for (int column = 0; column < FreecellTable::kColumns; ++column) {
@@ -52,7 +60,8 @@ nlohmann::json FreeCellGameScene::dumpGame() const
         json entry = cardJson(m_grid.at(cell, 0), cell, 0);
         if (entry.is_null()) {
             const engine::Vec2 point = cellPoint(cell, 0);
-            entry = {{"suit", -1}, {"number", -1}, {"column", cell}, {"row", 0}, {"x", point.x}, {"y", point.y}};
+            entry = {{"suit", -1}, {"number", -1}, {"column", cell}, {"row", 0}, {"x", tenth(point.x)},
+                {"y", tenth(point.y)}};
         }
         (cell < FreecellTable::kHomeColumn ? freeCells : homeCells).push_back(entry);
     }
@@ -81,8 +90,8 @@ nlohmann::json FreeCellGameScene::dumpGame() const
                 moving.push_back(sprite->imageName());
             }
             const engine::Vec2 at = sprite->getPosition();
-            pictures.push_back({{"suit", suit}, {"number", number}, {"cell", sprite->getUserData()}, {"x", at.x},
-                {"y", at.y}, {"visible", sprite->isVisible()}});
+            pictures.push_back({{"suit", suit}, {"number", number}, {"cell", sprite->getUserData()}, {"x", tenth(at.x)},
+                {"y", tenth(at.y)}, {"visible", sprite->isVisible()}});
         }
     }
     return {{"game", "FreeCell"}, {"m_gameOrder", static_cast<int>(m_gameOrder)}, {"m_nTime", m_nTime},

@@ -117,7 +117,13 @@ void FreeCellGameScene::onTouchMoved(engine::Touch& touch)
 void FreeCellGameScene::onTouchEnded(engine::Touch& /*touch*/)
 {
     m_bTouchBusy = false;
-    if (!m_bSettled || m_pSelectCards.empty()) {
+    if (!m_bSettled) {
+        // Picked up between two automatic home moves: nothing moved, and nothing stays picked up
+        // to block the buttons.
+        m_pSelectCards.clear();
+        return;
+    }
+    if (m_pSelectCards.empty()) {
         return;
     }
     const FreecellRun run = selectedRun();

@@ -175,6 +175,29 @@ TEST_F(FreecellSceneTest, HomeCardsAndCardsOverAnOutOfOrderRunCannotBePickedUp)
     EXPECT_FALSE(game()->m_bTouchBusy);
 }
 
+TEST_F(FreecellSceneTest, ATouchBeforeTheTableHasSettledMovesNothingAndLeavesNothingPickedUp)
+{
+    openFreecell();
+    settle();
+    FreecellTable table = fullColumns();
+    table.at(2, 2) = {1, 4};
+    table.at(6, 1) = {3, 5};
+    showTable(table);
+    const FreecellTable before = grid();
+    // Between two automatic home moves no picture moves, but the table has not settled.
+    game()->m_bSettled = false;
+    tapCard(2, 2);
+    frames(1);
+    dragCard(2, 2, 6, 1);
+    frames(1);
+    EXPECT_EQ(grid(), before);
+    EXPECT_TRUE(game()->m_pSelectCards.empty());
+    EXPECT_FALSE(game()->m_bTouchBusy);
+    EXPECT_TRUE(game()->isButtonPressBlocked());
+    game()->m_bSettled = true;
+    EXPECT_FALSE(game()->isButtonPressBlocked()) << "nothing picked up is left to block the buttons";
+}
+
 TEST_F(FreecellSceneTest, AnAceGoesHomeAfterTheNextMoveFollowedByItsTwoAndThree)
 {
     openFreecell();

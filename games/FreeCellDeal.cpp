@@ -15,11 +15,6 @@ namespace {
 constexpr const char* kDealSound = "sound/06.ogg";
 constexpr const char* kBackPicture = "card/card.webp";
 
-std::string faceFile(int suit, int number)
-{
-    return "card/card_" + std::to_string(suit) + "_" + std::to_string(number) + ".webp";
-}
-
 int drawFromSharedRandom()
 {
     return engine::randomIntInRange(0, INT_MAX);

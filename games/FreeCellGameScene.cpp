@@ -28,6 +28,11 @@ bool FreeCellGameScene::init()
     return true;
 }
 
+std::string FreeCellGameScene::faceFile(int suit, int number)
+{
+    return "card/card_" + std::to_string(suit) + "_" + std::to_string(number) + ".webp";
+}
+
 bool FreeCellGameScene::isClassic()
 {
     return hGameControl::shareInstance()->m_nowPlayGameKind == eNowPlay_FreecellClassic;

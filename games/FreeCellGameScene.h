@@ -3,6 +3,7 @@
 // the automatic home moves, undo, hints and the line-up item. One instance at a time.
 #include <array>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -57,6 +58,8 @@ public:
     static constexpr const char* kLineUpHomeKey = "FreeCellGameScene::itemUseCardMove";
 
     static int cellData(int column, int row) { return column * 100 + row; }
+    // The face picture of a card.
+    static std::string faceFile(int suit, int number);
 
     bool init() override;
 

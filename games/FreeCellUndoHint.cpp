@@ -19,10 +19,6 @@ constexpr const char* kHintShadow = "game/game_img_hintbg.webp";
 constexpr const char* kLineUpMarker = "game/game_img_lineup.webp";
 constexpr const char* kMoveSound = "sound/06.ogg";
 
-std::string faceFile(int suit, int number)
-{
-    return "card/card_" + std::to_string(suit) + "_" + std::to_string(number) + ".webp";
-}
 } // namespace
 
 void FreeCellGameScene::UndoButtonCallback()

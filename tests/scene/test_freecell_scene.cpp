@@ -339,6 +339,25 @@ TEST_F(FreecellSceneTest, TheLastKingHomeEmptiesTheSaveAndOpensTheClassicResult)
     EXPECT_TRUE(isFreecellNothingSaved(hGameControl::shareInstance()->m_freecellCardPos));
 }
 
+TEST_F(FreecellSceneTest, TheClockSavesTheClassicGameAtFiveFifteenAndTwentyFiveSeconds)
+{
+    openFreecell();
+    settle();
+    hGameControl* control = hGameControl::shareInstance();
+    EXPECT_EQ(control->m_savedTime_Freecell, 0) << "the deal is saved as it ends";
+    std::vector<int> saves;
+    int lastSaved = control->m_savedTime_Freecell;
+    for (int frame = 0; frame < 27 * 60; ++frame) {
+        frames(1);
+        if (control->m_savedTime_Freecell != lastSaved) {
+            lastSaved = control->m_savedTime_Freecell;
+            saves.push_back(lastSaved);
+        }
+    }
+    EXPECT_EQ(saves, (std::vector<int>{5, 15, 25}));
+    EXPECT_EQ(game()->m_nTime, 27);
+}
+
 TEST_F(FreecellSceneTest, WinningAStageKeepsTheClassicGameSavedForLater)
 {
     openFreecell();

@@ -229,6 +229,10 @@ void FreeCellGameScene::CardMove(bool homeCheck, bool fast)
             hSound::sharedInstand()->Sound_Effect(kMoveSound);
             sprite->setUserData(cellData(column, row));
             m_bSettled = false;
+            // A picture sent somewhere new drops the flight (or deal) it was on and shows whole.
+            sprite->stopAllActions();
+            sprite->setVisible(true);
+            sprite->setScale(kCardScale);
             const int zOrder = row == 0 ? card.rank + 10 : row + 10;
             engine::Node* node = sprite;
             sprite->runAction(engine::Sequence::create({engine::DelayTime::create(delay),

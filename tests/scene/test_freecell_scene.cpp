@@ -358,6 +358,21 @@ TEST_F(FreecellSceneTest, TheClockSavesTheClassicGameAtFiveFifteenAndTwentyFiveS
     EXPECT_EQ(game()->m_nTime, 27);
 }
 
+TEST_F(FreecellSceneTest, ARetryWhileANewDealIsStillComingInShowsEveryCardAtItsCell)
+{
+    openFreecell();
+    settle();
+    // A new game from the pause popup, then, with the cards still arriving, retry.
+    game()->CardReset();
+    frames(20);
+    ASSERT_FALSE(game()->isAtRest());
+    game()->RetryGame();
+    settle();
+    EXPECT_EQ(pictureMismatch(), "");
+    EXPECT_TRUE(game()->m_bSettled);
+    EXPECT_EQ(game()->m_gameOrder, eFreecellOrder_Playing);
+}
+
 TEST_F(FreecellSceneTest, WinningAStageKeepsTheClassicGameSavedForLater)
 {
     openFreecell();

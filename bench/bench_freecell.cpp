@@ -54,6 +54,8 @@ void BM_FreecellAllCardsFlyingFrame(benchmark::State& state)
     engine::Director& director = engine::Director::instance();
     FreeCellGameScene* scene = FreeCellGameScene::sharedInstand();
     int framesInFlight = 0;
+    long movingSeen = 0;
+    long framesSeen = 0;
     for (auto _ : state) {
         state.PauseTiming();
         if (framesInFlight == 0) {
@@ -68,10 +70,19 @@ void BM_FreecellAllCardsFlyingFrame(benchmark::State& state)
         }
         state.ResumeTiming();
         director.stepFrame(1.0f / 60.0f);
-        // Again well before the last starts flying, so every measured frame runs all 52 actions.
-        framesInFlight = (framesInFlight + 1) % 60;
+        state.PauseTiming();
+        for (const auto& suit : scene->m_pCardSprite) {
+            for (const auto& sprite : suit) {
+                movingSeen += sprite->getNumberOfRunningActions() > 0 ? 1 : 0;
+            }
+        }
+        ++framesSeen;
+        state.ResumeTiming();
+        // Again before the first lands (0.2 s), so every measured frame runs all 52 actions.
+        framesInFlight = (framesInFlight + 1) % 10;
     }
-    state.counters["cards"] = 52;
+    // How many pictures ran actions in the average measured frame.
+    state.counters["moving"] = framesSeen > 0 ? static_cast<double>(movingSeen) / static_cast<double>(framesSeen) : 0;
 }
 BENCHMARK(BM_FreecellAllCardsFlyingFrame)->Unit(benchmark::kMicrosecond);
 

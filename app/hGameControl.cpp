@@ -9,7 +9,6 @@
 
 namespace {
 
-constexpr const char* kItemDelayKey = "delayTimeCheck";
 constexpr int kLargestItemStock = 99;
 
 engine::RefPtr<hGameControl>& instanceHolder()

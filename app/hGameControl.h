@@ -45,6 +45,8 @@ public:
 
     void startItemDelay();
     void delayTimeCheck(float deltaTime);
+    // The schedule key of the cool-down tick.
+    static constexpr const char* kItemDelayKey = "delayTimeCheck";
 
     // Settings and records ("etcGameData.txt", "savedGameData.txt").
     void etcGameData_Load();

@@ -39,6 +39,7 @@ struct SolveOptions {
     std::string savePath;
     SolveBudget budget;
     unsigned threads = 1;
+    int draw = 1;
     std::string assetsPath = ORVANTA_SOURCE_ASSETS;
 };
 
@@ -54,7 +55,7 @@ struct Outcome {
 
 constexpr const char* kUsage
     = "usage: orvanta solve klondike [--seed N [--count M] | --stage N [--count M] | --save FILE | --boards FILE]\n"
-      "                              [--budget STATES] [--time-limit MS] [--threads T]\n";
+      "                              [--budget STATES] [--time-limit MS] [--threads T] [--draw 1|3]\n";
 
 template <typename Number> std::optional<Number> parseNumber(const std::string& text)
 {
@@ -129,6 +130,11 @@ std::optional<SolveOptions> parseOptions(int argc, const char* const* argv, std:
                 return bad();
             }
             options.threads = *threads;
+        } else if (flag == "--draw") {
+            if (value != "1" && value != "3") {
+                return bad();
+            }
+            options.draw = value == "1" ? 1 : 3;
         } else if (flag == "--assets") {
             options.assetsPath = value;
         } else {
@@ -306,7 +312,7 @@ int runSolveCommand(int argc, const char* const* argv, std::ostream& out, std::o
         for (std::size_t k; (k = next++) < deals->size();) {
             const auto started = std::chrono::steady_clock::now();
             Outcome outcome;
-            outcome.solution = solveKlondike((*deals)[k].board, options->budget);
+            outcome.solution = solveKlondike((*deals)[k].board, options->budget, options->draw);
             outcome.milliseconds
                 = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
             const std::lock_guard<std::mutex> guard(lock);

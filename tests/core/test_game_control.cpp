@@ -107,7 +107,7 @@ TEST_F(GameControlStartTest, StartUpReadsEveryStoreIntoItsFields)
     EXPECT_EQ(loaded.m_pRetryClassic_Spider, nullptr);
     EXPECT_EQ(loaded.m_itemNum, 0);
     EXPECT_EQ(loaded.m_itemDelayTime, 120);
-    EXPECT_TRUE(loaded.isScheduled("delayTimeCheck")) << "a stored remainder restarts the cool-down";
+    EXPECT_TRUE(loaded.isScheduled(hGameControl::kItemDelayKey)) << "a stored remainder restarts the cool-down";
     EXPECT_TRUE(loaded.m_bSavedGame);
 }
 
@@ -122,7 +122,7 @@ TEST_F(GameControlStartTest, ThreeHundredSecondsWithoutItemsGiveExactlyOne)
     runSeconds(1);
     EXPECT_EQ(control().m_itemNum, 1);
     EXPECT_EQ(storedItemNum(), 1);
-    EXPECT_FALSE(control().isScheduled("delayTimeCheck"));
+    EXPECT_FALSE(control().isScheduled(hGameControl::kItemDelayKey));
     runSeconds(600);
     EXPECT_EQ(control().m_itemNum, 1) << "one item per cool-down";
 }
@@ -189,7 +189,7 @@ TEST_F(GameControlStartTest, AnItemThatArrivedIsNotCountedDownAgainAfterAKill)
     restart();
     EXPECT_EQ(control().m_itemNum, 1);
     EXPECT_EQ(control().m_itemDelayTime, 0);
-    EXPECT_FALSE(control().isScheduled("delayTimeCheck"));
+    EXPECT_FALSE(control().isScheduled(hGameControl::kItemDelayKey));
 }
 
 TEST_F(GameControlStartTest, DestroyingTheInstanceStopsItsCoolDown)
@@ -221,5 +221,5 @@ TEST_F(GameControlStartTest, ACoolDownSettledFromOutsideGivesNoSecondItem)
         engine::Director::instance().stepFrame(1.0f / 60.0f);
     }
     EXPECT_EQ(game.m_itemNum, 1);
-    EXPECT_FALSE(game.isScheduled("delayTimeCheck"));
+    EXPECT_FALSE(game.isScheduled(hGameControl::kItemDelayKey));
 }

@@ -1,5 +1,7 @@
 #include "rules/FreecellRules.h"
 
+#include "rules/LineUpOrder.h"
+
 #include <algorithm>
 #include <bitset>
 
@@ -263,18 +265,18 @@ std::optional<FreecellEntry> FreecellRules::autoHomeMove(const FreecellTable& ta
 
 FreecellEntry FreecellRules::lineUp(FreecellTable& table, int column)
 {
-    FreecellRun cards;
+    std::vector<int> numbers;
     const int length = columnLength(table, column);
     for (int row = 1; row <= length; ++row) {
-        cards.push_back(at(table.at(column, row), column, row));
+        numbers.push_back(table.at(column, row).rank);
     }
-    std::stable_sort(cards.begin(), cards.end(),
-        [](const FreecellRecord& a, const FreecellRecord& b) { return a.number > b.number; });
     FreecellEntry entry;
-    for (std::size_t index = 0; index < cards.size(); ++index) {
-        const FreecellRecord& card = cards[index];
-        entry.push_back({{card.suit, card.number, column, static_cast<int>(index) + 1},
-            {kFreecellSuitKeep, kFreecellSuitKeep, column, card.row}});
+    const std::vector<int> order = kingFirstOrder(numbers);
+    for (std::size_t index = 0; index < order.size(); ++index) {
+        const int oldRow = order[index] + 1;
+        const FreecellCard card = table.at(column, oldRow);
+        entry.push_back({{card.suit, card.rank, column, static_cast<int>(index) + 1},
+            {kFreecellSuitKeep, kFreecellSuitKeep, column, oldRow}});
     }
     applyMove(table, entry);
     return entry;

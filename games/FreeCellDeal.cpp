@@ -240,7 +240,5 @@ void FreeCellGameScene::CardDealInfoSet(int suit, int number, int column, int ro
 
 void FreeCellGameScene::CardDealNextAction(engine::Node* node)
 {
-    if (node != nullptr && node->getParent() == this) {
-        removeChild(node, true);
-    }
+    imgDestroy(node);
 }

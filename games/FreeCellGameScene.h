@@ -44,7 +44,6 @@ public:
     static constexpr float kReturnSeconds = 0.1f;
     static constexpr float kHomeCheckDelay = 0.21f;
     static constexpr float kLineUpJumpSeconds = 0.2f;
-    static constexpr float kHintStep = 0.5f;
     static constexpr float kTapLimit = 12.0f;
     static constexpr float kDragPitch = 22.0f;
     // A card picture's user data while it is not dealt.

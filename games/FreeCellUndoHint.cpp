@@ -7,6 +7,7 @@
 #include "bridge/MessageCodes.h"
 #include "engine/Action.h"
 #include "engine/Scene.h"
+#include "games/CardTableVisuals.h"
 #include "games/FreeCellGameScene.h"
 #include "menus/PopupFrame.h"
 #include "menus/WarningLayer.h"
@@ -15,8 +16,6 @@
 #include "rules/FreecellRecords.h"
 
 namespace {
-constexpr const char* kHintShadow = "game/game_img_hintbg.webp";
-constexpr const char* kLineUpMarker = "game/game_img_lineup.webp";
 constexpr const char* kMoveSound = "sound/06.ogg";
 
 } // namespace
@@ -64,24 +63,23 @@ void FreeCellGameScene::HintCardMove()
         const engine::Vec2 start = cellPoint(from.column, from.row);
         const engine::Vec2 end = cellPoint(to.column, to.row + 1);
         const bool leads = index == 0;
+        // The ghost and its shadow are two pictures, the shadow just under the ghost.
         const auto play = [&](const engine::RefPtr<engine::Sprite>& picture, int zOrder, bool chain) {
-            picture->setScale(kCardScale);
+            picture->setScale(kFreecellHintGhost.scale);
             picture->setPosition(start);
             engine::Node* node = picture.get();
-            picture->runAction(
-                engine::Sequence::create({engine::DelayTime::create(kHintStep), engine::MoveTo::create(kHintStep, end),
-                    engine::DelayTime::create(kHintStep), engine::CallFunc::create([this, node, chain] {
-                        if (chain) {
-                            HintCardMove();
-                        }
-                        HintImgKill(node);
-                    })}));
+            picture->runAction(hintGhostAction(kFreecellHintGhost, end, [this, node, chain] {
+                if (chain) {
+                    HintCardMove();
+                }
+                HintImgKill(node);
+            }));
             addChild(picture, zOrder, kTagHintPicture);
         };
         if (auto ghost = engine::Sprite::create(faceFile(from.suit, from.number))) {
             play(ghost, from.row + kZHintPicture, leads);
         }
-        if (auto shadow = engine::Sprite::create(kHintShadow)) {
+        if (auto shadow = engine::Sprite::create(kHintShadowFile)) {
             play(shadow, from.row + kZHintShadow, false);
         }
     }
@@ -89,9 +87,7 @@ void FreeCellGameScene::HintCardMove()
 
 void FreeCellGameScene::HintImgKill(engine::Node* node)
 {
-    if (node != nullptr && node->getParent() == this) {
-        removeChild(node, true);
-    }
+    imgDestroy(node);
 }
 
 void FreeCellGameScene::firstItemUseCallback()
@@ -104,7 +100,7 @@ void FreeCellGameScene::firstItemUseCallback()
         ResetItemPannel();
         return;
     }
-    addChild(engine::LayerColor::create({0, 0, 0, 100}), kZItemLayer, kTagItemLayer);
+    addChild(makeLineUpDimmer(kFreecellLineUp), kZItemLayer, kTagItemLayer);
     addItemMarkers();
     setButVision(false);
 }
@@ -116,15 +112,12 @@ void FreeCellGameScene::addItemMarkers()
         if (length < 2) {
             continue;
         }
-        auto marker = engine::Sprite::create(kLineUpMarker);
+        // A card in the last row would put its marker off the table.
+        const int row = std::min(length, FreecellTable::kRows - 2);
+        auto marker = makeLineUpMarker(kFreecellLineUp, cellPoint(column, row));
         if (!marker) {
             continue;
         }
-        // A card in the last row would put its marker off the table.
-        const int row = std::min(length, FreecellTable::kRows - 2);
-        marker->setPosition(cellPoint(column, row));
-        marker->runAction(engine::RepeatForever::create(
-            engine::Sequence::create({engine::FadeTo::create(1.0f, 200), engine::FadeTo::create(1.0f, 255)})));
         addChild(marker, length + kZItemMarker, kTagItemMarker);
     }
 }

@@ -83,6 +83,28 @@ void SolitaireGameScene::setFieldPosY(float /*deltaTime*/)
     }
 }
 
+void SolitaireGameScene::setGamePlaying()
+{
+    // An unanswered question holds the clock, whoever asks for play: the deal's start, a closed
+    // pause. The race clock never waits.
+    if (isAutoCompleteQuestionOpen() && !isMulti()) {
+        m_gameOrder = eSolitaireOrder_Paused;
+        return;
+    }
+    m_gameOrder = eSolitaireOrder_Playing;
+    // A pause stops an accepted auto-complete between two passes; the next pass starts here.
+    if (hGameControl::shareInstance()->m_bAutoCompleting) {
+        restartAutoCompletePasses();
+    }
+}
+
+bool SolitaireGameScene::isAutoCompleteQuestionOpen() const
+{
+    // An accepted question stays attached, unseen, until the game ends.
+    const engine::Node* prompt = getChildByTag(kTagAutoCompletePrompt);
+    return prompt != nullptr && prompt->isVisible();
+}
+
 void SolitaireGameScene::finishWin()
 {
     hGameControl* control = hGameControl::shareInstance();
@@ -163,6 +185,12 @@ void SolitaireGameScene::autoCompleteGameClear()
 {
     sendCardsHome(SolitaireRules::applyAutoCompletePass(*m_pPosInfo), m_bTouchMoved && !m_pUndoList.empty());
     cardOpenCheck();
+}
+
+void SolitaireGameScene::restartAutoCompletePasses()
+{
+    schedule(
+        kRearrangeKey, [this](float deltaTime) { setRearrange(deltaTime); }, kRearrangeInterval);
 }
 
 void SolitaireGameScene::setRearrange(float /*deltaTime*/)

@@ -152,6 +152,9 @@ void SolitaireGameScene::clearGameTable()
         removeChildByTag(kTagLineUpMarker);
     }
     removeChildByTag(kTagLineUpDimmer);
+    // The table waits for its deal: the last game's result or question must not keep the new
+    // deal from asking its own.
+    m_gameOrder = eSolitaireOrder_Ready;
 }
 
 void SolitaireGameScene::classicLoadGameStart()
@@ -161,8 +164,9 @@ void SolitaireGameScene::classicLoadGameStart()
         return;
     }
     clearTableForNewDeal();
-    loadClassGameUI();
+    // The counters come with the table they were saved with.
     control->loadPosInfo_Solitaire(eSaveKind_NowClassicMode_Solitaire);
+    loadClassGameUI();
     m_pPosInfo->setPosInfo(control->m_pNowClassic_Solitaire.get());
     // A saved table that does not hold the whole deck cannot be played on: deal afresh.
     if (!m_pPosInfo->isDeckIntact() || m_pPosInfo->cardCount() != SolitaireRules::kCards) {

@@ -103,6 +103,8 @@ public:
     void autoComplete();
     void autoCompleteGameClear();
     void setRearrange(float deltaTime);
+    // The next pass once the table is at rest; a pass already waiting is kept.
+    void restartAutoCompletePasses();
     bool isGameOver() const;
     // The game is won and every picture is at rest. (The const overload is the HUD's phase test.)
     bool isGameResult();
@@ -122,7 +124,7 @@ public:
     bool isGamePlaying() const override { return m_gameOrder == eSolitaireOrder_Playing; }
     bool isGamePaused() const override { return m_gameOrder == eSolitaireOrder_Paused; }
     bool isGameResult() const override { return m_gameOrder == eSolitaireOrder_Result; }
-    void setGamePlaying() override { m_gameOrder = eSolitaireOrder_Playing; }
+    void setGamePlaying() override;
     void setGamePaused() override { m_gameOrder = eSolitaireOrder_Paused; }
     void setGameReady() override { m_gameOrder = eSolitaireOrder_Ready; }
     void setGameResult() override { m_gameOrder = eSolitaireOrder_Result; }
@@ -174,6 +176,7 @@ private:
     void finishWin();
     void sendCardsHome(const std::vector<SolitaireHomeMove>& moves, bool record);
     bool isFaceUp(int column, int row) const;
+    bool isAutoCompleteQuestionOpen() const;
     static bool isClassic();
     static bool isStage();
     static bool isMulti();

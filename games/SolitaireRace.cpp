@@ -40,6 +40,9 @@ void SolitaireGameScene::networkUpdate(float /*deltaTime*/)
         scheduleOnce(
             kStartTimerKey, [this](float deltaTime) { startTimer(deltaTime); }, 1.0f);
         cardDeal(false);
+        // Every race starts from the full deck on both sides, a rematch too.
+        m_nMyCardCount = kMultiCardCount;
+        m_nEnemyCardCount = kMultiCardCount;
         setMeScore_Multi(kMultiCardCount);
         setEnemyScore_Multi(kMultiCardCount);
         break;

@@ -7,12 +7,16 @@
 void hGameControl::savePosInfo_Solitaire(
     _saveGameDataKind kind, PosInfo_Solitaire* table, int time, int move, int undo, const FaceQuery& showsFace)
 {
-    m_savedTime_Solitaire = time;
-    m_savedMove_Solitaire = move;
-    m_savedUndo_Solitaire = undo;
     auto* copy = solitaireCopy(kind);
     if (table == nullptr || copy == nullptr) {
         return;
+    }
+    // The counters belong to the classic game in progress: a retry table dealt since, classic or
+    // stage, must not wipe them.
+    if (kind == eSaveKind_NowClassicMode_Solitaire) {
+        m_savedTime_Solitaire = time;
+        m_savedMove_Solitaire = move;
+        m_savedUndo_Solitaire = undo;
     }
     engine::PlistDictionary dictionary = persist::encodeSolitaireTable(*table);
     if (kind == eSaveKind_NowClassicMode_Solitaire) {

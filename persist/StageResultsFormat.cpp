@@ -48,12 +48,21 @@ int starTotal(const std::vector<StageResult>& results)
     return total;
 }
 
+StageTimeBest stageTimeBest(int recordedTime, int clearTime)
+{
+    if (recordedTime <= 0 || clearTime < recordedTime) {
+        return {clearTime, true};
+    }
+    return {recordedTime, false};
+}
+
 std::optional<StageResult> betterStageResult(const StageResult& best, const StageResult& clear)
 {
-    if (best.stars >= clear.stars && best.time <= clear.time) {
+    const StageTimeBest time = stageTimeBest(best.time, clear.time);
+    if (best.stars >= clear.stars && !time.newRecord) {
         return std::nullopt;
     }
-    return StageResult{std::max(best.stars, clear.stars), std::min(best.time, clear.time)};
+    return StageResult{std::max(best.stars, clear.stars), time.time};
 }
 
 } // namespace persist

@@ -25,6 +25,15 @@ std::optional<DecodedStageResults> decodeStageResults(const engine::PlistDiction
 engine::PlistDictionary encodeStageResults(const std::vector<StageResult>& results);
 int starTotal(const std::vector<StageResult>& results);
 
+// A stage's best time after a clear, and whether the clear set it. A recorded time that is not
+// positive (none yet, or an old or damaged file) is no record, so the clear's time is the best.
+// The stage result shows what this gives and the results file keeps it.
+struct StageTimeBest {
+    int time = 0;
+    bool newRecord = false;
+};
+StageTimeBest stageTimeBest(int recordedTime, int clearTime);
+
 // A new clear against the best so far: stars and time are bests of their own, so the merged
 // entry may take the old stars and the new time. nullopt when nothing is better.
 std::optional<StageResult> betterStageResult(const StageResult& best, const StageResult& clear);

@@ -184,7 +184,7 @@ void ResultLayer::classicCountStep(float /*deltaTime*/)
         if (isCounting(getChildByTag(kTagTime))) {
             return;
         }
-        if (rr::isNewRecord(playTime, bestTime)) {
+        if (rr::isNewRecord(rr::ClassicRecord::Time, playTime, bestTime)) {
             newRecordAni(screenWidth * kBadgeX, screenHeight * kBadgeTimeY, kClassicBadgePulses);
             countTo(getChildByTag(kTagBestTime), playTime);
             saveTimeRecord();
@@ -206,7 +206,7 @@ void ResultLayer::classicCountStep(float /*deltaTime*/)
         if (isCounting(getChildByTag(kTagMove))) {
             return;
         }
-        if (rr::isNewRecord(moveCount, bestMove)) {
+        if (rr::isNewRecord(rr::ClassicRecord::Move, moveCount, bestMove)) {
             newRecordAni(screenWidth * kBadgeX, screenHeight * kBadgeMoveY, kClassicBadgePulses);
             countTo(getChildByTag(kTagBestMove), moveCount);
             saveMoveRecord();
@@ -227,7 +227,7 @@ void ResultLayer::classicCountStep(float /*deltaTime*/)
         if (isCounting(getChildByTag(kTagBack))) {
             return;
         }
-        if (rr::isNewRecord(backCount, bestBack)) {
+        if (rr::isNewRecord(rr::ClassicRecord::Undo, backCount, bestBack)) {
             newRecordAni(screenWidth * kBadgeX, screenHeight * kBadgeBackY, kClassicBadgePulses);
             countTo(getChildByTag(kTagBestBack), backCount);
             saveBackRecord();

@@ -1,4 +1,5 @@
 #include "results/ResultRules.h"
+#include "persist/StageResultsFormat.h"
 
 #include <algorithm>
 
@@ -6,9 +7,10 @@
 
 namespace result_rules {
 
-bool isNewRecord(int value, int storedBest)
+bool isNewRecord(ClassicRecord record, int value, int storedBest)
 {
-    return storedBest == 0 || value < storedBest;
+    const bool noRecord = storedBest < 0 || (storedBest == 0 && record != ClassicRecord::Undo);
+    return noRecord || value < storedBest;
 }
 
 int classicScore(int backCount, int playTime, int moveCount)
@@ -69,10 +71,9 @@ int previousStageBest(int clearedStages, int stageIndex, int recordedTime)
 
 StageBestDisplay stageBestDisplay(int previousBest, int playTime)
 {
-    if (previousBest != 0 && playTime >= previousBest) {
-        return {previousBest, false};
-    }
-    return {playTime, true};
+    // The rule the results file keeps, so the screen never shows a record the file does not hold.
+    const persist::StageTimeBest best = persist::stageTimeBest(previousBest, playTime);
+    return {best.time, best.newRecord};
 }
 
 StageAdvertStep stageAdvertStep(int reviewState, int stageNumber)

@@ -16,8 +16,12 @@ enum _gameResult {
 
 namespace result_rules {
 
-// The stores hold 999 until a first record; a stored 0 is beaten by anything, an equal value by nothing.
-bool isNewRecord(int value, int storedBest);
+// The three classic records.
+enum class ClassicRecord { Time, Move, Undo };
+// The stores hold 999 until a first record, and an equal value beats nothing. No game is won in
+// 0 seconds or 0 moves, so a stored time or move count of 0 is no record and is beaten by anything;
+// 0 undos is a real best. A negative record (a damaged file) is no record of any kind.
+bool isNewRecord(ClassicRecord record, int value, int storedBest);
 
 // The score reported for a won classic game.
 int classicScore(int backCount, int playTime, int moveCount);

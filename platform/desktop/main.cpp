@@ -3,6 +3,7 @@
 #include <fstream>
 #include <iostream>
 #include <memory>
+#include <string_view>
 
 #include "app/AppDelegate.h"
 #include "app/hGameControl.h"
@@ -18,6 +19,7 @@
 #include "platform/desktop/DesktopGame.h"
 #include "platform/desktop/DesktopServices.h"
 #include "platform/desktop/ScriptDriver.h"
+#include "platform/desktop/SolveCommand.h"
 #include "platform/desktop/SystemLanguage.h"
 
 namespace {
@@ -94,6 +96,9 @@ int runHeadless(const CommandLine& line)
 
 int main(int argc, char** argv)
 {
+    if (argc >= 2 && std::string_view(argv[1]) == "solve") {
+        return runSolveCommand(argc - 1, argv + 1, std::cout, std::cerr);
+    }
     const ParseResult parsed = parseCommandLine(argc, argv);
     if (!parsed.commandLine) {
         std::cerr << "orvanta: " << parsed.error << "\n" << usageText();

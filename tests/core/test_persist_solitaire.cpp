@@ -112,6 +112,18 @@ TEST_F(SolitaireSaveTest, StartUpReadsTheGameInProgressLastSoItsFacesSurvive)
     EXPECT_EQ(control().m_savedTime_Solitaire, 10);
 }
 
+TEST_F(SolitaireSaveTest, OnlyTheGameInProgressSetsTheSavedCounters)
+{
+    const auto table = testtables::solitaireTable(13);
+    control().savePosInfo_Solitaire(eSaveKind_NowClassicMode_Solitaire, table.get(), 21, 7, 1, lastCardsFaceUp(*table));
+    for (const _saveGameDataKind retry : {eSaveKind_RetryStageMode_Solitaire, eSaveKind_RetryClassicMode_Solitaire}) {
+        control().savePosInfo_Solitaire(retry, table.get(), 0, 0, 0);
+        EXPECT_EQ(control().m_savedTime_Solitaire, 21) << retry;
+        EXPECT_EQ(control().m_savedMove_Solitaire, 7) << retry;
+        EXPECT_EQ(control().m_savedUndo_Solitaire, 1) << retry;
+    }
+}
+
 TEST_F(SolitaireSaveTest, ClearingIsNotDeleting)
 {
     const auto table = testtables::solitaireTable(10);

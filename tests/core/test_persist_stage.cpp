@@ -159,6 +159,48 @@ TEST_F(StageTest, ADamagedEntryEndsTheListAndTheFileIsKeptAside)
     EXPECT_TRUE(fileExists("GameResultSave1.txt.bad")) << "the rest of the file is not written over";
 }
 
+TEST(StageResultsFormat, ATimeThatIsNotPositiveIsNoRecord)
+{
+    struct Case {
+        int recorded, clear;
+        int best;
+        bool newRecord;
+    };
+    const Case cases[] = {
+        {80, 95, 80, false},
+        {80, 80, 80, false}, // equal is not better
+        {80, 60, 60, true},
+        {0, 60, 60, true}, // none yet, or an old file's 0
+        {-5, 60, 60, true}, // a damaged file
+        {-5, 0, 0, true},
+    };
+    for (const Case& c : cases) {
+        const persist::StageTimeBest best = persist::stageTimeBest(c.recorded, c.clear);
+        EXPECT_EQ(best.time, c.best) << c.recorded << " against " << c.clear;
+        EXPECT_EQ(best.newRecord, c.newRecord) << c.recorded << " against " << c.clear;
+    }
+}
+
+TEST(StageResultsFormat, ABetterEntryTakesTheBetterStarsAndTheBetterTime)
+{
+    struct Case {
+        persist::StageResult best, clear;
+        std::optional<persist::StageResult> kept;
+    };
+    const Case cases[] = {
+        {{2, 80}, {2, 95}, std::nullopt},
+        {{2, 80}, {3, 95}, persist::StageResult{3, 80}},
+        {{3, 80}, {1, 60}, persist::StageResult{3, 60}},
+        {{3, -5}, {3, 60}, persist::StageResult{3, 60}},
+        {{1, 0}, {1, 250}, persist::StageResult{1, 250}},
+        {{1, -5}, {3, 60}, persist::StageResult{3, 60}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(persist::betterStageResult(c.best, c.clear), c.kept)
+            << c.best.stars << "," << c.best.time << " then " << c.clear.stars << "," << c.clear.time;
+    }
+}
+
 TEST(StageResultsFormat, DecodeEncodeRoundTrip)
 {
     const std::vector<persist::StageResult> results{{3, 10}, {1, 999}, {2, 0}};

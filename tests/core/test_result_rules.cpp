@@ -3,30 +3,45 @@
 #include <algorithm>
 #include <string>
 
+#include "persist/StageResultsFormat.h"
 #include "results/ResultRules.h"
 
 namespace rr = result_rules;
 
-TEST(ResultRecords, OnlyASmallerValueOrAStoredZeroIsANewRecord)
+TEST(ResultRecords, OnlyASmallerValueOrNoRecordIsANewRecord)
 {
+    using Record = rr::ClassicRecord;
     struct Case {
+        Record record;
         int value;
         int best;
         bool expected;
     };
     const Case cases[] = {
-        {120, 999, true}, // no record yet
-        {999, 999, false}, // equal is not new
-        {1000, 999, false},
-        {130, 120, false},
-        {119, 120, true},
-        {120, 120, false},
-        {0, 1, true},
-        {0, 0, true}, // a stored 0 is beaten by anything
-        {500, 0, true},
+        {Record::Time, 120, 999, true}, // no record yet
+        {Record::Time, 999, 999, false}, // equal is not new
+        {Record::Time, 1000, 999, false},
+        {Record::Time, 130, 120, false},
+        {Record::Time, 119, 120, true},
+        {Record::Time, 120, 120, false},
+        {Record::Time, 0, 1, true},
+        {Record::Time, 0, 0, true}, // a stored time of 0 is no record
+        {Record::Time, 500, 0, true},
+        {Record::Move, 500, 0, true}, // nor are 0 moves
+        {Record::Move, 90, 100, true},
+        {Record::Move, 100, 100, false},
+        {Record::Undo, 2, 0, false}, // 0 undos is a real best
+        {Record::Undo, 0, 0, false},
+        {Record::Undo, 0, 1, true},
+        {Record::Undo, 2, 999, true},
+        {Record::Undo, 3, 2, false},
+        {Record::Undo, 5, -1, true}, // a negative record is none, whatever the kind
+        {Record::Time, 60, -5, true},
+        {Record::Move, 60, -5, true},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(rr::isNewRecord(c.value, c.best), c.expected) << c.value << " against " << c.best;
+        EXPECT_EQ(rr::isNewRecord(c.record, c.value, c.best), c.expected)
+            << static_cast<int>(c.record) << ": " << c.value << " against " << c.best;
     }
 }
 
@@ -141,6 +156,32 @@ TEST(ResultStage, PreviousBestAndTheBestRow)
         const rr::StageBestDisplay row = rr::stageBestDisplay(previous, c.playTime);
         EXPECT_EQ(row.target, c.target) << c.name;
         EXPECT_EQ(row.newRecord, c.badge) << c.name;
+    }
+}
+
+TEST(ResultStage, TheBestRowShowsWhatTheResultsFileKeeps)
+{
+    struct Case {
+        int recordedStars, recordedTime;
+        int stars, playTime;
+    };
+    const Case cases[] = {
+        {3, 80, 3, 95},
+        {3, 80, 3, 80},
+        {3, 80, 2, 60},
+        {1, 80, 3, 95},
+        {3, -5, 3, 60},
+        {1, 0, 1, 250},
+        {1, -5, 3, 60},
+    };
+    for (const Case& c : cases) {
+        const int previous = rr::previousStageBest(5, 2, c.recordedTime);
+        const rr::StageBestDisplay row = rr::stageBestDisplay(previous, c.playTime);
+        const auto kept = persist::betterStageResult({c.recordedStars, c.recordedTime}, {c.stars, c.playTime});
+        const int keptTime = kept ? kept->time : c.recordedTime;
+        EXPECT_EQ(row.target, keptTime) << c.recordedTime << " then " << c.playTime;
+        EXPECT_EQ(row.newRecord, keptTime == c.playTime && keptTime != c.recordedTime)
+            << c.recordedTime << " then " << c.playTime;
     }
 }
 

@@ -103,7 +103,7 @@ TEST_F(ClassicResultTest, FirstGameSetsAllThreeRecordsASecondOnlyTheOneItBeats)
     EXPECT_EQ(control()->m_solitaireBestBack, 2);
 }
 
-TEST_F(ClassicResultTest, StoredZeroIsBeatenByAnythingAndAnEqualValueByNothing)
+TEST_F(ClassicResultTest, StoredZeroTimeOrMovesIsBeatenByAnythingAndAnEqualValueByNothing)
 {
     struct Case {
         const char* name;
@@ -111,11 +111,14 @@ TEST_F(ClassicResultTest, StoredZeroIsBeatenByAnythingAndAnEqualValueByNothing)
         int value;
         std::size_t badges;
         std::optional<std::string> stored;
+        std::optional<std::string> storedBack;
     };
     const Case cases[] = {
-        {"stored zero", 0, 50, 3, "50"},
-        {"equal", 50, 50, 0, std::nullopt},
-        {"worse", 40, 50, 0, std::nullopt},
+        // No game is won in 0 seconds or 0 moves, but 0 undos is a real best.
+        {"stored zero", 0, 50, 2, "50", std::nullopt},
+        {"equal", 50, 50, 0, std::nullopt, std::nullopt},
+        {"worse", 40, 50, 0, std::nullopt, std::nullopt},
+        {"better", 60, 50, 3, "50", "50"},
     };
     for (const Case& c : cases) {
         std::filesystem::remove(path("etcGameData.txt"));
@@ -128,8 +131,33 @@ TEST_F(ClassicResultTest, StoredZeroIsBeatenByAnythingAndAnEqualValueByNothing)
         EXPECT_EQ(badgeRows().size(), c.badges) << c.name;
         EXPECT_EQ(settingsValue("eSaveKind_ClassicBestTime_Freecell"), c.stored) << c.name;
         EXPECT_EQ(settingsValue("eSaveKind_ClassicBestMove_Freecell"), c.stored) << c.name;
-        EXPECT_EQ(settingsValue("eSaveKind_ClassicBestBack_Freecell"), c.stored) << c.name;
+        EXPECT_EQ(settingsValue("eSaveKind_ClassicBestBack_Freecell"), c.storedBack) << c.name;
         EXPECT_EQ(control()->m_freecellBestTime, c.stored ? c.value : c.best) << c.name;
+        EXPECT_EQ(control()->m_freecellBestBack, c.storedBack ? c.value : c.best) << c.name;
+    }
+}
+
+TEST_F(ClassicResultTest, APerfectUndoRecordFromTheFileStands)
+{
+    struct Case {
+        const char* name;
+        int backCount;
+    };
+    for (const Case& c : {Case{"a win with two undos", 2}, Case{"another win without undo", 0}}) {
+        resetServices();
+        engine::writePlistFile(path("etcGameData.txt"),
+            {{"eSaveKind_ClassicBestBack_Solitaire", std::string("0")},
+                {"eSaveKind_ClassicBestTime_Solitaire", std::string("100")},
+                {"eSaveKind_ClassicBestMove_Solitaire", std::string("90")}, {"eSaveKind_Review", std::string("5")}});
+        launch();
+        ASSERT_EQ(control()->m_solitaireBestBack, 0) << c.name;
+        openGame(eNowPlay_SolitaireClassic);
+        finishGame(c.backCount, 120, 100);
+        EXPECT_TRUE(badgeRows().empty()) << c.name << ": no row beats its record";
+        EXPECT_EQ(shownValue(ResultLayer::kTagBestBack), 0) << c.name;
+        EXPECT_EQ(control()->m_solitaireBestBack, 0) << c.name;
+        EXPECT_EQ(settingsValue("eSaveKind_ClassicBestBack_Solitaire"), "0") << c.name;
+        result()->removeFromParent();
     }
 }
 

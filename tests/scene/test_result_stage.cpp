@@ -18,17 +18,23 @@ protected:
     // first `cleared` stages already cleared (3 stars at `clearTime`).
     void prepareStages(int count, int cleared, int clearTime = 50)
     {
+        openStageTable(count);
+        auto& results = control()->m_stageResults[eCardGame_Solitaire];
+        results.clear();
+        for (int stage = 0; stage < cleared; ++stage) {
+            results.push_back(StageClearInfo::createStageClearInfo(3, clearTime));
+        }
+    }
+
+    // The same stage table, over whatever results the start-up read.
+    void openStageTable(int count)
+    {
         openGame(eNowPlay_SolitaireStage);
         persist::StageLine line(14, 0);
         line[11] = 100; // two-star margin
         line[12] = 200; // three-star margin
         line[13] = 300; // limit
         control()->m_pStageList_Solitaire.assign(static_cast<std::size_t>(count), line);
-        auto& results = control()->m_stageResults[eCardGame_Solitaire];
-        results.clear();
-        for (int stage = 0; stage < cleared; ++stage) {
-            results.push_back(StageClearInfo::createStageClearInfo(3, clearTime));
-        }
     }
 
     ResultLayer* clearStage(int stageIndex, int playTime)
@@ -171,6 +177,43 @@ TEST_F(StageResultTest, BestRowCountsToTheOldBestUnlessBeaten)
             EXPECT_FLOAT_EQ(badges.front()->getPositionX(), 480 * 0.6f - 30);
             EXPECT_FLOAT_EQ(badges.front()->getPositionY(), 800 * 0.36f + 79);
         }
+    }
+}
+
+TEST_F(StageResultTest, AStoredTimeThatIsNotPositiveIsNoRecordOnScreenOrInTheFile)
+{
+    struct Case {
+        const char* name;
+        const char* stored;
+        int playTime;
+        const char* kept;
+    };
+    const Case cases[] = {
+        {"negative time, the same stars", "3,-5", 60, "3,60"},
+        {"zero time, the same stars", "1,0", 250, "1,250"},
+        {"negative time, more stars", "1,-5", 60, "3,60"},
+    };
+    for (const Case& c : cases) {
+        resetServices();
+        // An old or damaged results file, read at start-up.
+        engine::writePlistFile(path("GameResultSave1.txt"),
+            {{"resultGameCount", std::string("2")}, {"stage[0]", std::string("3,50")},
+                {"stage[1]", std::string(c.stored)}});
+        launch();
+        ASSERT_EQ(control()->m_stageResults[eCardGame_Solitaire].size(), 2u) << c.name;
+        openStageTable(5);
+        control()->m_reviewState = 5;
+        clearStage(1, c.playTime);
+        wait(5.0f);
+        const auto badges = engine::findVisibleNodesWithImage(engine::Director::instance().getRunningScene(), kBadge);
+        EXPECT_EQ(badges.size(), 1u) << c.name;
+        const auto times = displays<MyTimeNumberLayer>();
+        ASSERT_EQ(times.size(), 2u) << c.name;
+        EXPECT_EQ(times[1]->getIntValue(), c.playTime) << c.name << ": the best row counts to the new time";
+        const auto file = engine::readPlistFile(path("GameResultSave1.txt"));
+        ASSERT_TRUE(file.has_value()) << c.name;
+        EXPECT_EQ(std::get<std::string>(file->at("stage[1]")), c.kept) << c.name << ": the file keeps what was shown";
+        EXPECT_EQ(control()->m_stageResults[eCardGame_Solitaire][1]->m_clearTime, c.playTime) << c.name;
     }
 }
 

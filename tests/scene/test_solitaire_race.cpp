@@ -142,6 +142,33 @@ TEST_F(SolitaireRaceTest, TheClockRunningOutWithEqualCountsIsADraw)
     EXPECT_EQ(game()->m_gameOrder, eSolitaireOrder_Result);
 }
 
+TEST_F(SolitaireRaceTest, ARematchStartsBothCountsAtFiftyTwo)
+{
+    startRace();
+    message('p', 0);
+    frames(2);
+    ASSERT_NE(result(), nullptr);
+    ASSERT_EQ(result()->gameResult, eGameResult_Lose);
+    wait(1.5f);
+    ASSERT_TRUE(tapImage("result/result_btn_retry.webp")) << "the rematch button";
+    frames(2);
+    ASSERT_EQ(result(), nullptr);
+    message('s');
+    frames(1);
+    settle();
+    wait(1.2f);
+    settle();
+    ASSERT_EQ(game()->m_gameOrder, eSolitaireOrder_Playing);
+    EXPECT_EQ(game()->m_nMyCardCount, 52);
+    EXPECT_EQ(game()->m_nEnemyCardCount, 52);
+    EXPECT_EQ(game()->m_pMyGauge->getScore(), 52);
+    EXPECT_EQ(game()->m_pEnemyGauge->getScore(), 52);
+    // No card home on either side when the clock runs out: a draw.
+    wait(275.0f);
+    ASSERT_NE(result(), nullptr);
+    EXPECT_EQ(result()->gameResult, eGameResult_Draw);
+}
+
 TEST_F(SolitaireRaceTest, ThePeerLeavingDuringPlayGivesTheWinAndTheNotice)
 {
     startRace();

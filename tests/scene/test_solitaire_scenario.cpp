@@ -232,3 +232,58 @@ TEST_F(SolitaireScenarioTest, AStageWithNothingLeftInTheStockIsPlayedToItsResult
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(SolitaireScenarioTest, AContinuedGameKeepsItsCountersAfterAStageInTheSameRun)
+{
+    launch();
+    openKlondike(eNowPlay_SolitaireClassic, true);
+    settle();
+    const engine::Vec2 stock = stockPoint();
+    for (int turn = 0; turn < 6; ++turn) {
+        tap(stock.x, stock.y);
+        settle();
+    }
+    ASSERT_TRUE(tapImage("game/game_btn_undo.webp"));
+    settle();
+    ASSERT_EQ(game()->m_nMove, 7);
+    ASSERT_EQ(game()->m_nBack, 1);
+    for (int frame = 0; frame < 60 * 30 && game()->m_nTime < 21; ++frame) {
+        frames(1);
+    }
+    ASSERT_EQ(game()->m_nTime, 21);
+    // Left through the pause popup: the menu button and yes to leaving.
+    ASSERT_TRUE(tapImage("game/game_btn_pause.webp"));
+    wait(0.3f);
+    ASSERT_TRUE(tapImage("game/gamepause_btn_menu.webp"));
+    frames(1);
+    ASSERT_TRUE(tapImage("global/global_btn_smallyes.webp"));
+    wait(0.6f);
+
+    // A stage dealt in the same run writes its own retry table.
+    hGameControl::shareInstance()->m_stageIndex = 0;
+    openKlondike(eNowPlay_SolitaireStage, true);
+    settle();
+    ASSERT_EQ(game()->m_gameOrder, eSolitaireOrder_Playing);
+
+    openKlondike(eNowPlay_SolitaireClassic, true);
+    ASSERT_TRUE(hasChild(GameUI::kTagSavedGameNotice));
+    ASSERT_TRUE(tapImage("global/global_btn_smallno.webp"));
+    settle();
+    EXPECT_EQ(game()->m_nTime, 21);
+    EXPECT_EQ(game()->m_nMove, 7);
+    EXPECT_EQ(game()->m_nBack, 1);
+    for (int frame = 0; frame < 60 * 10 && game()->m_nTime < 25; ++frame) {
+        frames(1);
+    }
+    ASSERT_EQ(game()->m_nTime, 25);
+    const auto saved = engine::readPlistFile(path("SaveKind_NowClassicMode_Solitaire.plist"));
+    ASSERT_TRUE(saved.has_value());
+    const auto value = [&](const char* key) { return std::get<std::string>(saved->at(key)); };
+    EXPECT_EQ(value("time"), "25");
+    EXPECT_EQ(value("move"), "7");
+    EXPECT_EQ(value("undo"), "1");
+}
+
+} // namespace

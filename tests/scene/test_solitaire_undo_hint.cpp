@@ -174,6 +174,103 @@ TEST_F(SolitaireHelpers, TheDecidedGameOffersTheQuestionOnceAndTheButtonFinishes
     EXPECT_EQ(tableMismatch(), "");
 }
 
+// The table of almostDecided after its deciding move.
+SolitaireSceneTest::Layout decided()
+{
+    SolitaireSceneTest::Layout layout = almostDecided();
+    layout.columns[2].push_back({2, 6});
+    layout.columns[4] = {{3, 5}};
+    return layout;
+}
+
+TEST_F(SolitaireHelpers, TheQuestionHoldsTheClockWhereverItComesFrom)
+{
+    const auto expectClockHeld = [](const char* where) {
+        engine::Node* prompt = game()->getChildByTag(GameUI::kTagAutoCompletePrompt);
+        ASSERT_TRUE(prompt != nullptr && prompt->isVisible()) << where;
+        EXPECT_EQ(game()->m_gameOrder, eSolitaireOrder_Paused) << where;
+        const int clock = game()->m_nTime;
+        wait(4.0f);
+        EXPECT_EQ(game()->m_nTime, clock) << where << ": the clock counts behind the question";
+    };
+
+    // A move.
+    arrange(almostDecided());
+    dragFieldToColumn(4, 1, 2);
+    settle();
+    expectClockHeld("a move");
+
+    // A continued game that was already decided when it was saved.
+    arrange(decided());
+    AppDelegate::instance().applicationDidEnterBackground();
+    AppDelegate::instance().applicationWillEnterForeground();
+    restartProcess();
+    openKlondike(eNowPlay_SolitaireClassic, true);
+    ASSERT_TRUE(hasChild(GameUI::kTagSavedGameNotice));
+    ASSERT_TRUE(tapImage("global/global_btn_smallno.webp"));
+    settle();
+    expectClockHeld("continue");
+
+    // A stage decided from its deal, and the same stage dealt again from its result.
+    hGameControl* control = hGameControl::shareInstance();
+    control->m_pStageList_Solitaire = {{12, 12, 12, 12, 1, 1, 1, 1, 0, 0, 0, 100, 150, 300}};
+    control->m_stageIndex = 0;
+    // The review request is behind us, so no review popup covers the result's buttons.
+    control->m_reviewState = 4;
+    openKlondike(eNowPlay_SolitaireStage, true);
+    settle();
+    expectClockHeld("stage deal");
+    ASSERT_TRUE(tapImage("global/global_btn_smallyes.webp"));
+    for (int second = 0; second < 10 && !hasChild(GameUI::kTagResultPopup); ++second) {
+        wait(1.0f);
+    }
+    ASSERT_TRUE(hasChild(GameUI::kTagResultPopup));
+    wait(3.0f);
+    ASSERT_TRUE(tapImage("result/result_btn_retry.webp"));
+    settle();
+    expectClockHeld("stage retry");
+}
+
+TEST_F(SolitaireHelpers, AnAcceptedAutoCompleteGoesOnWhenThePauseEnds)
+{
+    for (const bool backKey : {false, true}) {
+        const char* how = backKey ? "back key" : "close button";
+        openKlondike(eNowPlay_SolitaireClassic, true);
+        if (hasChild(GameUI::kTagSavedGameNotice)) {
+            ASSERT_TRUE(tapImage("global/global_btn_smallyes.webp"));
+        }
+        settle();
+        arrange(almostDecided());
+        dragFieldToColumn(4, 1, 2);
+        settle();
+        ASSERT_TRUE(tapImage("global/global_btn_smallyes.webp")) << how;
+        frames(2);
+        AppDelegate::instance().applicationDidEnterBackground();
+        AppDelegate::instance().applicationWillEnterForeground();
+        wait(0.5f);
+        ASSERT_TRUE(hasChild(GameUI::kTagPausePopup)) << how;
+        settle();
+        const int out = SolitaireRules::cardsNotHome(table());
+        ASSERT_GT(out, 0) << how << ": the pause came before the end";
+        wait(2.0f);
+        ASSERT_EQ(SolitaireRules::cardsNotHome(table()), out) << how << ": nothing moves behind the pause";
+        if (backKey) {
+            keyBack();
+        } else {
+            ASSERT_TRUE(tapImage("global/global_btn_close.webp")) << how;
+        }
+        frames(1);
+        ASSERT_FALSE(hasChild(GameUI::kTagPausePopup)) << how;
+        EXPECT_EQ(game()->m_gameOrder, eSolitaireOrder_Playing) << how;
+        for (int second = 0; second < 20 && !hasChild(GameUI::kTagResultPopup); ++second) {
+            wait(1.0f);
+        }
+        EXPECT_TRUE(hasChild(GameUI::kTagResultPopup))
+            << how << ": " << SolitaireRules::cardsNotHome(table()) << " cards still out";
+        EXPECT_EQ(SolitaireRules::cardsNotHome(table()), 0) << how;
+    }
+}
+
 TEST_F(SolitaireHelpers, AcceptingTheQuestionCompletesTheGame)
 {
     arrange(almostDecided());

@@ -1,0 +1,90 @@
+// The solvers: a won Klondike deal, and positions searched per second on a deal that is lost.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/Random.h"
+#include "persist/StageTableFormat.h"
+#include "rules/SolitaireShuffle.h"
+#include "rules/SolitaireSolver.h"
+#include "rules/SolitaireStageDeal.h"
+
+namespace {
+
+KlondikeBoard klondikeDeal(std::uint32_t seed)
+{
+    static constexpr int kHome[4] = {0, 0, 0, 0};
+    static constexpr int kColumns[7] = {1, 2, 3, 4, 5, 6, 7};
+    engine::seedSharedRandom(seed);
+    const auto table = PosInfo_Solitaire::create();
+    SolitaireShuffle::shuffle(*table, kHome, kColumns);
+    return klondikeBoardOf(*table, dealtFaceDown(*table));
+}
+
+// Seed 6 takes some searching before its win; seed 17 is lost and searched to the end.
+void BM_KlondikeSolveWon(benchmark::State& state)
+{
+    const KlondikeBoard board = klondikeDeal(6);
+    for (auto _ : state) {
+        const KlondikeSolution solution = solveKlondike(board, {});
+        benchmark::DoNotOptimize(solution.moves.data());
+        state.counters["states"] = static_cast<double>(solution.states);
+    }
+}
+BENCHMARK(BM_KlondikeSolveWon)->Unit(benchmark::kMillisecond);
+
+void BM_KlondikeSearchRate(benchmark::State& state)
+{
+    const KlondikeBoard board = klondikeDeal(17);
+    std::uint64_t states = 0;
+    for (auto _ : state) {
+        const KlondikeSolution solution = solveKlondike(board, {200'000, 0});
+        states += solution.states;
+    }
+    state.counters["states/s"] = benchmark::Counter(static_cast<double>(states), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_KlondikeSearchRate)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+namespace {
+
+std::vector<persist::StageLine> klondikeStages()
+{
+    std::ifstream file(std::string(ORVANTA_BENCH_ASSETS) + "/stageinfotxt/stagedata1.txt", std::ios::binary);
+    std::ostringstream text;
+    text << file.rdbuf();
+    auto lines = persist::parseStageTable(text.str());
+    persist::padStageLines(lines, persist::stageValueCount(1));
+    return lines;
+}
+
+// The first deal of every stage: the slowest screening is what a player could wait for.
+void BM_KlondikeStageScreening(benchmark::State& state)
+{
+    const auto stages = klondikeStages();
+    double slowest = 0;
+    int draws = 0;
+    int deals = 0;
+    for (auto _ : state) {
+        for (std::size_t stage = 0; stage < stages.size(); ++stage) {
+            engine::seedSharedRandom(static_cast<std::uint32_t>(stage));
+            const auto table = PosInfo_Solitaire::create();
+            const auto started = std::chrono::steady_clock::now();
+            draws += SolitaireStageDeal::shuffleWinnable(*table, stages[stage].data(), stages[stage].data() + 4);
+            slowest = std::max(
+                slowest, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count());
+            ++deals;
+        }
+    }
+    state.counters["slowest_ms"] = slowest;
+    state.counters["draws_per_deal"] = static_cast<double>(draws) / deals;
+}
+BENCHMARK(BM_KlondikeStageScreening)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+} // namespace

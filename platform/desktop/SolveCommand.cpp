@@ -1,0 +1,310 @@
+#include "platform/desktop/SolveCommand.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <charconv>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <mutex>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/Files.h"
+#include "engine/Random.h"
+#include "model/PosInfo_Solitaire.h"
+#include "persist/StageTableFormat.h"
+#include "rules/BoardText.h"
+#include "rules/SolitaireShuffle.h"
+#include "rules/SolitaireSolver.h"
+
+namespace {
+
+struct SolveOptions {
+    std::string game;
+    std::optional<std::uint32_t> seed;
+    std::uint32_t count = 1;
+    std::optional<int> stage;
+    std::string boardsPath;
+    SolveBudget budget;
+    unsigned threads = 1;
+    std::string assetsPath = ORVANTA_SOURCE_ASSETS;
+};
+
+struct Deal {
+    std::string name;
+    KlondikeBoard board;
+};
+
+struct Outcome {
+    KlondikeSolution solution;
+    double milliseconds = 0;
+};
+
+constexpr const char* kUsage = "usage: orvanta solve klondike [--seed N [--count M] | --stage N | --boards FILE]\n"
+                               "                              [--budget STATES] [--time-limit MS] [--threads T]\n";
+
+template <typename Number> std::optional<Number> parseNumber(const std::string& text)
+{
+    Number value{};
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size()) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+std::optional<SolveOptions> parseOptions(int argc, const char* const* argv, std::string& error)
+{
+    SolveOptions options;
+    if (argc < 2) {
+        error = "name a game";
+        return std::nullopt;
+    }
+    options.game = argv[1];
+    if (options.game != "klondike") {
+        error = options.game == "freecell" || options.game == "spider"
+            ? "the " + options.game + " solver is not built yet"
+            : "unknown game " + options.game + " (klondike, freecell or spider)";
+        return std::nullopt;
+    }
+    for (int i = 2; i < argc; ++i) {
+        const std::string flag = argv[i];
+        if (i + 1 >= argc) {
+            error = flag + " needs a value";
+            return std::nullopt;
+        }
+        const std::string value = argv[++i];
+        const auto bad = [&] {
+            error = "bad value for " + flag + ": " + value;
+            return std::nullopt;
+        };
+        if (flag == "--seed") {
+            if (!(options.seed = parseNumber<std::uint32_t>(value))) {
+                return bad();
+            }
+        } else if (flag == "--count") {
+            const auto count = parseNumber<std::uint32_t>(value);
+            if (!count || *count == 0) {
+                return bad();
+            }
+            options.count = *count;
+        } else if (flag == "--stage") {
+            const auto stage = parseNumber<int>(value);
+            if (!stage || *stage < 1 || *stage > 100) {
+                return bad();
+            }
+            options.stage = stage;
+        } else if (flag == "--boards") {
+            options.boardsPath = value;
+        } else if (flag == "--budget") {
+            const auto states = parseNumber<std::uint64_t>(value);
+            if (!states || *states == 0) {
+                return bad();
+            }
+            options.budget.maxStates = *states;
+        } else if (flag == "--time-limit") {
+            const auto milliseconds = parseNumber<std::uint64_t>(value);
+            if (!milliseconds) {
+                return bad();
+            }
+            options.budget.maxMilliseconds = *milliseconds;
+        } else if (flag == "--threads") {
+            const auto threads = parseNumber<unsigned>(value);
+            if (!threads || *threads == 0 || *threads > 256) {
+                return bad();
+            }
+            options.threads = *threads;
+        } else if (flag == "--assets") {
+            options.assetsPath = value;
+        } else {
+            error = "unknown option " + flag;
+            return std::nullopt;
+        }
+    }
+    const int sources = (options.seed ? 1 : 0) + (options.stage ? 1 : 0) + (options.boardsPath.empty() ? 0 : 1);
+    if (sources != 1) {
+        error = "give exactly one of --seed, --stage and --boards";
+        return std::nullopt;
+    }
+    return options;
+}
+
+KlondikeBoard shuffledBoard(std::uint32_t seed, const int* homeCounts, const int* columnCounts)
+{
+    engine::seedSharedRandom(seed);
+    const auto table = PosInfo_Solitaire::create();
+    SolitaireShuffle::shuffle(*table, homeCounts, columnCounts);
+    return klondikeBoardOf(*table, dealtFaceDown(*table));
+}
+
+std::optional<std::vector<Deal>> readDeals(const SolveOptions& options, std::string& error)
+{
+    std::vector<Deal> deals;
+    if (options.seed) {
+        static constexpr int kHome[4] = {0, 0, 0, 0};
+        static constexpr int kColumns[7] = {1, 2, 3, 4, 5, 6, 7};
+        for (std::uint32_t k = 0; k < options.count; ++k) {
+            const std::uint32_t seed = *options.seed + k;
+            deals.push_back({"seed " + std::to_string(seed), shuffledBoard(seed, kHome, kColumns)});
+        }
+        return deals;
+    }
+    if (options.stage) {
+        std::ifstream file(options.assetsPath + "/stageinfotxt/stagedata1.txt", std::ios::binary);
+        if (!file) {
+            error = "cannot read the Klondike stage table under " + options.assetsPath;
+            return std::nullopt;
+        }
+        std::ostringstream text;
+        text << file.rdbuf();
+        auto lines = persist::parseStageTable(text.str());
+        persist::padStageLines(lines, persist::stageValueCount(1));
+        const auto index = static_cast<std::size_t>(*options.stage - 1);
+        if (index >= lines.size()) {
+            error = "the stage table has no stage " + std::to_string(*options.stage);
+            return std::nullopt;
+        }
+        const auto& line = lines[index];
+        for (std::uint32_t k = 0; k < options.count; ++k) {
+            const std::uint32_t seed = k;
+            deals.push_back({"stage " + std::to_string(*options.stage) + " seed " + std::to_string(seed),
+                shuffledBoard(seed, line.data(), line.data() + 4)});
+        }
+        return deals;
+    }
+    std::ifstream file(options.boardsPath, std::ios::binary);
+    if (!file || std::filesystem::is_directory(options.boardsPath)) {
+        error = "cannot read the boards file " + options.boardsPath;
+        return std::nullopt;
+    }
+    std::ostringstream text;
+    text << file.rdbuf();
+    auto parsed = BoardText::parseKlondike(text.str());
+    if (!parsed.error.empty()) {
+        error = options.boardsPath + ": " + parsed.error;
+        return std::nullopt;
+    }
+    for (std::size_t k = 0; k < parsed.boards.size(); ++k) {
+        deals.push_back({"board " + std::to_string(k + 1), parsed.boards[k]});
+    }
+    return deals;
+}
+
+std::string jsonLine(const Deal& deal, const Outcome& outcome)
+{
+    nlohmann::json line;
+    line["game"] = "klondike";
+    line["deal"] = deal.name;
+    line["verdict"] = std::string(verdictName(outcome.solution.verdict));
+    nlohmann::json moves = nlohmann::json::array();
+    for (const KlondikeMove& move : outcome.solution.moves) {
+        moves.push_back(describeMove(move));
+    }
+    line["moves"] = moves;
+    line["states"] = outcome.solution.states;
+    line["ms"] = static_cast<long long>(outcome.milliseconds + 0.5);
+    return line.dump();
+}
+
+void drawProgress(std::ostream& err, std::size_t done, std::size_t total)
+{
+    constexpr int kWidth = 40;
+    const int filled = static_cast<int>(kWidth * done / std::max<std::size_t>(total, 1));
+    err << "\r[" << std::string(static_cast<std::size_t>(filled), '#')
+        << std::string(static_cast<std::size_t>(kWidth - filled), '.') << "] " << done << "/" << total << std::flush;
+}
+
+double percentile(std::vector<double> values, double share)
+{
+    if (values.empty()) {
+        return 0;
+    }
+    std::sort(values.begin(), values.end());
+    const auto index = static_cast<std::size_t>(share * static_cast<double>(values.size() - 1) + 0.5);
+    return values[std::min(index, values.size() - 1)];
+}
+
+} // namespace
+
+int runSolveCommand(int argc, const char* const* argv, std::ostream& out, std::ostream& err)
+{
+    std::string error;
+    const auto options = parseOptions(argc, argv, error);
+    if (!options) {
+        err << "orvanta solve: " << error << "\n" << kUsage;
+        return 2;
+    }
+    const auto deals = readDeals(*options, error);
+    if (!deals) {
+        err << "orvanta solve: " << error << "\n";
+        return 2;
+    }
+
+    std::vector<std::optional<Outcome>> outcomes(deals->size());
+    std::atomic<std::size_t> next{0};
+    std::mutex lock;
+    std::size_t printed = 0;
+    std::size_t finished = 0;
+    const bool terminal = &err == &std::cerr && isatty(STDERR_FILENO);
+    const auto work = [&] {
+        for (std::size_t k; (k = next++) < deals->size();) {
+            const auto started = std::chrono::steady_clock::now();
+            Outcome outcome;
+            outcome.solution = solveKlondike((*deals)[k].board, options->budget);
+            outcome.milliseconds
+                = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+            const std::lock_guard<std::mutex> guard(lock);
+            outcomes[k] = std::move(outcome);
+            ++finished;
+            // Lines go out in deal order, whichever thread finishes first.
+            while (printed < outcomes.size() && outcomes[printed]) {
+                out << jsonLine((*deals)[printed], *outcomes[printed]) << "\n";
+                ++printed;
+            }
+            out.flush();
+            if (terminal) {
+                drawProgress(err, finished, deals->size());
+            }
+        }
+    };
+    std::vector<std::thread> workers;
+    for (unsigned t = 1; t < std::min<std::size_t>(options->threads, deals->size()); ++t) {
+        workers.emplace_back(work);
+    }
+    work();
+    for (auto& worker : workers) {
+        worker.join();
+    }
+    if (terminal) {
+        err << "\n";
+    }
+
+    std::size_t won = 0;
+    std::size_t lost = 0;
+    std::vector<double> times;
+    std::vector<double> lengths;
+    for (const auto& outcome : outcomes) {
+        times.push_back(outcome->milliseconds);
+        if (outcome->solution.verdict == SolveVerdict::Won) {
+            ++won;
+            lengths.push_back(static_cast<double>(outcome->solution.moves.size()));
+        } else if (outcome->solution.verdict == SolveVerdict::Lost) {
+            ++lost;
+        }
+    }
+    const double total = static_cast<double>(outcomes.size());
+    err << "orvanta solve: " << outcomes.size() << " deals: " << won << " won (" << 100.0 * won / total << " %), "
+        << lost << " lost, " << outcomes.size() - won - lost << " undecided; ms per deal median "
+        << percentile(times, 0.5) << ", p99 " << percentile(times, 0.99) << "; median solution "
+        << percentile(lengths, 0.5) << " moves\n";
+    return 0;
+}

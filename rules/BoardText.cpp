@@ -1,0 +1,210 @@
+#include "rules/BoardText.h"
+
+#include <cctype>
+#include <sstream>
+
+namespace BoardText {
+
+namespace {
+
+constexpr std::string_view kRanks = "A23456789TJQK";
+constexpr std::string_view kSuits = "SHDC";
+
+std::string trim(std::string_view text)
+{
+    const auto first = text.find_first_not_of(" \t\r");
+    if (first == std::string_view::npos) {
+        return {};
+    }
+    const auto last = text.find_last_not_of(" \t\r");
+    return std::string(text.substr(first, last - first + 1));
+}
+
+std::vector<std::string> words(std::string_view line)
+{
+    std::vector<std::string> out;
+    std::istringstream in{std::string(line)};
+    for (std::string word; in >> word;) {
+        out.push_back(word);
+    }
+    return out;
+}
+
+bool startsWith(std::string_view line, std::string_view prefix)
+{
+    return line.substr(0, prefix.size()) == prefix;
+}
+
+} // namespace
+
+std::optional<std::pair<int, int>> parseFoundation(std::string_view word)
+{
+    // "S-5" or "H-0" (a suit and its top rank, 0 for none), or the top card itself ("5S").
+    if (word.size() == 3 && word[1] == '-') {
+        const auto suit = kSuits.find(static_cast<char>(std::toupper(static_cast<unsigned char>(word[0]))));
+        if (suit == std::string_view::npos) {
+            return std::nullopt;
+        }
+        if (word[2] == '0') {
+            return std::pair<int, int>(static_cast<int>(suit), 0);
+        }
+        const auto rank = kRanks.find(static_cast<char>(std::toupper(static_cast<unsigned char>(word[2]))));
+        if (rank == std::string_view::npos) {
+            return std::nullopt;
+        }
+        return std::pair<int, int>(static_cast<int>(suit), static_cast<int>(rank) + 1);
+    }
+    const auto card = parseCard(word);
+    if (!card) {
+        return std::nullopt;
+    }
+    return std::pair<int, int>(*card / 13, *card % 13 + 1);
+}
+
+std::optional<int> parseCard(std::string_view text)
+{
+    if (text.size() == 3 && text.substr(0, 2) == "10") {
+        text = text.substr(1);
+        const auto suit = kSuits.find(static_cast<char>(std::toupper(static_cast<unsigned char>(text[1]))));
+        return suit == std::string_view::npos ? std::nullopt : std::optional<int>(static_cast<int>(suit) * 13 + 9);
+    }
+    if (text.size() != 2) {
+        return std::nullopt;
+    }
+    const auto rank = kRanks.find(static_cast<char>(std::toupper(static_cast<unsigned char>(text[0]))));
+    const auto suit = kSuits.find(static_cast<char>(std::toupper(static_cast<unsigned char>(text[1]))));
+    if (rank == std::string_view::npos || suit == std::string_view::npos) {
+        return std::nullopt;
+    }
+    return static_cast<int>(suit) * 13 + static_cast<int>(rank);
+}
+
+std::string cardText(int card)
+{
+    if (card < 0 || card >= 52) {
+        return "??";
+    }
+    return {kRanks[static_cast<std::size_t>(card % 13)], kSuits[static_cast<std::size_t>(card / 13)]};
+}
+
+std::vector<std::vector<std::string>> splitBoards(std::string_view text)
+{
+    std::vector<std::vector<std::string>> boards(1);
+    std::istringstream in{std::string(text)};
+    for (std::string line; std::getline(in, line);) {
+        line = trim(line);
+        if (line.empty() || line[0] == '#') {
+            if (line.empty() && !boards.back().empty()) {
+                boards.emplace_back();
+            }
+            continue;
+        }
+        boards.back().push_back(line);
+    }
+    if (boards.back().empty()) {
+        boards.pop_back();
+    }
+    return boards;
+}
+
+KlondikeBoards parseKlondike(std::string_view text)
+{
+    KlondikeBoards result;
+    const auto fail = [&result](std::size_t board, const std::string& why) {
+        result.boards.clear();
+        result.error = "board " + std::to_string(board + 1) + ": " + why;
+        return result;
+    };
+    const auto boards = splitBoards(text);
+    for (std::size_t index = 0; index < boards.size(); ++index) {
+        KlondikeBoard board;
+        int column = 0;
+        for (const std::string& line : boards[index]) {
+            const auto readCards = [&](std::string_view list, std::vector<int>& into) {
+                for (const std::string& word : words(list)) {
+                    const auto card = parseCard(word);
+                    if (!card) {
+                        return false;
+                    }
+                    into.push_back(*card);
+                }
+                return true;
+            };
+            if (startsWith(line, "Foundations:")) {
+                for (const std::string& word : words(std::string_view(line).substr(12))) {
+                    const auto pile = parseFoundation(word);
+                    if (!pile) {
+                        return fail(index, "bad foundation " + word);
+                    }
+                    board.home[pile->first] = pile->second;
+                }
+            } else if (startsWith(line, "Stock:")) {
+                std::vector<int> turning;
+                if (!readCards(std::string_view(line).substr(6), turning)) {
+                    return fail(index, "bad stock card");
+                }
+                board.stock.assign(turning.rbegin(), turning.rend());
+            } else if (startsWith(line, "Waste:")) {
+                if (!readCards(std::string_view(line).substr(6), board.waste)) {
+                    return fail(index, "bad waste card");
+                }
+            } else if (line == "-") {
+                if (column == KlondikeBoard::kColumns) {
+                    return fail(index, "more than seven columns");
+                }
+                ++column;
+            } else {
+                if (column == KlondikeBoard::kColumns) {
+                    return fail(index, "more than seven columns");
+                }
+                for (const std::string& word : words(line)) {
+                    const bool down = word.size() > 2 && word.front() == '(' && word.back() == ')';
+                    const auto card = parseCard(down ? std::string_view(word).substr(1, word.size() - 2) : word);
+                    if (!card) {
+                        return fail(index, "bad card " + word);
+                    }
+                    if (down && board.faceDown[column] != static_cast<int>(board.columns[column].size())) {
+                        return fail(index, "a face-down card lies on a face-up one");
+                    }
+                    board.columns[column].push_back(*card);
+                    board.faceDown[column] += down ? 1 : 0;
+                }
+                ++column;
+            }
+        }
+        if (!board.isValid()) {
+            return fail(index, "not a whole deck of 52 distinct cards on a 7-column table");
+        }
+        result.boards.push_back(board);
+    }
+    return result;
+}
+
+std::string klondikeText(const KlondikeBoard& board)
+{
+    std::string text = "Foundations:";
+    for (int suit = 0; suit < 4; ++suit) {
+        if (board.home[suit] > 0) {
+            text += " " + cardText(suit * 13 + board.home[suit] - 1);
+        }
+    }
+    text += "\nStock:";
+    for (auto card = board.stock.rbegin(); card != board.stock.rend(); ++card) {
+        text += " " + cardText(*card);
+    }
+    text += "\nWaste:";
+    for (int card : board.waste) {
+        text += " " + cardText(card);
+    }
+    text += "\n";
+    for (int column = 0; column < KlondikeBoard::kColumns; ++column) {
+        for (std::size_t row = 0; row < board.columns[column].size(); ++row) {
+            const std::string card = cardText(board.columns[column][row]);
+            text += (row ? " " : "") + (static_cast<int>(row) < board.faceDown[column] ? "(" + card + ")" : card);
+        }
+        text += board.columns[column].empty() ? "-\n" : "\n";
+    }
+    return text;
+}
+
+} // namespace BoardText

@@ -1,0 +1,33 @@
+#pragma once
+// The plain board text patience solvers exchange: one column per line from its top card down,
+// cards written rank then suit (A 2-9 T J Q K; S H D C), boards separated by a blank line.
+// Klondike adds "Stock:" (turning order) and "Waste:" (bottom first) lines and writes a face-down
+// card in parentheses and an empty column as "-"; an optional "Foundations:" line gives the top card of each home pile.
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "rules/SolitaireSolver.h"
+
+namespace BoardText {
+
+// A card as suit * 13 + number (suit 0 spades, 1 hearts, 2 diamonds, 3 clubs), or nothing.
+std::optional<int> parseCard(std::string_view text);
+std::string cardText(int card);
+// A foundation as (suit, cards on it): "S-5", "H-0" or a top card such as "5S".
+std::optional<std::pair<int, int>> parseFoundation(std::string_view word);
+
+struct KlondikeBoards {
+    std::vector<KlondikeBoard> boards;
+    // Empty when every board read; else which board and why.
+    std::string error;
+};
+KlondikeBoards parseKlondike(std::string_view text);
+std::string klondikeText(const KlondikeBoard& board);
+
+// The text split into boards at blank lines; lines keep their order.
+std::vector<std::vector<std::string>> splitBoards(std::string_view text);
+
+} // namespace BoardText

@@ -1,0 +1,507 @@
+#include "rules/FreecellSolver.h"
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+
+#include "rules/FreecellRules.h"
+#include "rules/PositionSet.h"
+
+namespace {
+
+constexpr int kColumns = FreecellTable::kColumns;
+constexpr int kCells = FreecellTable::kFreeCells;
+// Tableau rows 1 to 19: a column never holds more.
+constexpr int kMaxLength = FreecellTable::kRows - 1;
+constexpr int kRanks = 13;
+constexpr std::uint8_t kNone = 0xFF;
+
+constexpr int suitOf(int card)
+{
+    return card / kRanks;
+}
+constexpr int rankOf(int card)
+{
+    return card % kRanks;
+}
+
+// The table's own fitting rule, asked once per card pair.
+struct FitsTable {
+    std::array<std::array<bool, 52>, 52> answer{};
+    FitsTable()
+    {
+        for (int upper = 0; upper < 52; ++upper) {
+            for (int lower = 0; lower < 52; ++lower) {
+                answer[upper][lower] = FreecellRules::fits(
+                    {suitOf(upper), rankOf(upper)}, {suitOf(lower), rankOf(lower)});
+            }
+        }
+    }
+};
+
+const FitsTable& fitsTable()
+{
+    static const FitsTable table;
+    return table;
+}
+
+// The table in bytes: a card is suit * 13 + rank; home counts the cards on each home cell.
+struct State {
+    std::array<std::array<std::uint8_t, kMaxLength>, kColumns> column{};
+    std::array<std::uint8_t, kColumns> length{};
+    std::array<std::uint8_t, kCells> cell{kNone, kNone, kNone, kNone};
+    std::array<std::uint8_t, 4> home{};
+
+    int last(int c) const { return column[c][length[c] - 1]; }
+};
+
+// A move inside the search: `from` is a column, or kColumns + a free cell.
+struct Step {
+    FreecellMove::Kind kind;
+    std::uint8_t from;
+    std::uint8_t count;
+    std::uint8_t to;
+};
+
+struct Child {
+    int score;
+    Step step;
+};
+
+class FreecellSearch {
+public:
+    FreecellSearch(const FreecellTable& table, const SolveBudget& budget)
+        : m_budget(budget)
+        , m_fits(fitsTable())
+    {
+        for (int c = 0; c < kColumns; ++c) {
+            const int length = FreecellRules::columnLength(table, c);
+            m_start.length[c] = static_cast<std::uint8_t>(length);
+            for (int row = 1; row <= length; ++row) {
+                const FreecellCard card = table.at(c, row);
+                m_start.column[c][row - 1] = static_cast<std::uint8_t>(card.suit * kRanks + card.rank);
+            }
+        }
+        for (int i = 0; i < kCells; ++i) {
+            const FreecellCard card = table.at(i, 0);
+            m_start.cell[i] = card.isCard() ? static_cast<std::uint8_t>(card.suit * kRanks + card.rank) : kNone;
+        }
+        for (int suit = 0; suit < 4; ++suit) {
+            m_start.home[suit] = static_cast<std::uint8_t>(table.homeRank(suit) + 1);
+        }
+    }
+
+    FreecellSolution run()
+    {
+        m_started = std::chrono::steady_clock::now();
+        FreecellSolution solution;
+        m_seen.insert(key(m_start));
+        bool won = false;
+        if (isDecided(m_start)) {
+            finish(m_start);
+            won = true;
+        } else {
+            won = search();
+        }
+        solution.states = m_seen.size();
+        if (won) {
+            solution.verdict = SolveVerdict::Won;
+            solution.moves = std::move(m_path);
+        } else {
+            solution.verdict = m_exhausted ? SolveVerdict::Undecided : SolveVerdict::Lost;
+        }
+        return solution;
+    }
+
+private:
+    bool fits(int upper, int lower) const { return m_fits.answer[upper][lower]; }
+
+    static int emptyCells(const State& s)
+    {
+        int count = 0;
+        for (const std::uint8_t card : s.cell) {
+            count += card == kNone ? 1 : 0;
+        }
+        return count;
+    }
+    static int emptyColumns(const State& s)
+    {
+        int count = 0;
+        for (const std::uint8_t length : s.length) {
+            count += length == 0 ? 1 : 0;
+        }
+        return count;
+    }
+
+    // The table's automatic home moves until none is left: a suit's next card goes home while that
+    // suit's home cell is at most two above the lowest one. Which card goes first does not change
+    // where it ends, since a card that may go home stays free to until it does.
+    static void autoHome(State& s)
+    {
+        for (bool moved = true; moved;) {
+            moved = false;
+            const int lowest = *std::min_element(s.home.begin(), s.home.end());
+            for (int suit = 0; suit < 4; ++suit) {
+                while (s.home[suit] < kRanks && s.home[suit] <= lowest + 2) {
+                    const auto card = static_cast<std::uint8_t>(suit * kRanks + s.home[suit]);
+                    if (!take(s, card)) {
+                        break;
+                    }
+                    ++s.home[suit];
+                    moved = true;
+                }
+            }
+        }
+    }
+
+    // Removes a free card (in a free cell or last in its column); false when it is not free.
+    static bool take(State& s, std::uint8_t card)
+    {
+        for (std::uint8_t& held : s.cell) {
+            if (held == card) {
+                held = kNone;
+                return true;
+            }
+        }
+        for (int c = 0; c < kColumns; ++c) {
+            if (s.length[c] > 0 && s.last(c) == card) {
+                --s.length[c];
+                return true;
+            }
+        }
+        return false;
+    }
+
+    static bool isWon(const State& s)
+    {
+        return s.home[0] == kRanks && s.home[1] == kRanks && s.home[2] == kRanks && s.home[3] == kRanks;
+    }
+
+    // Every column falls in rank towards its last card: the lowest card left is always free, so
+    // home moves alone finish the game.
+    static bool isDecided(const State& s)
+    {
+        for (int c = 0; c < kColumns; ++c) {
+            for (int row = 1; row < s.length[c]; ++row) {
+                if (rankOf(s.column[c][row]) > rankOf(s.column[c][row - 1])) {
+                    return false;
+                }
+            }
+        }
+        return true;
+    }
+
+    void apply(State& s, const Step& step) const
+    {
+        std::array<std::uint8_t, kMaxLength> run{};
+        if (step.from >= kColumns) {
+            run[0] = s.cell[step.from - kColumns];
+            s.cell[step.from - kColumns] = kNone;
+        } else {
+            const int start = s.length[step.from] - step.count;
+            std::copy_n(s.column[step.from].begin() + start, step.count, run.begin());
+            s.length[step.from] = static_cast<std::uint8_t>(start);
+        }
+        switch (step.kind) {
+        case FreecellMove::Kind::ToColumn:
+        case FreecellMove::Kind::ToEmptyColumn:
+            std::copy_n(run.begin(), step.count, s.column[step.to].begin() + s.length[step.to]);
+            s.length[step.to] = static_cast<std::uint8_t>(s.length[step.to] + step.count);
+            break;
+        case FreecellMove::Kind::ToFreeCell:
+            s.cell[step.to] = run[0];
+            break;
+        case FreecellMove::Kind::ToHome:
+            ++s.home[suitOf(run[0])];
+            break;
+        }
+        autoHome(s);
+    }
+
+    FreecellMove moveOf(const State& s, const Step& step) const
+    {
+        FreecellMove move;
+        move.kind = step.kind;
+        move.count = step.count;
+        move.to = step.to;
+        if (step.from >= kColumns) {
+            move.fromColumn = step.from - kColumns;
+            move.fromRow = 0;
+        } else {
+            move.fromColumn = step.from;
+            move.fromRow = s.length[step.from] - step.count + 1;
+        }
+        return move;
+    }
+
+    // Every move the table allows, but only one of several equal ones: the first empty free cell
+    // and the first empty column stand for all, and a whole column never moves into an empty one.
+    void steps(const State& s, std::vector<Step>& out) const
+    {
+        out.clear();
+        const int cells = emptyCells(s);
+        const int columns = emptyColumns(s);
+        const int ontoCard = FreecellRules::moveLimit(cells, columns, false);
+        const int intoEmpty = columns > 0 ? FreecellRules::moveLimit(cells, columns, true) : 0;
+        int firstEmpty = -1;
+        for (int c = 0; c < kColumns && firstEmpty < 0; ++c) {
+            firstEmpty = s.length[c] == 0 ? c : -1;
+        }
+        int firstCell = -1;
+        for (int i = 0; i < kCells && firstCell < 0; ++i) {
+            firstCell = s.cell[i] == kNone ? i : -1;
+        }
+        const auto fromCell = [](int i) { return static_cast<std::uint8_t>(kColumns + i); };
+        const auto u8 = [](int value) { return static_cast<std::uint8_t>(value); };
+
+        for (int i = 0; i < kCells; ++i) {
+            const int card = s.cell[i];
+            if (card == kNone) {
+                continue;
+            }
+            if (s.home[suitOf(card)] == rankOf(card)) {
+                out.push_back({FreecellMove::Kind::ToHome, fromCell(i), 1, u8(suitOf(card))});
+            }
+            for (int d = 0; d < kColumns; ++d) {
+                if (s.length[d] > 0 && s.length[d] < kMaxLength && fits(card, s.last(d))) {
+                    out.push_back({FreecellMove::Kind::ToColumn, fromCell(i), 1, u8(d)});
+                }
+            }
+            if (firstEmpty >= 0) {
+                out.push_back({FreecellMove::Kind::ToEmptyColumn, fromCell(i), 1, u8(firstEmpty)});
+            }
+        }
+        for (int c = 0; c < kColumns; ++c) {
+            const int length = s.length[c];
+            if (length == 0) {
+                continue;
+            }
+            const int last = s.last(c);
+            int run = 1;
+            while (run < length && fits(s.column[c][length - run], s.column[c][length - run - 1])) {
+                ++run;
+            }
+            if (s.home[suitOf(last)] == rankOf(last)) {
+                out.push_back({FreecellMove::Kind::ToHome, u8(c), 1, u8(suitOf(last))});
+            }
+            for (int d = 0; d < kColumns; ++d) {
+                if (d == c || s.length[d] == 0) {
+                    continue;
+                }
+                // Only the run card one rank below the target's can lie on it.
+                const int target = s.last(d);
+                const int count = rankOf(target) - rankOf(last);
+                if (count >= 1 && count <= run && count <= ontoCard && s.length[d] + count <= kMaxLength
+                    && fits(s.column[c][length - count], target)) {
+                    out.push_back({FreecellMove::Kind::ToColumn, u8(c), u8(count), u8(d)});
+                }
+            }
+            if (firstEmpty >= 0) {
+                for (int count = 1; count <= std::min(run, intoEmpty); ++count) {
+                    if (count < length) {
+                        out.push_back({FreecellMove::Kind::ToEmptyColumn, u8(c), u8(count), u8(firstEmpty)});
+                    }
+                }
+            }
+            if (firstCell >= 0) {
+                out.push_back({FreecellMove::Kind::ToFreeCell, u8(c), 1, u8(firstCell)});
+            }
+        }
+    }
+
+    // Lower is more promising: cards not home, cards lying on a lower card of their column, and
+    // the free cells in use.
+    static int score(const State& s)
+    {
+        int out = 52;
+        for (const std::uint8_t count : s.home) {
+            out -= count;
+        }
+        int buried = 0;
+        for (int c = 0; c < kColumns; ++c) {
+            int lowest = kRanks;
+            for (int row = 0; row < s.length[c]; ++row) {
+                const int rank = rankOf(s.column[c][row]);
+                buried += rank > lowest ? 1 : 0;
+                lowest = std::min(lowest, rank);
+            }
+        }
+        return 10 * out + 6 * buried + 3 * (kCells - emptyCells(s));
+    }
+
+    // Columns are interchangeable, and so are free cells: the key sums the columns' own hashes and
+    // holds the free cells as a set. The home cells follow from the cards still out.
+    static PositionSet::Key key(const State& s)
+    {
+        PositionSet::Key sum{};
+        for (int c = 0; c < kColumns; ++c) {
+            const PositionSet::Key part = PositionSet::fingerprint(s.column[c].data(), s.length[c]);
+            sum.low += part.low;
+            sum.high += part.high;
+        }
+        std::uint64_t cells = 0;
+        for (const std::uint8_t card : s.cell) {
+            cells |= card == kNone ? 0 : 1ull << card;
+        }
+        const std::array<std::uint64_t, 3> packed{sum.low, sum.high, cells};
+        return PositionSet::fingerprint(packed.data(), sizeof(packed));
+    }
+
+    // Home moves alone from a decided table, each followed by the table's own.
+    void finish(State s)
+    {
+        while (!isWon(s)) {
+            Step step{FreecellMove::Kind::ToHome, 0, 1, 0};
+            bool found = false;
+            for (int i = 0; i < kCells && !found; ++i) {
+                const int card = s.cell[i];
+                if (card != kNone && s.home[suitOf(card)] == rankOf(card)) {
+                    step = {FreecellMove::Kind::ToHome, static_cast<std::uint8_t>(kColumns + i), 1,
+                        static_cast<std::uint8_t>(suitOf(card))};
+                    found = true;
+                }
+            }
+            for (int c = 0; c < kColumns && !found; ++c) {
+                if (s.length[c] > 0 && s.home[suitOf(s.last(c))] == rankOf(s.last(c))) {
+                    step = {FreecellMove::Kind::ToHome, static_cast<std::uint8_t>(c), 1,
+                        static_cast<std::uint8_t>(suitOf(s.last(c)))};
+                    found = true;
+                }
+            }
+            if (!found) {
+                return; // cannot happen on a decided table
+            }
+            m_path.push_back(moveOf(s, step));
+            apply(s, step);
+        }
+    }
+
+    bool outOfBudget()
+    {
+        if (m_seen.size() >= m_budget.maxStates) {
+            return true;
+        }
+        if (m_budget.maxMilliseconds > 0 && (m_seen.size() & 1023) == 0) {
+            const auto elapsed = std::chrono::steady_clock::now() - m_started;
+            return std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count()
+                >= static_cast<long long>(m_budget.maxMilliseconds);
+        }
+        return false;
+    }
+
+    struct Frame {
+        State state;
+        std::vector<Child> children;
+        std::size_t next = 0;
+    };
+
+    // The new children of a frame, most promising first; true when one of them is decided, which
+    // then stands as the frame's only child.
+    bool expand(Frame& frame)
+    {
+        frame.children.clear();
+        frame.next = 0;
+        steps(frame.state, m_steps);
+        for (const Step& step : m_steps) {
+            State child = frame.state;
+            apply(child, step);
+            if (!m_seen.insert(key(child))) {
+                continue;
+            }
+            if (isDecided(child)) {
+                frame.children.assign(1, {0, step});
+                return true;
+            }
+            frame.children.push_back({score(child), step});
+        }
+        std::stable_sort(frame.children.begin(), frame.children.end(),
+            [](const Child& a, const Child& b) { return a.score < b.score; });
+        return false;
+    }
+
+    // Depth first over the children in their order; the frames are kept for reuse.
+    bool search()
+    {
+        std::size_t depth = 0;
+        m_stack.resize(1);
+        m_stack[0].state = m_start;
+        if (expand(m_stack[0])) {
+            return descendAndFinish(0);
+        }
+        while (true) {
+            Frame& frame = m_stack[depth];
+            if (frame.next == frame.children.size()) {
+                if (depth == 0) {
+                    return false;
+                }
+                --depth;
+                m_path.pop_back();
+                continue;
+            }
+            if (outOfBudget()) {
+                m_exhausted = true;
+                return false;
+            }
+            const Step step = frame.children[frame.next++].step;
+            m_path.push_back(moveOf(frame.state, step));
+            if (m_stack.size() <= depth + 1) {
+                m_stack.emplace_back();
+            }
+            Frame& child = m_stack[depth + 1];
+            child.state = m_stack[depth].state;
+            apply(child.state, step);
+            ++depth;
+            if (expand(child)) {
+                return descendAndFinish(depth);
+            }
+        }
+    }
+
+    bool descendAndFinish(std::size_t depth)
+    {
+        const Frame& frame = m_stack[depth];
+        const Step step = frame.children.front().step;
+        m_path.push_back(moveOf(frame.state, step));
+        State child = frame.state;
+        apply(child, step);
+        finish(child);
+        return true;
+    }
+
+    SolveBudget m_budget;
+    const FitsTable& m_fits;
+    State m_start;
+    PositionSet m_seen;
+    std::vector<Frame> m_stack;
+    std::vector<Step> m_steps;
+    std::vector<FreecellMove> m_path;
+    bool m_exhausted = false;
+    std::chrono::steady_clock::time_point m_started;
+};
+
+} // namespace
+
+FreecellSolution solveFreecell(const FreecellTable& board, const SolveBudget& budget)
+{
+    if (!FreecellRules::isDeckIntact(board)) {
+        return {SolveVerdict::Undecided, {}, 0};
+    }
+    return FreecellSearch(board, budget).run();
+}
+
+std::string describeMove(const FreecellMove& move)
+{
+    const std::string from = move.fromRow == 0
+        ? "cell " + std::to_string(move.fromColumn)
+        : "col " + std::to_string(move.fromColumn) + "." + std::to_string(move.fromRow);
+    switch (move.kind) {
+    case FreecellMove::Kind::ToColumn:
+    case FreecellMove::Kind::ToEmptyColumn:
+        return from + " > col " + std::to_string(move.to);
+    case FreecellMove::Kind::ToFreeCell:
+        return from + " > cell " + std::to_string(move.to);
+    case FreecellMove::Kind::ToHome:
+        break;
+    }
+    return from + " > home";
+}

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <queue>
 
 #include "rules/FreecellRules.h"
 #include "rules/PositionSet.h"
@@ -32,8 +33,8 @@ struct FitsTable {
     {
         for (int upper = 0; upper < 52; ++upper) {
             for (int lower = 0; lower < 52; ++lower) {
-                answer[upper][lower] = FreecellRules::fits(
-                    {suitOf(upper), rankOf(upper)}, {suitOf(lower), rankOf(lower)});
+                answer[upper][lower]
+                    = FreecellRules::fits({suitOf(upper), rankOf(upper)}, {suitOf(lower), rankOf(lower)});
             }
         }
     }
@@ -63,10 +64,12 @@ struct Step {
     std::uint8_t to;
 };
 
-struct Child {
-    int score;
-    Step step;
-};
+// The weights of the promise of a table, found by trying them on the first 2,000 numbered deals.
+constexpr int kOut = 10;
+constexpr int kBuried = 6;
+constexpr int kCellsUsed = 3;
+constexpr int kCovering = 6;
+constexpr int kEmptyColumn = 5;
 
 class FreecellSearch {
 public:
@@ -309,8 +312,8 @@ private:
         }
     }
 
-    // Lower is more promising: cards not home, cards lying on a lower card of their column, and
-    // the free cells in use.
+    // Lower is more promising: cards not home, cards lying on a lower card of their column, the
+    // free cells in use, the cards over each suit's next card, and fewer empty columns.
     static int score(const State& s)
     {
         int out = 52;
@@ -326,7 +329,18 @@ private:
                 lowest = std::min(lowest, rank);
             }
         }
-        return 10 * out + 6 * buried + 3 * (kCells - emptyCells(s));
+        // How deep the next card of each suit lies.
+        int covering = 0;
+        for (int c = 0; c < kColumns; ++c) {
+            for (int row = 0; row < s.length[c]; ++row) {
+                const int card = s.column[c][row];
+                if (s.home[suitOf(card)] == rankOf(card)) {
+                    covering += s.length[c] - 1 - row;
+                }
+            }
+        }
+        return kOut * out + kBuried * buried + kCellsUsed * (kCells - emptyCells(s)) + kCovering * covering
+            - kEmptyColumn * emptyColumns(s);
     }
 
     // Columns are interchangeable, and so are free cells: the key sums the columns' own hashes and
@@ -389,90 +403,116 @@ private:
         return false;
     }
 
-    struct Frame {
-        State state;
-        std::vector<Child> children;
-        std::size_t next = 0;
+    // The table packed for the open list: column lengths, free cells, then the column cards in
+    // order. The home cells are the cards missing from it.
+    using Packed = std::array<std::uint8_t, 64>;
+
+    static Packed pack(const State& s)
+    {
+        Packed packed{};
+        std::copy(s.length.begin(), s.length.end(), packed.begin());
+        std::copy(s.cell.begin(), s.cell.end(), packed.begin() + kColumns);
+        auto at = packed.begin() + kColumns + kCells;
+        for (int c = 0; c < kColumns; ++c) {
+            at = std::copy_n(s.column[c].begin(), s.length[c], at);
+        }
+        return packed;
+    }
+
+    static State unpack(const Packed& packed)
+    {
+        State s;
+        std::copy_n(packed.begin(), kColumns, s.length.begin());
+        std::copy_n(packed.begin() + kColumns, kCells, s.cell.begin());
+        std::array<int, 4> out{};
+        auto at = packed.begin() + kColumns + kCells;
+        for (int c = 0; c < kColumns; ++c) {
+            std::copy_n(at, s.length[c], s.column[c].begin());
+            for (int row = 0; row < s.length[c]; ++row) {
+                ++out[suitOf(*at++)];
+            }
+        }
+        for (const std::uint8_t card : s.cell) {
+            if (card != kNone) {
+                ++out[suitOf(card)];
+            }
+        }
+        for (int suit = 0; suit < 4; ++suit) {
+            s.home[suit] = static_cast<std::uint8_t>(kRanks - out[suit]);
+        }
+        return s;
+    }
+
+    struct Node {
+        Packed table;
+        std::uint32_t parent;
+        Step step;
     };
 
-    // The new children of a frame, most promising first; true when one of them is decided, which
-    // then stands as the frame's only child.
-    bool expand(Frame& frame)
-    {
-        frame.children.clear();
-        frame.next = 0;
-        steps(frame.state, m_steps);
-        for (const Step& step : m_steps) {
-            State child = frame.state;
-            apply(child, step);
-            if (!m_seen.insert(key(child))) {
-                continue;
-            }
-            if (isDecided(child)) {
-                frame.children.assign(1, {0, step});
-                return true;
-            }
-            frame.children.push_back({score(child), step});
+    struct Open {
+        int score;
+        std::uint32_t node;
+        // Among equal scores the newest first, so a promising line is followed to its end.
+        bool operator<(const Open& other) const
+        {
+            return score != other.score ? score > other.score : node < other.node;
         }
-        std::stable_sort(frame.children.begin(), frame.children.end(),
-            [](const Child& a, const Child& b) { return a.score < b.score; });
-        return false;
+    };
+
+    // The moves from the start to a node, named as the player makes them.
+    void pathTo(std::uint32_t node)
+    {
+        std::vector<Step> steps;
+        for (std::uint32_t at = node; at != 0; at = m_nodes[at].parent) {
+            steps.push_back(m_nodes[at].step);
+        }
+        State s = m_start;
+        for (auto step = steps.rbegin(); step != steps.rend(); ++step) {
+            m_path.push_back(moveOf(s, *step));
+            apply(s, *step);
+        }
     }
 
-    // Depth first over the children in their order; the frames are kept for reuse.
+    // Best first over every position met, the most promising open one next; when none is left
+    // open, every reachable position was searched.
     bool search()
     {
-        std::size_t depth = 0;
-        m_stack.resize(1);
-        m_stack[0].state = m_start;
-        if (expand(m_stack[0])) {
-            return descendAndFinish(0);
-        }
-        while (true) {
-            Frame& frame = m_stack[depth];
-            if (frame.next == frame.children.size()) {
-                if (depth == 0) {
+        m_nodes.push_back({pack(m_start), 0, {}});
+        std::priority_queue<Open> open;
+        open.push({score(m_start), 0});
+        while (!open.empty()) {
+            const std::uint32_t at = open.top().node;
+            open.pop();
+            const State s = unpack(m_nodes[at].table);
+            steps(s, m_steps);
+            for (const Step& step : m_steps) {
+                State child = s;
+                apply(child, step);
+                if (!m_seen.insert(key(child))) {
+                    continue;
+                }
+                if (isDecided(child)) {
+                    pathTo(at);
+                    m_path.push_back(moveOf(s, step));
+                    finish(child);
+                    return true;
+                }
+                if (outOfBudget()) {
+                    m_exhausted = true;
                     return false;
                 }
-                --depth;
-                m_path.pop_back();
-                continue;
-            }
-            if (outOfBudget()) {
-                m_exhausted = true;
-                return false;
-            }
-            const Step step = frame.children[frame.next++].step;
-            m_path.push_back(moveOf(frame.state, step));
-            if (m_stack.size() <= depth + 1) {
-                m_stack.emplace_back();
-            }
-            Frame& child = m_stack[depth + 1];
-            child.state = m_stack[depth].state;
-            apply(child.state, step);
-            ++depth;
-            if (expand(child)) {
-                return descendAndFinish(depth);
+                m_nodes.push_back({pack(child), at, step});
+                open.push({score(child), static_cast<std::uint32_t>(m_nodes.size() - 1)});
             }
         }
-    }
-
-    bool descendAndFinish(std::size_t depth)
-    {
-        const Frame& frame = m_stack[depth];
-        const Step step = frame.children.front().step;
-        m_path.push_back(moveOf(frame.state, step));
-        State child = frame.state;
-        apply(child, step);
-        finish(child);
-        return true;
+        return false;
     }
 
     SolveBudget m_budget;
     const FitsTable& m_fits;
     State m_start;
     PositionSet m_seen;
-    std::vector<Frame> m_stack;
+    std::vector<Node> m_nodes;
     std::vector<Step> m_steps;
     std::vector<FreecellMove> m_path;
     bool m_exhausted = false;

@@ -78,11 +78,11 @@ TEST(FreecellNumberedDeal, DealsMatchTheirPublishedLayouts)
     };
     const Case cases[] = {
         {1,
-            {"JD 2D 9H JC 5D 7H 7C 5H", "KD KC 9S 5S AD QC KH 3H", "2S KS 9D QD JS AS AH 3C",
-                "4C 5C TS QH 4H AC 4D 7S", "3S TD 4S TH 8H 2C JH 7D", "6D 8S 8D QS 6C 3D 8C TC", "6S 9C 2H 6H"}},
+            {"JD 2D 9H JC 5D 7H 7C 5H", "KD KC 9S 5S AD QC KH 3H", "2S KS 9D QD JS AS AH 3C", "4C 5C TS QH 4H AC 4D 7S",
+                "3S TD 4S TH 8H 2C JH 7D", "6D 8S 8D QS 6C 3D 8C TC", "6S 9C 2H 6H"}},
         {617,
-            {"7D AD 5C 3S 5S 8C 2D AH", "TD 7S QD AC 6D 8H AS KH", "TH QC 3H 9D 6S 8D 3D TC",
-                "KD 5H 9S 3C 8S 7H 4D JS", "4C QS 9C 9H 7C 6H 2C 2S", "4S TS 2H 5D JC 6C JH QH", "JD KS KC 4H"}},
+            {"7D AD 5C 3S 5S 8C 2D AH", "TD 7S QD AC 6D 8H AS KH", "TH QC 3H 9D 6S 8D 3D TC", "KD 5H 9S 3C 8S 7H 4D JS",
+                "4C QS 9C 9H 7C 6H 2C 2S", "4S TS 2H 5D JC 6C JH QH", "JD KS KC 4H"}},
     };
     for (const Case& test : cases) {
         const FreecellTable table = FreecellNumberedDeal::deal(test.number);
@@ -153,7 +153,7 @@ TEST(FreecellSolver, HandMadePositions)
 TEST(FreecellSolver, NumberedDealsItWinsAreWonByTheTable)
 {
     int won = 0;
-    for (std::uint32_t number = 1; number <= 60; ++number) {
+    for (std::uint32_t number = 1; number <= 200; ++number) {
         const FreecellTable board = FreecellNumberedDeal::deal(number);
         const FreecellSolution solution = solveFreecell(board, {300'000, 0});
         if (solution.verdict == SolveVerdict::Won) {
@@ -165,7 +165,7 @@ TEST(FreecellSolver, NumberedDealsItWinsAreWonByTheTable)
             EXPECT_NE(solution.verdict, SolveVerdict::Lost) << "deal " << number;
         }
     }
-    EXPECT_GE(won, 55);
+    EXPECT_GE(won, 195);
 }
 
 TEST(FreecellSolver, TablesThatAreNotAWholeDeckAreNotSearched)

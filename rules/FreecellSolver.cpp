@@ -73,8 +73,9 @@ constexpr int kEmptyColumn = 5;
 
 class FreecellSearch {
 public:
-    FreecellSearch(const FreecellTable& table, const SolveBudget& budget)
+    FreecellSearch(const FreecellTable& table, const SolveBudget& budget, FreecellHomeMoves homeMoves)
         : m_budget(budget)
+        , m_homeMoves(homeMoves)
         , m_fits(fitsTable())
     {
         for (int c = 0; c < kColumns; ++c) {
@@ -139,8 +140,12 @@ private:
     // The table's automatic home moves until none is left: a suit's next card goes home while that
     // suit's home cell is at most two above the lowest one. Which card goes first does not change
     // where it ends, since a card that may go home stays free to until it does.
-    static void autoHome(State& s)
+    void autoHome(State& s) const
     {
+        if (m_homeMoves == FreecellHomeMoves::Optional) {
+            safeHome(s);
+            return;
+        }
         for (bool moved = true; moved;) {
             moved = false;
             const int lowest = *std::min_element(s.home.begin(), s.home.end());
@@ -150,6 +155,31 @@ private:
                     if (!take(s, card)) {
                         break;
                     }
+                    ++s.home[suit];
+                    moved = true;
+                }
+            }
+        }
+    }
+
+    // A card goes home when both cards of the other colour one rank lower are there already:
+    // nothing can need it in the tableau any more, so no line is lost by it.
+    static void safeHome(State& s)
+    {
+        for (bool moved = true; moved;) {
+            moved = false;
+            for (int suit = 0; suit < 4; ++suit) {
+                const int rank = s.home[suit];
+                if (rank >= kRanks) {
+                    continue;
+                }
+                bool safe = true;
+                for (int other = 0; other < 4; ++other) {
+                    if (FreecellRules::colourOf(other) != FreecellRules::colourOf(suit) && s.home[other] < rank) {
+                        safe = false;
+                    }
+                }
+                if (safe && take(s, static_cast<std::uint8_t>(suit * kRanks + rank))) {
                     ++s.home[suit];
                     moved = true;
                 }
@@ -509,6 +539,7 @@ private:
     }
 
     SolveBudget m_budget;
+    FreecellHomeMoves m_homeMoves;
     const FitsTable& m_fits;
     State m_start;
     PositionSet m_seen;
@@ -521,12 +552,12 @@ private:
 
 } // namespace
 
-FreecellSolution solveFreecell(const FreecellTable& board, const SolveBudget& budget)
+FreecellSolution solveFreecell(const FreecellTable& board, const SolveBudget& budget, FreecellHomeMoves homeMoves)
 {
     if (!FreecellRules::isDeckIntact(board)) {
         return {SolveVerdict::Undecided, {}, 0};
     }
-    return FreecellSearch(board, budget).run();
+    return FreecellSearch(board, budget, homeMoves).run();
 }
 
 std::string describeMove(const FreecellMove& move)

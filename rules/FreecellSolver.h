@@ -36,9 +36,19 @@ struct FreecellSolution {
     std::uint64_t states = 0;
 };
 
+// Which home moves follow a move on their own.
+enum class FreecellHomeMoves : std::uint8_t {
+    // As this table plays: a card goes home once it is at most two above the lowest home cell.
+    Forced,
+    // The usual rules elsewhere, for comparison: home moves are the player's choice. The search
+    // still sends a card home by itself when no card could ever want to lie on it.
+    Optional,
+};
+
 // From the table as it lies: a fresh deal sends nothing home until the first move. A table that
 // is not a whole deck is undecided with no states.
-FreecellSolution solveFreecell(const FreecellTable& board, const SolveBudget& budget);
+FreecellSolution solveFreecell(
+    const FreecellTable& board, const SolveBudget& budget, FreecellHomeMoves homeMoves = FreecellHomeMoves::Forced);
 
 // Short text of a move for the command line ("3.5 > 6", "2.7 > cell 0", "cell 1 > home", …).
 std::string describeMove(const FreecellMove& move);

@@ -45,6 +45,8 @@ struct SolveOptions {
     std::string assetsPath = ORVANTA_SOURCE_ASSETS;
     // The deals as board text instead of solving them, for another solver's side-by-side run.
     bool writeBoards = false;
+    // FreeCell under the usual rules instead of the table's forced home moves, for comparison.
+    FreecellHomeMoves homeMoves = FreecellHomeMoves::Forced;
 };
 
 struct Deal {
@@ -63,6 +65,7 @@ constexpr const char* kUsage
     = "usage: orvanta solve klondike [--seed N [--count M] | --stage N [--count M] | --boards FILE]\n"
       "       orvanta solve freecell [--seed N [--count M] | --deal N [--count M] | --stage N [--count M]\n"
       "                               | --boards FILE]\n"
+      "                               [--home-moves forced|optional]\n"
       "       [--budget STATES] [--time-limit MS] [--threads T] [--assets DIR] [--write-boards]\n";
 
 template <typename Number> std::optional<Number> parseNumber(const std::string& text)
@@ -117,6 +120,11 @@ std::optional<SolveOptions> parseOptions(int argc, const char* const* argv, std:
                 return bad();
             }
             options.deal = number;
+        } else if (flag == "--home-moves") {
+            if (options.game != "freecell" || (value != "forced" && value != "optional")) {
+                return bad();
+            }
+            options.homeMoves = value == "forced" ? FreecellHomeMoves::Forced : FreecellHomeMoves::Optional;
         } else if (flag == "--count") {
             const auto count = parseNumber<std::uint32_t>(value);
             if (!count || *count == 0) {
@@ -305,18 +313,19 @@ std::optional<std::vector<Deal>> readDeals(const SolveOptions& options, std::str
     return deals;
 }
 
-Outcome solveDeal(const Deal& deal, const SolveBudget& budget)
+Outcome solveDeal(const Deal& deal, const SolveOptions& options)
 {
     Outcome outcome;
     if (const auto* klondike = std::get_if<KlondikeBoard>(&deal.board)) {
-        const KlondikeSolution solution = solveKlondike(*klondike, budget);
+        const KlondikeSolution solution = solveKlondike(*klondike, options.budget);
         outcome.verdict = solution.verdict;
         outcome.states = solution.states;
         for (const KlondikeMove& move : solution.moves) {
             outcome.moves.push_back(describeMove(move));
         }
     } else {
-        const FreecellSolution solution = solveFreecell(std::get<FreecellTable>(deal.board), budget);
+        const FreecellSolution solution
+            = solveFreecell(std::get<FreecellTable>(deal.board), options.budget, options.homeMoves);
         outcome.verdict = solution.verdict;
         outcome.states = solution.states;
         for (const FreecellMove& move : solution.moves) {
@@ -396,7 +405,7 @@ int runSolveCommand(int argc, const char* const* argv, std::ostream& out, std::o
     const auto work = [&] {
         for (std::size_t k; (k = next++) < deals->size();) {
             const auto started = std::chrono::steady_clock::now();
-            Outcome outcome = solveDeal((*deals)[k], options->budget);
+            Outcome outcome = solveDeal((*deals)[k], *options);
             outcome.milliseconds
                 = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
             const std::lock_guard<std::mutex> guard(lock);

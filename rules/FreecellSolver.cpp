@@ -64,12 +64,25 @@ struct Step {
     std::uint8_t to;
 };
 
-// The weights of the promise of a table, found by trying them on the first 2,000 numbered deals.
-constexpr int kOut = 10;
-constexpr int kBuried = 6;
-constexpr int kCellsUsed = 3;
-constexpr int kCovering = 6;
-constexpr int kEmptyColumn = 5;
+// How much each thing counts against a table's promise (lower is better).
+struct Weights {
+    int out;
+    int buried;
+    int cellsUsed;
+    int covering;
+    int emptyColumn;
+};
+
+// A deal that one set of weights leads astray is often quick for another, so the search starts
+// over with the next set when a share of the budget is spent; the last set gets what is left.
+// Tried on the first 2,000 numbered deals and on the ones that took longest.
+constexpr std::array<Weights, 4> kWeights{{
+    {10, 6, 3, 6, 5},
+    {20, 6, 3, 6, 5},
+    {10, 10, 3, 6, 5},
+    {10, 6, 3, 10, 5},
+}};
+constexpr std::uint64_t kRoundShare = 8;
 
 class FreecellSearch {
 public:
@@ -99,21 +112,40 @@ public:
     {
         m_started = std::chrono::steady_clock::now();
         FreecellSolution solution;
-        m_seen.insert(key(m_start));
-        bool won = false;
         if (isDecided(m_start)) {
             finish(m_start);
-            won = true;
-        } else {
-            won = search();
-        }
-        solution.states = m_seen.size();
-        if (won) {
             solution.verdict = SolveVerdict::Won;
             solution.moves = std::move(m_path);
-        } else {
-            solution.verdict = m_exhausted ? SolveVerdict::Undecided : SolveVerdict::Lost;
+            solution.states = 1;
+            return solution;
         }
+        const std::uint64_t total = m_budget.maxStates;
+        std::uint64_t spent = 0;
+        for (std::size_t round = 0; round < kWeights.size(); ++round) {
+            m_weights = kWeights[round];
+            const bool last = round + 1 == kWeights.size();
+            m_roundStates = last ? total - spent : std::max<std::uint64_t>(total / kRoundShare, 1);
+            m_seen = PositionSet();
+            m_nodes.clear();
+            m_exhausted = false;
+            m_seen.insert(key(m_start));
+            const bool won = search();
+            spent += m_seen.size();
+            solution.states = spent;
+            if (won) {
+                solution.verdict = SolveVerdict::Won;
+                solution.moves = std::move(m_path);
+                return solution;
+            }
+            if (!m_exhausted) {
+                solution.verdict = SolveVerdict::Lost;
+                return solution;
+            }
+            if (spent >= total || m_timedOut) {
+                break;
+            }
+        }
+        solution.verdict = SolveVerdict::Undecided;
         return solution;
     }
 
@@ -344,7 +376,7 @@ private:
 
     // Lower is more promising: cards not home, cards lying on a lower card of their column, the
     // free cells in use, the cards over each suit's next card, and fewer empty columns.
-    static int score(const State& s)
+    int score(const State& s) const
     {
         int out = 52;
         for (const std::uint8_t count : s.home) {
@@ -369,8 +401,8 @@ private:
                 }
             }
         }
-        return kOut * out + kBuried * buried + kCellsUsed * (kCells - emptyCells(s)) + kCovering * covering
-            - kEmptyColumn * emptyColumns(s);
+        return m_weights.out * out + m_weights.buried * buried + m_weights.cellsUsed * (kCells - emptyCells(s))
+            + m_weights.covering * covering - m_weights.emptyColumn * emptyColumns(s);
     }
 
     // Columns are interchangeable, and so are free cells: the key sums the columns' own hashes and
@@ -422,13 +454,14 @@ private:
 
     bool outOfBudget()
     {
-        if (m_seen.size() >= m_budget.maxStates) {
+        if (m_seen.size() >= m_roundStates) {
             return true;
         }
         if (m_budget.maxMilliseconds > 0 && (m_seen.size() & 1023) == 0) {
             const auto elapsed = std::chrono::steady_clock::now() - m_started;
-            return std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count()
+            m_timedOut = std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count()
                 >= static_cast<long long>(m_budget.maxMilliseconds);
+            return m_timedOut;
         }
         return false;
     }
@@ -547,6 +580,9 @@ private:
     std::vector<Step> m_steps;
     std::vector<FreecellMove> m_path;
     bool m_exhausted = false;
+    bool m_timedOut = false;
+    Weights m_weights = kWeights[0];
+    std::uint64_t m_roundStates = 0;
     std::chrono::steady_clock::time_point m_started;
 };
 

@@ -3,6 +3,7 @@
 
 #include "app/hGameControl.h"
 #include "engine/Action.h"
+#include "games/CardTableVisuals.h"
 #include "games/SolitaireGameScene.h"
 #include "rules/SolitaireShuffle.h"
 #include "rules/SolitaireStageDeal.h"
@@ -126,18 +127,9 @@ void SolitaireGameScene::startCardMove(
     engine::Sprite* sprite = img->m_pSprite.get();
     std::vector<engine::RefPtr<engine::FiniteTimeAction>> steps{engine::DelayTime::create(delay),
         engine::CallFunc::create([this, silent] { silent ? delayDontSound() : delayMoveSound(); })};
-    const auto move = engine::MoveTo::create(kMoveSeconds, idxToPos(pos));
-    const auto arrive = engine::CallFunc::create([this, sprite, img] { cardInfoChange(sprite, img); });
-    if (img->m_bFlip == front) {
-        steps.push_back(move);
-        steps.push_back(arrive);
-    } else {
-        // The card turns over halfway, while its edge faces the player.
-        steps.push_back(engine::Spawn::create({move,
-            engine::Sequence::create({engine::ScaleTo::create(0.1f, 0.2f, 1.0f),
-                engine::CallFunc::create([this, sprite, img] { cardImgChange(sprite, img); }),
-                engine::ScaleTo::create(0.1f, 1.0f, 1.0f), arrive})}));
-    }
+    appendCardFlight(
+        steps, kSolitaireFlight, idxToPos(pos), img->m_bFlip != front,
+        [this, sprite, img] { cardImgChange(sprite, img); }, [this, sprite, img] { cardInfoChange(sprite, img); });
     if (relayout) {
         steps.push_back(engine::CallFunc::create([this] { setFieldPosY_Callback(); }));
     }

@@ -5,19 +5,13 @@
 #include "app/hSound.h"
 #include "engine/Action.h"
 #include "games/SolitaireGameScene.h"
+#include "rules/SolitaireMoves.h"
 
 namespace {
 constexpr const char* kPickUpSound = "sound/04.ogg";
 constexpr const char* kMoveSound = "sound/06.ogg";
 constexpr int kWarningDontMove = 1;
 constexpr float kReturnSeconds = 0.1f;
-
-using Records = std::vector<engine::RefPtr<CardMoveInfo_Solitaire>>;
-
-engine::RefPtr<CardMoveInfo_Solitaire> record(const CardInfo_Solitaire* card, int x, int y, bool front, _cellType cell)
-{
-    return CardMoveInfo_Solitaire::createWithCardMoveInfo(card, x, y, front, cell);
-}
 } // namespace
 
 bool SolitaireGameScene::MenuForTouch(const engine::Touch& touch, const engine::Node* node) const
@@ -110,22 +104,17 @@ void SolitaireGameScene::onTouchEnded(engine::Touch& touch)
     if (m_bDeckTouched && MenuForTouch(touch, m_pDeckCellBg.get())) {
         m_bDeckTouched = false;
         if (!table.m_aDisDeck.empty()) {
-            Records a;
-            Records b;
             const int draws = hGameControl::shareInstance()->m_bDrawOne ? 1 : 3;
-            for (int draw = 0; draw < draws && !table.m_aDisDeck.empty(); ++draw) {
-                const auto card = table.m_aDisDeck.back();
-                a.push_back(record(card.get(), -1, -1, false, eCellType_DisDeck));
-                b.push_back(record(card.get(), -1, -1, true, eCellType_EnDeck));
-                table.m_aDisDeck.pop_back();
-                setDeckShiftLeftCard(card.get(), -1);
+            const std::size_t firstDrawn = table.m_aEnDeck.size();
+            const SolitaireMoveResult step = applyMove(table, {SolitaireMoveKind::DrawStock, -1, -1, -1, draws});
+            for (std::size_t k = firstDrawn; k < table.m_aEnDeck.size(); ++k) {
+                setDeckShiftLeftCard(table.m_aEnDeck[k].get(), static_cast<int>(k));
             }
-            pushUndo(a, b);
+            pushUndo(step.a, step.b);
             addScore(1);
         } else if (!table.m_aEnDeck.empty()) {
-            const auto empty = CardInfo_Solitaire::create();
-            pushUndo({record(empty.get(), -1, -1, false, eCellType_DisDeck)},
-                {record(empty.get(), -1, -1, true, eCellType_EnDeck)});
+            const SolitaireMoveResult step = applyMove(table, {SolitaireMoveKind::RecycleWaste});
+            pushUndo(step.a, step.b);
             deckCardReset();
             addScore(1);
         }
@@ -249,19 +238,16 @@ bool SolitaireGameScene::isHomeCellPaste()
     }
     PosInfo_Solitaire& table = *m_pPosInfo;
     const auto from = SolitaireRules::locate(table, card->m_suit, card->m_number);
-    const Records b{record(card, card->m_suit, card->m_number, true, eCellType_HomeCell)};
     if (from.cell == eCellType_EnDeck && from.y == static_cast<int>(table.m_aEnDeck.size()) - 1) {
-        table.m_CHomeCell[card->m_suit][card->m_number]->setInfo(card);
-        pushUndo({record(card, -1, -1, true, eCellType_EnDeck)}, b);
-        table.m_aEnDeck.pop_back();
+        const SolitaireMoveResult step = applyMove(table, {SolitaireMoveKind::WasteToHome});
+        pushUndo(step.a, step.b);
         cardDeckMove(card, homeIndex(card->m_suit, card->m_number), true, 0, card->m_number, false);
         setDecRearrange();
         return true;
     }
     if (from.cell == eCellType_FieldCell) {
-        table.m_CHomeCell[card->m_suit][card->m_number]->setInfo(card);
-        pushUndo({record(card, from.x, from.y, true, eCellType_FieldCell)}, b);
-        table.m_CFieldCell[from.x][from.y]->setCardInfoZero();
+        const SolitaireMoveResult step = applyMove(table, {SolitaireMoveKind::FieldToHome, from.x, from.y});
+        pushUndo(step.a, step.b);
         cardDeckMove(card, homeIndex(card->m_suit, card->m_number), true, 0, card->m_number, true);
         return true;
     }
@@ -271,34 +257,24 @@ bool SolitaireGameScene::isHomeCellPaste()
 void SolitaireGameScene::setFieldCardAdd(int column, int row)
 {
     PosInfo_Solitaire& table = *m_pPosInfo;
-    Records a;
-    Records b;
-    for (std::size_t i = 0; i < m_pSelectCards.size(); ++i) {
-        const auto card = CardInfo_Solitaire::createWithCardInfo(
-            m_pSelectCards[i]->m_pCard->m_suit, m_pSelectCards[i]->m_pCard->m_number);
-        const auto from = SolitaireRules::locate(table, card->m_suit, card->m_number);
-        const int toRow = row + static_cast<int>(i);
-        table.m_CFieldCell[column][toRow]->setInfo(card.get());
-        b.push_back(record(card.get(), column, toRow, true, eCellType_FieldCell));
-        if (from.cell == eCellType_EnDeck) {
-            a.push_back(record(card.get(), -1, -1, true, eCellType_EnDeck));
-            table.m_aEnDeck.pop_back();
-            pushUndo(a, b);
-            cardMoveCheck();
-            setDecRearrange();
-            return;
-        }
-        if (from.cell == eCellType_HomeCell) {
-            table.m_CHomeCell[from.x][from.y]->setCardInfoZero();
-            a.push_back(record(card.get(), from.x, from.y, true, eCellType_HomeCell));
-            pushUndo(a, b);
-            cardMove(card.get(), fieldIndex(column, toRow), true, 0, false);
-            return;
-        }
-        a.push_back(record(card.get(), from.x, from.y, true, eCellType_FieldCell));
-        table.m_CFieldCell[from.x][from.y]->setCardInfoZero();
+    const CardInfo_Solitaire& lead = *m_pSelectCards.front()->m_pCard;
+    const auto from = SolitaireRules::locate(table, lead.m_suit, lead.m_number);
+    // The picked-up cards are the lead and every card on it, so the run moves whole.
+    if (from.cell == eCellType_EnDeck) {
+        const SolitaireMoveResult step = applyMove(table, {SolitaireMoveKind::WasteToField, -1, -1, column});
+        pushUndo(step.a, step.b);
+        cardMoveCheck();
+        setDecRearrange();
+        return;
     }
-    pushUndo(a, b);
+    if (from.cell == eCellType_HomeCell) {
+        const SolitaireMoveResult step = applyMove(table, {SolitaireMoveKind::HomeToField, from.x, from.y, column});
+        pushUndo(step.a, step.b);
+        cardMove(table.m_CFieldCell[column][row].get(), fieldIndex(column, row), true, 0, false);
+        return;
+    }
+    const SolitaireMoveResult step = applyMove(table, {SolitaireMoveKind::FieldToField, from.x, from.y, column});
+    pushUndo(step.a, step.b);
     cardMoveCheck();
 }
 
@@ -320,8 +296,8 @@ void SolitaireGameScene::cardOpenCheck()
                 kRearrangeKey, [this](float deltaTime) { setRearrange(deltaTime); }, 0.1f);
             continue;
         }
-        appendToNewestUndo({record(card, column, count - 1, false, eCellType_FieldCell)},
-            {record(card, column, count - 1, true, eCellType_FieldCell)});
+        const SolitaireMoveResult step = applyMove(*m_pPosInfo, {SolitaireMoveKind::TurnUp, column});
+        appendToNewestUndo(step.a, step.b);
         cardMove(card, fieldIndex(column, count - 1), true, 0, false);
     }
 }
@@ -344,19 +320,13 @@ void SolitaireGameScene::cardMoveCheck()
         kRelayoutKey, [this](float deltaTime) { setFieldPosY(deltaTime); }, delay + 0.25f);
 }
 
-void SolitaireGameScene::setDeckShiftLeftCard(const CardInfo_Solitaire* card, int index)
+void SolitaireGameScene::setDeckShiftLeftCard(const CardInfo_Solitaire* card, int at)
 {
-    auto& waste = m_pPosInfo->m_aEnDeck;
-    auto copy = CardInfo_Solitaire::createWithCardInfo(card->m_suit, card->m_number);
-    int at = static_cast<int>(waste.size());
-    if (index >= 0 && index < at) {
-        at = index;
-    }
-    waste.insert(waste.begin() + at, copy);
+    const auto& waste = m_pPosInfo->m_aEnDeck;
     setDecRearrange();
     // A card put back below the fan still has to leave the place it came from.
     if (static_cast<int>(waste.size()) - at > 3) {
-        cardDeckMove(copy.get(), kWasteSlot, true, 0, at + 1, false);
+        cardDeckMove(card, kWasteSlot, true, 0, at + 1, false);
     }
     scheduleOnce(
         kRelayoutKey, [this](float deltaTime) { setFieldPosY(deltaTime); }, kMoveSeconds);
@@ -380,42 +350,17 @@ void SolitaireGameScene::setDecRearrange()
 
 void SolitaireGameScene::deckCardReset()
 {
-    PosInfo_Solitaire& table = *m_pPosInfo;
-    if (table.m_aEnDeck.empty()) {
-        return;
+    const auto& stock = m_pPosInfo->m_aDisDeck;
+    for (std::size_t k = 0; k < stock.size(); ++k) {
+        cardDeckMove(stock[k].get(), kStockPos, false, 0, static_cast<int>(k), false);
     }
-    table.m_aDisDeck.clear();
-    int taken = 0;
-    for (auto card = table.m_aEnDeck.rbegin(); card != table.m_aEnDeck.rend(); ++card) {
-        table.m_aDisDeck.push_back(*card);
-        cardDeckMove(card->get(), kStockPos, false, 0, taken++, false);
-    }
-    table.m_aEnDeck.clear();
 }
 
 void SolitaireGameScene::setDeckShiftRightCard(const CardInfo_Solitaire* card, int index)
 {
-    PosInfo_Solitaire& table = *m_pPosInfo;
-    auto& stock = table.m_aDisDeck;
-    auto& waste = table.m_aEnDeck;
-    if (index < 0) {
-        if ((!waste.empty() || stock.empty()) && card->isCardInfo()) {
-            stock.push_back(CardInfo_Solitaire::createWithCardInfo(card->m_suit, card->m_number));
-            if (!waste.empty()) {
-                waste.pop_back();
-            }
-            cardDeckMove(card, kStockPos, false, 0, static_cast<int>(stock.size()) - 1, false);
-        } else if (waste.empty()) {
-            // Undoing a recycle: the stock goes back onto the waste in its old order.
-            for (auto back = stock.rbegin(); back != stock.rend(); ++back) {
-                waste.push_back(*back);
-            }
-            stock.clear();
-        }
-    } else {
-        const int at = std::min(index, static_cast<int>(stock.size()));
-        stock.insert(stock.begin() + at, CardInfo_Solitaire::createWithCardInfo(card->m_suit, card->m_number));
-        cardDeckMove(card, kStockPos, false, 0, at, false);
+    const auto& waste = m_pPosInfo->m_aEnDeck;
+    if (card != nullptr && index >= 0) {
+        cardDeckMove(card, kStockPos, false, 0, index, false);
     }
     // The fan starts at the top slot; counting from the waste's size would stack the top two cards.
     int slot = std::min(static_cast<int>(waste.size()) - 1, 2);

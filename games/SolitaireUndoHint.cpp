@@ -2,11 +2,12 @@
 #include "app/hGameControl.h"
 #include "engine/Action.h"
 #include "engine/Scene.h"
+#include "games/CardTableVisuals.h"
 #include "games/SolitaireGameScene.h"
+#include "persist/SolitaireUndoFit.h"
+#include "rules/SolitaireMoves.h"
 
 namespace {
-constexpr const char* kHintBackground = "game/game_img_hintbg.webp";
-constexpr const char* kLineUpMarker = "game/game_img_lineup.webp";
 constexpr int kWarningNotHint = 0;
 constexpr float kHintStep = 0.5f;
 
@@ -21,11 +22,6 @@ bool isFieldPlace(int column, int row)
 {
     return column >= 0 && column < PosInfo_Solitaire::kColumns && row >= 0 && row < PosInfo_Solitaire::kRows;
 }
-
-bool isHomePlace(int pile, int level)
-{
-    return pile >= 0 && pile < PosInfo_Solitaire::kHomePiles && level >= 0 && level < PosInfo_Solitaire::kHomeLevels;
-}
 } // namespace
 
 void SolitaireGameScene::UndoButtonCallback()
@@ -37,6 +33,11 @@ void SolitaireGameScene::UndoButtonCallback()
     if (m_pUndoList.empty()) {
         return;
     }
+    if (!newestUndoFits()) {
+        // An entry that would break the deck is not applied, nor is anything recorded before it.
+        m_pUndoList.clear();
+        return;
+    }
     ++m_nBack;
     ++m_nMove;
     setMove_Classic(m_nMove);
@@ -44,63 +45,58 @@ void SolitaireGameScene::UndoButtonCallback()
 
     PosInfo_Solitaire& table = *m_pPosInfo;
     const engine::RefPtr<StackGameData> entry = m_pUndoList.back();
-    const auto emptyPlace = [&](const CardMoveInfo_Solitaire& place) {
-        if (place.m_eCellType == eCellType_FieldCell && isFieldPlace(place.m_nCellX, place.m_nCellY)) {
-            table.m_CFieldCell[place.m_nCellX][place.m_nCellY]->setCardInfoZero();
-        } else if (place.m_eCellType == eCellType_HomeCell && isHomePlace(place.m_nCellX, place.m_nCellY)) {
-            table.m_CHomeCell[place.m_nCellX][place.m_nCellY]->setCardInfoZero();
-        }
-    };
+    // Newest record first: each changes the table, then its pictures follow.
     for (std::size_t i = entry->m_aACardPostionInfo.size(); i-- > 0;) {
         const CardMoveInfo_Solitaire* a = entry->recordA<CardMoveInfo_Solitaire>(i);
         const CardMoveInfo_Solitaire* b = entry->recordB<CardMoveInfo_Solitaire>(i);
         if (a == nullptr || b == nullptr) {
             continue;
         }
-        const auto card = CardInfo_Solitaire::createWithCardInfo(b->m_suit, b->m_number);
-        switch (a->m_eCellType) {
-        case eCellType_EnDeck:
-            setDeckShiftLeftCard(card.get(), a->m_nCellY);
-            emptyPlace(*b);
+        const SolitaireUndoStep step = applyUndoRecord(table, *a, *b);
+        const auto card = CardInfo_Solitaire::createWithCardInfo(step.suit, step.number);
+        switch (step.kind) {
+        case SolitaireUndoStep::Kind::WasteInsert:
+            setDeckShiftLeftCard(table.m_aEnDeck[static_cast<std::size_t>(step.index)].get(), step.index);
             break;
-        case eCellType_DisDeck:
-            setDeckShiftRightCard(card.get(), a->m_nCellY);
-            if (b->m_eCellType == eCellType_HomeCell) {
-                emptyPlace(*b);
-            }
+        case SolitaireUndoStep::Kind::StockPush:
+        case SolitaireUndoStep::Kind::StockInsert:
+            setDeckShiftRightCard(card.get(), step.index);
             break;
-        case eCellType_FieldCell:
-            if (!isFieldPlace(a->m_nCellX, a->m_nCellY)) {
-                break;
-            }
-            table.m_CFieldCell[a->m_nCellX][a->m_nCellY]->setInfo(card.get());
-            if (!a->m_bOpen) {
-                cardMove(card.get(), fieldIndex(a->m_nCellX, a->m_nCellY), false, 0, false);
-            } else if (b->m_eCellType == eCellType_EnDeck) {
-                if (!table.m_aEnDeck.empty()) {
-                    table.m_aEnDeck.pop_back();
-                }
-                setDecRearrange();
-            } else {
-                emptyPlace(*b);
-            }
+        case SolitaireUndoStep::Kind::RecycleUndone:
+        case SolitaireUndoStep::Kind::StockUnchanged:
+            setDeckShiftRightCard(nullptr, -1);
             break;
-        case eCellType_HomeCell:
-            if (!isHomePlace(a->m_nCellX, a->m_nCellY)) {
-                break;
-            }
-            table.m_CHomeCell[a->m_nCellX][a->m_nCellY]->setInfo(card.get());
-            emptyPlace(*b);
+        case SolitaireUndoStep::Kind::FieldFaceDown:
+            cardMove(card.get(), fieldIndex(a->m_nCellX, a->m_nCellY), false, 0, false);
+            break;
+        case SolitaireUndoStep::Kind::FieldFromWaste:
+            setDecRearrange();
+            break;
+        case SolitaireUndoStep::Kind::HomeRestored:
             m_pUndoList.pop_back();
             cardDeckMove(card.get(), homeIndex(a->m_nCellX, a->m_nCellY), true, 0, card->m_number, true);
             return;
-        default:
+        case SolitaireUndoStep::Kind::FieldRestored:
+        case SolitaireUndoStep::Kind::None:
             break;
         }
     }
     m_pUndoList.pop_back();
     m_bAutoHomeStop = true;
     cardMoveCheck();
+}
+
+bool SolitaireGameScene::newestUndoFits() const
+{
+    const auto copy = PosInfo_Solitaire::create();
+    copy->setPosInfo(m_pPosInfo.get());
+    persist::SolitaireFieldFaces faces{};
+    for (int column = 0; column < PosInfo_Solitaire::kColumns; ++column) {
+        for (int row = 0; row < PosInfo_Solitaire::kRows; ++row) {
+            faces[column][row] = isFaceUp(column, row);
+        }
+    }
+    return persist::undoSolitaireEntry(*copy, faces, *m_pUndoList.back());
 }
 
 void SolitaireGameScene::HintButtonCallback()
@@ -151,33 +147,29 @@ void SolitaireGameScene::HintCardMove()
     }
     for (std::size_t i = 0; i < entry->m_aACardPostionInfo.size(); ++i) {
         const CardMoveInfo_Solitaire* from = entry->recordA<CardMoveInfo_Solitaire>(i);
-        auto ghost = from ? engine::Sprite::create(ImgInfo_Solitaire::faceFile(from->m_suit, from->m_number)) : nullptr;
-        if (!ghost) {
+        if (from == nullptr) {
             continue;
         }
+        engine::Vec2 point;
         if (from->m_eCellType == eCellType_FieldCell) {
-            ghost->setPosition(idxToPos(fieldIndex(from->m_nCellX, from->m_nCellY)));
+            point = idxToPos(fieldIndex(from->m_nCellX, from->m_nCellY));
         } else if (const ImgInfo_Solitaire* img = imgOf(from->m_suit, from->m_number)) {
-            ghost->setPosition(img->m_pSprite->getPosition());
-        }
-        if (auto background = engine::Sprite::create(kHintBackground)) {
-            const engine::Size size = ghost->getContentSize();
-            background->setPosition(size.width / 2, size.height / 2);
-            ghost->addChild(background);
+            point = img->m_pSprite->getPosition();
         }
         const engine::Vec2 to = target->m_eCellType == eCellType_HomeCell
             ? idxToPos(homeIndex(target->m_nCellX, 0))
             : idxToPos(fieldIndex(target->m_nCellX, target->m_nCellY + static_cast<int>(i)));
-        engine::Sprite* ghostNode = ghost.get();
         const bool first = i == 0;
-        ghost->runAction(
-            engine::Sequence::create({engine::DelayTime::create(kHintStep), engine::MoveTo::create(kHintStep, to),
-                engine::DelayTime::create(kHintStep), engine::CallFunc::create([this, ghostNode, first] {
-                    if (first) {
-                        HintCardMove();
-                    }
-                    imgDestroy(ghostNode);
-                })}));
+        auto ghost = makeHintGhost(ImgInfo_Solitaire::faceFile(from->m_suit, from->m_number), kSolitaireHintGhost,
+            point, to, [this, first](engine::Sprite* ghostNode) {
+                if (first) {
+                    HintCardMove();
+                }
+                imgDestroy(ghostNode);
+            });
+        if (!ghost) {
+            continue;
+        }
         addChild(ghost, kZHintPicture, kTagHintPicture);
     }
 }
@@ -187,22 +179,20 @@ void SolitaireGameScene::itemUsedeckSort()
     if (getChildByTag(kTagLineUpDimmer)) {
         return;
     }
-    auto dimmer = engine::LayerColor::create({0, 0, 0, 100});
-    addChild(dimmer, kZLineUpDimmer, kTagLineUpDimmer);
+    addChild(makeLineUpDimmer(kSolitaireLineUp), kZLineUpDimmer, kTagLineUpDimmer);
     for (int column = 0; column < PosInfo_Solitaire::kColumns; ++column) {
         const int count = SolitaireRules::columnCount(*m_pPosInfo, column);
         if (count < 2) {
             continue;
         }
         const ImgInfo_Solitaire* img = imgOf(m_pPosInfo->m_CFieldCell[column][count - 1].get());
-        auto marker = engine::Sprite::create(kLineUpMarker);
-        if (!marker || img == nullptr) {
+        if (img == nullptr) {
             continue;
         }
-        marker->setPosition(idxToPos(fieldIndex(column, count - 1)));
-        marker->setScale(1.1f);
-        marker->runAction(engine::RepeatForever::create(
-            engine::Sequence::create({engine::FadeTo::create(1.0f, 170), engine::FadeTo::create(1.0f, 255)})));
+        auto marker = makeLineUpMarker(kSolitaireLineUp, idxToPos(fieldIndex(column, count - 1)));
+        if (!marker) {
+            continue;
+        }
         addChild(marker, img->m_pSprite->getLocalZOrder() + kZLineUpDimmer, kTagLineUpMarker);
     }
 }
@@ -224,23 +214,12 @@ void SolitaireGameScene::deckUpItemTouch(engine::Touch& touch)
     }
     if (hit >= 0) {
         itemUseLindUp();
-        const std::vector<int> order = SolitaireRules::lineUpOrder(table, hit);
-        std::vector<engine::RefPtr<CardInfo_Solitaire>> cards;
-        Records a;
-        Records b;
-        for (std::size_t newRow = 0; newRow < order.size(); ++newRow) {
-            const CardInfo_Solitaire* card = table.m_CFieldCell[hit][order[newRow]].get();
-            cards.push_back(CardInfo_Solitaire::createWithCardInfo(card->m_suit, card->m_number));
-            a.push_back(record(card, hit, order[newRow], isFaceUp(hit, order[newRow]), eCellType_FieldCell));
-            b.push_back(record(card, hit, static_cast<int>(newRow), true, eCellType_LineUp));
-        }
-        for (std::size_t newRow = 0; newRow < cards.size(); ++newRow) {
-            table.m_CFieldCell[hit][newRow]->setInfo(cards[newRow].get());
-        }
-        pushUndo(a, b);
-        for (std::size_t newRow = 0; newRow < cards.size(); ++newRow) {
-            const bool last = newRow + 1 == cards.size();
-            cardMove(cards[newRow].get(), fieldIndex(hit, static_cast<int>(newRow)), true, 0, last);
+        const SolitaireMoveResult step = applyMove(
+            table, {SolitaireMoveKind::LineUp, hit}, [this](int column, int row) { return isFaceUp(column, row); });
+        pushUndo(step.a, step.b);
+        const int count = static_cast<int>(step.b.size());
+        for (int row = 0; row < count; ++row) {
+            cardMove(table.m_CFieldCell[hit][row].get(), fieldIndex(hit, row), true, 0, row + 1 == count);
         }
     }
     removeChildByTag(kTagLineUpDimmer);

@@ -14,6 +14,7 @@
 #include "menus/IntroScene.h"
 
 namespace {
+constexpr const char* kAgreedKey = "AgreeLayer::agreed";
 constexpr engine::Color3B kCheckPressedTint{207, 202, 95};
 const engine::Rect kPopupCapInsets(18, 18, 12, 12);
 } // namespace
@@ -124,11 +125,11 @@ void AgreeLayer::addCheckButton(float buttonY, float markY, bool* flag, engine::
 
 void AgreeLayer::checkBothAgreed()
 {
-    if (!m_bTermsAgreed || !m_bPrivacyAgreed || isScheduled("AgreeLayer::agreed")) {
+    if (!m_bTermsAgreed || !m_bPrivacyAgreed || isScheduled(kAgreedKey)) {
         return;
     }
     scheduleOnce(
-        "AgreeLayer::agreed",
+        kAgreedKey,
         [](float) {
             hGameControl::shareInstance()->etcGameData_Save(eSaveKind_Agree, 1);
             engine::Director::instance().replaceScene(IntroScene::scene());

@@ -8,6 +8,7 @@
 #include "promo/CrossManager.h"
 
 namespace {
+constexpr const char* kTickKey = "IntroScene::tick";
 constexpr int kTicksOnScreen = 2;
 } // namespace
 
@@ -24,7 +25,7 @@ IntroScene::IntroScene()
     promotion->registerAppName("Orvanta");
     promotion->checkPushTopic();
     schedule(
-        "IntroScene::tick", [this](float deltaTime) { tick(deltaTime); }, 1.0f);
+        kTickKey, [this](float deltaTime) { tick(deltaTime); }, 1.0f);
 }
 
 engine::RefPtr<IntroScene> IntroScene::create()
@@ -46,7 +47,7 @@ void IntroScene::tick(float)
     network->JniMessage(MessageCode::kDialogClosed, 0);
     ++m_tickCount;
     if (m_tickCount == kTicksOnScreen) {
-        unschedule("IntroScene::tick");
+        unschedule(kTickKey);
         CrossManager* promotion = CrossManager::getInstance();
         if (promotion->hasPromotionScene()) {
             // The promotion scene would take over here; none is delivered on this platform.

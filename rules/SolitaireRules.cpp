@@ -1,5 +1,7 @@
 #include "rules/SolitaireRules.h"
 
+#include "rules/LineUpOrder.h"
+
 #include <algorithm>
 
 namespace {
@@ -202,15 +204,11 @@ std::vector<SolitaireHint> SolitaireRules::findHints(
 
 std::vector<int> SolitaireRules::lineUpOrder(const PosInfo_Solitaire& table, int column)
 {
-    std::vector<int> rows(static_cast<std::size_t>(columnCount(table, column)));
-    for (std::size_t row = 0; row < rows.size(); ++row) {
-        rows[row] = static_cast<int>(row);
+    std::vector<int> numbers;
+    for (int row = 0; row < columnCount(table, column); ++row) {
+        numbers.push_back(table.m_CFieldCell[column][row]->m_number);
     }
-    // Stable: among equal numbers the card nearer row 0 stays first.
-    std::stable_sort(rows.begin(), rows.end(), [&](int a, int b) {
-        return table.m_CFieldCell[column][a]->m_number > table.m_CFieldCell[column][b]->m_number;
-    });
-    return rows;
+    return kingFirstOrder(numbers);
 }
 
 SolitaireRules::Place SolitaireRules::locate(const PosInfo_Solitaire& table, int suit, int number)

@@ -65,8 +65,9 @@ using Kind = KlondikeMove::Kind;
 
 class KlondikeSearch {
 public:
-    KlondikeSearch(const KlondikeBoard& board, const SolveBudget& budget)
+    KlondikeSearch(const KlondikeBoard& board, const SolveBudget& budget, int drawCount)
         : m_budget(budget)
+        , m_draw(drawCount)
     {
         for (int column = 0; column < kColumns; ++column) {
             const auto& cards = board.columns[column];
@@ -189,11 +190,13 @@ private:
     {
         switch (move.kind) {
         case Kind::Turn: {
-            const std::uint64_t stock = stockBits(s);
+            std::uint64_t stock = stockBits(s);
             if (stock == 0) {
                 return false;
             }
-            s.boundary = static_cast<std::uint8_t>(__builtin_ctzll(stock) + 1);
+            for (int k = 0; k < m_draw && stock != 0; ++k, stock &= stock - 1) {
+                s.boundary = static_cast<std::uint8_t>(__builtin_ctzll(stock) + 1);
+            }
             break;
         }
         case Kind::Recycle:
@@ -301,7 +304,10 @@ private:
     {
         State position = s;
         const int talonCards = __builtin_popcountll(s.talon);
-        for (int step = 0; step <= talonCards + 1; ++step) {
+        // Drawing one reaches every card within a pass; drawing three needs a second pass to
+        // see the cards the first one skipped once something has left the talon.
+        const int steps = m_draw == 1 ? talonCards + 1 : 2 * (talonCards / m_draw + 2);
+        for (int step = 0; step <= steps; ++step) {
             const int top = wasteTop(position);
             if (top >= 0) {
                 if (position.home[suitOf(top)] == numberOf(top)) {
@@ -469,8 +475,9 @@ private:
         return true;
     }
 
-    // Columns are interchangeable for what can still be won, so they are sorted in the key. Where
-    // the talon stands is left out: every talon card can be turned up from anywhere in it.
+    // Columns are interchangeable for what can still be won, so their order is left out of the key.
+    // Drawing one, where the talon stands is left out too: every talon card can be turned up from
+    // anywhere in it.
     PositionSet::Key key(const State& s) const
     {
         // Each column hashes on its own and the sums do not depend on their order.
@@ -487,6 +494,10 @@ private:
         // Packed by hand: a struct's padding bytes would make one position hash two ways.
         std::array<std::uint64_t, 4> packed{sum.low, sum.high, s.talon, 0};
         std::memcpy(&packed[3], s.home.data(), s.home.size());
+        if (m_draw > 1) {
+            // Drawing three, which cards can be reached depends on where the talon stands.
+            packed[3] |= static_cast<std::uint64_t>(topIndex(wasteBits(s)) + 1) << 32;
+        }
         return PositionSet::fingerprint(packed.data(), sizeof(packed));
     }
 
@@ -539,6 +550,7 @@ private:
     }
 
     SolveBudget m_budget;
+    int m_draw;
     State m_start;
     std::array<std::uint8_t, 64> m_sequence{};
     int m_talonSize = 0;
@@ -591,12 +603,12 @@ bool KlondikeBoard::isValid() const
     return std::all_of(seen.begin(), seen.end(), [](bool card) { return card; });
 }
 
-KlondikeSolution solveKlondike(const KlondikeBoard& board, const SolveBudget& budget)
+KlondikeSolution solveKlondike(const KlondikeBoard& board, const SolveBudget& budget, int drawCount)
 {
-    if (!board.isValid()) {
+    if (!board.isValid() || drawCount < 1) {
         return {SolveVerdict::Undecided, {}, 0};
     }
-    return KlondikeSearch(board, budget).run();
+    return KlondikeSearch(board, budget, drawCount).run();
 }
 
 std::string describeMove(const KlondikeMove& move)

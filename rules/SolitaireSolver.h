@@ -54,7 +54,9 @@ struct KlondikeSolution {
     std::uint64_t states = 0;
 };
 
-KlondikeSolution solveKlondike(const KlondikeBoard& board, const SolveBudget& budget);
+// The table turns one card per tap; `drawCount` 3 searches the three-card turn the game's draw flag
+// also knows, to compare with figures published for that variant.
+KlondikeSolution solveKlondike(const KlondikeBoard& board, const SolveBudget& budget, int drawCount = 1);
 
 // Short text of a move for the command line's JSON ("turn", "field 3.4 > 6", "waste > home" …).
 std::string describeMove(const KlondikeMove& move);

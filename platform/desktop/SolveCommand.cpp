@@ -20,8 +20,10 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/Files.h"
+#include "engine/Plist.h"
 #include "engine/Random.h"
 #include "model/PosInfo_Solitaire.h"
+#include "persist/SolitaireSaveFormat.h"
 #include "persist/StageTableFormat.h"
 #include "rules/BoardText.h"
 #include "rules/FreecellDeal.h"
@@ -40,8 +42,10 @@ struct SolveOptions {
     // FreeCell's classic numbered deals.
     std::optional<std::uint32_t> deal;
     std::string boardsPath;
+    std::string savePath;
     SolveBudget budget;
     unsigned threads = 1;
+    int draw = 1;
     std::string assetsPath = ORVANTA_SOURCE_ASSETS;
     // The deals as board text instead of solving them, for another solver's side-by-side run.
     bool writeBoards = false;
@@ -62,10 +66,10 @@ struct Outcome {
 };
 
 constexpr const char* kUsage
-    = "usage: orvanta solve klondike [--seed N [--count M] | --stage N [--count M] | --boards FILE]\n"
+    = "usage: orvanta solve klondike [--seed N [--count M] | --stage N [--count M] | --save FILE | --boards FILE]\n"
+      "                              [--draw 1|3]\n"
       "       orvanta solve freecell [--seed N [--count M] | --deal N [--count M] | --stage N [--count M]\n"
-      "                               | --boards FILE]\n"
-      "                               [--home-moves forced|optional]\n"
+      "                               | --boards FILE] [--home-moves forced|optional]\n"
       "       [--budget STATES] [--time-limit MS] [--threads T] [--assets DIR] [--write-boards]\n";
 
 template <typename Number> std::optional<Number> parseNumber(const std::string& text)
@@ -139,6 +143,8 @@ std::optional<SolveOptions> parseOptions(int argc, const char* const* argv, std:
             options.stage = stage;
         } else if (flag == "--boards") {
             options.boardsPath = value;
+        } else if (flag == "--save") {
+            options.savePath = value;
         } else if (flag == "--budget") {
             const auto states = parseNumber<std::uint64_t>(value);
             if (!states || *states == 0) {
@@ -157,6 +163,11 @@ std::optional<SolveOptions> parseOptions(int argc, const char* const* argv, std:
                 return bad();
             }
             options.threads = *threads;
+        } else if (flag == "--draw") {
+            if (value != "1" && value != "3") {
+                return bad();
+            }
+            options.draw = value == "1" ? 1 : 3;
         } else if (flag == "--assets") {
             options.assetsPath = value;
         } else {
@@ -165,10 +176,14 @@ std::optional<SolveOptions> parseOptions(int argc, const char* const* argv, std:
         }
     }
     const int sources = (options.seed ? 1 : 0) + (options.stage ? 1 : 0) + (options.deal ? 1 : 0)
-        + (options.boardsPath.empty() ? 0 : 1);
+        + (options.boardsPath.empty() ? 0 : 1) + (options.savePath.empty() ? 0 : 1);
     if (sources != 1) {
         error = options.game == "freecell" ? "give exactly one of --seed, --deal, --stage and --boards"
-                                           : "give exactly one of --seed, --stage and --boards";
+                                           : "give exactly one of --seed, --stage, --save and --boards";
+        return std::nullopt;
+    }
+    if (options.game == "freecell" && !options.savePath.empty()) {
+        error = "--save reads Klondike saves only";
         return std::nullopt;
     }
     if (options.deal && static_cast<std::uint64_t>(*options.deal) + options.count - 1 > FreecellNumberedDeal::kLast) {
@@ -257,6 +272,38 @@ std::optional<std::vector<Deal>> readFreecellDeals(const SolveOptions& options, 
     return deals;
 }
 
+// A Klondike game in progress as the game saves it: the table and the faces of its field cards.
+std::optional<KlondikeBoard> savedBoard(const std::string& path, std::string& error)
+{
+    const auto dictionary = std::filesystem::is_regular_file(path) ? engine::readPlistFile(path) : std::nullopt;
+    if (!dictionary) {
+        error = "cannot read the save " + path;
+        return std::nullopt;
+    }
+    const persist::DecodedSolitaireTable saved = persist::decodeSolitaireTable(*dictionary);
+    if (!saved.table || saved.table->cardCount() != 52 || !saved.table->isDeckIntact()) {
+        error = path + " does not hold a whole Klondike table";
+        return std::nullopt;
+    }
+    std::array<int, KlondikeBoard::kColumns> faceDown{};
+    for (int column = 0; column < KlondikeBoard::kColumns; ++column) {
+        const auto& cells = saved.table->m_CFieldCell[column];
+        const auto shown = [&](int row) {
+            return std::any_of(saved.faceUpCards.begin(), saved.faceUpCards.end(),
+                [&](const auto& card) { return card->isEqualCardInfo(cells[row].get()); });
+        };
+        int count = 0;
+        while (count < PosInfo_Solitaire::kRows && cells[count]->isCardInfo()) {
+            ++count;
+        }
+        // The last card always shows; above it the face-down cards lead the column.
+        while (faceDown[column] + 1 < count && !shown(faceDown[column])) {
+            ++faceDown[column];
+        }
+    }
+    return klondikeBoardOf(*saved.table, faceDown);
+}
+
 std::optional<std::vector<Deal>> readDeals(const SolveOptions& options, std::string& error)
 {
     if (options.game == "freecell") {
@@ -295,6 +342,14 @@ std::optional<std::vector<Deal>> readDeals(const SolveOptions& options, std::str
         }
         return deals;
     }
+    if (!options.savePath.empty()) {
+        auto board = savedBoard(options.savePath, error);
+        if (!board) {
+            return std::nullopt;
+        }
+        deals.push_back({"save " + options.savePath, *board});
+        return deals;
+    }
     std::ifstream file(options.boardsPath, std::ios::binary);
     if (!file || std::filesystem::is_directory(options.boardsPath)) {
         error = "cannot read the boards file " + options.boardsPath;
@@ -317,7 +372,7 @@ Outcome solveDeal(const Deal& deal, const SolveOptions& options)
 {
     Outcome outcome;
     if (const auto* klondike = std::get_if<KlondikeBoard>(&deal.board)) {
-        const KlondikeSolution solution = solveKlondike(*klondike, options.budget);
+        const KlondikeSolution solution = solveKlondike(*klondike, options.budget, options.draw);
         outcome.verdict = solution.verdict;
         outcome.states = solution.states;
         for (const KlondikeMove& move : solution.moves) {

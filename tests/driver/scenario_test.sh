@@ -14,8 +14,9 @@ if [ "$status" -ne 0 ]; then
   cat "$work/err"
   exit 1
 fi
-# The writable folder differs per run; the answers name it.
-sed "s#$work/w/#@WRITABLE@/#g" "$work/raw" >"$work/out"
+# The writable folder and today's date differ per run; the answers name them.
+sed -e "s#$work/w/#@WRITABLE@/#g" -e 's#"m_pToday":"[0-9]*"#"m_pToday":"@TODAY@"#g' \
+  -e 's#"m_pSaveDay":"[0-9]*"#"m_pSaveDay":"@TODAY@"#g' "$work/raw" >"$work/out"
 if [ "${4:-}" = "--record" ]; then
   cp "$work/out" "$expected"
   exit 0

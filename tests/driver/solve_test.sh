@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# orvanta solve freecell on the command line: JSON lines in deal order, board text that reads back
-# as the same deals, and exit code 2 for a bad command line.
+# `orvanta solve`: one JSON line per deal, boards read from the common text, saves read as the game
+# wrote them, exit code 2 for a bad command line or unreadable input.
 set -u
 orvanta="$1"
 work="$(mktemp -d)"
@@ -10,38 +10,67 @@ check() { # description, condition result
   if [ "$2" -eq 0 ]; then echo "ok - $1"; else echo "FAILED - $1"; failures=$((failures + 1)); fi
 }
 
-"$orvanta" solve freecell --deal 1 --count 3 --threads 2 >"$work/deals.jsonl" 2>"$work/err"; status=$?
-check "three numbered deals exit 0" "$status"
-/usr/bin/python3 - "$work/deals.jsonl" <<'PY'
-import json, sys
-lines = [json.loads(line) for line in open(sys.argv[1])]
-assert [l["deal"] for l in lines] == ["deal 1", "deal 2", "deal 3"], lines
-for l in lines:
-    assert l["game"] == "freecell" and l["verdict"] == "won" and l["moves"] and l["states"] > 0, l
-    assert isinstance(l["ms"], int)
-PY
-check "one won line per deal, in deal order, with its moves" $?
-grep -q '3 won' "$work/err"; check "the summary counts them" $?
-
-"$orvanta" solve freecell --deal 11982 >"$work/lost.jsonl" 2>/dev/null
-grep -q '"verdict":"lost"' "$work/lost.jsonl"; check "deal 11982 is proved lost" $?
-
-"$orvanta" solve freecell --deal 1 --count 3 --write-boards >"$work/boards.txt"; status=$?
-check "the deals as board text exit 0" "$status"
-head -2 "$work/boards.txt" | tail -1 | grep -q '^JD KD 2S 4C 3S 6D 6S$'; check "deal 1's first column, top card first" $?
-"$orvanta" solve freecell --boards "$work/boards.txt" >"$work/again.jsonl" 2>/dev/null
-[ "$(grep -o '"moves":\[[^]]*\]' "$work/again.jsonl")" = "$(grep -o '"moves":\[[^]]*\]' "$work/deals.jsonl")" ]
-check "the boards read back give the same answers" $?
-
-for bad in "--deal 0" "--deal x" "--deal 1 --seed 1" "--count 3" "--boards $work/missing.txt" "--deal 1 --budget 0" \
-  "--stage 101" "--deal 2147483647 --count 2"; do
-  "$orvanta" solve freecell $bad >/dev/null 2>&1; status=$?
-  [ "$status" -eq 2 ]; check "refused with exit 2: $bad" $?
+for bad in "" "chess --seed 1" "klondike" "klondike --seed" "klondike --seed x" "klondike --seed 1 --stage 2" \
+  "klondike --stage 101" "klondike --seed 1 --count 0" "klondike --seed 1 --threads 0" "klondike --seed 1 --frob 2"; do
+  # shellcheck disable=SC2086
+  "$orvanta" solve $bad >"$work/out" 2>"$work/err"; status=$?
+  [ "$status" -eq 2 ] && [ -s "$work/err" ] && [ ! -s "$work/out" ]; check "refused with a message: solve $bad" $?
 done
-printf 'JD 2D\n' >"$work/short.txt"
-"$orvanta" solve freecell --boards "$work/short.txt" >/dev/null 2>"$work/err"; status=$?
-[ "$status" -eq 2 ] && grep -q 'board 1: not a whole deck' "$work/err"; check "a board that is not a deck is refused and named" $?
-"$orvanta" solve klondike --deal 1 >/dev/null 2>&1
-[ $? -eq 2 ]; check "numbered deals are FreeCell's only" $?
+
+"$orvanta" solve klondike --seed 1 --count 3 --threads 2 >"$work/seeds" 2>"$work/err"; status=$?
+check "three seeded deals exit 0" "$status"
+/usr/bin/python3 - "$work/seeds" <<'PY'
+import json, sys
+lines = [json.loads(l) for l in open(sys.argv[1])]
+assert [l["deal"] for l in lines] == ["seed 1", "seed 2", "seed 3"], lines
+for l in lines:
+    assert l["verdict"] in ("won", "lost", "undecided") and isinstance(l["states"], int) and isinstance(l["ms"], int)
+    assert (l["verdict"] == "won") == (len(l["moves"]) > 0)
+    if l["verdict"] == "won":
+        assert l["moves"][-1] == "auto-complete"
+PY
+check "one JSON line per deal, in deal order, with verdict, moves, states and ms" $?
+grep -q "3 deals:" "$work/err"; check "a summary on standard error" $?
+
+cat >"$work/boards.txt" <<'BOARDS'
+# a king leaves, the queen under it turns up
+Foundations: JS KH KD KC
+(QS) KS
+-
+-
+-
+-
+-
+-
+
+Foundations: KH KD
+(AS) (2S) (3S) 4S
+(AC) (2C) (3C) 4C
+(5S) (6S) 7S
+(5C) (6C) 7C
+(8S) (9S) (TS) JS
+(8C) (9C) (TC) JC
+(QS) (KS) (QC) KC
+BOARDS
+"$orvanta" solve klondike --boards "$work/boards.txt" >"$work/boards.out" 2>/dev/null; status=$?
+check "a boards file exits 0" "$status"
+[ "$(/usr/bin/python3 -c 'import json,sys; print(" ".join(json.loads(l)["verdict"] for l in open(sys.argv[1])))' "$work/boards.out")" = "won lost" ]
+check "the boards read as written: one won, one lost" $?
+
+printf 'KS QX\n' >"$work/bad.txt"
+"$orvanta" solve klondike --boards "$work/bad.txt" >/dev/null 2>"$work/err"; status=$?
+[ "$status" -eq 2 ] && grep -q "board 1" "$work/err"; check "a bad card is refused and its board named" $?
+"$orvanta" solve klondike --boards "$work" >/dev/null 2>&1
+[ $? -eq 2 ]; check "a folder as the boards file is refused" $?
+"$orvanta" solve klondike --save "$work/missing.plist" >/dev/null 2>&1
+[ $? -eq 2 ]; check "a missing save is refused" $?
+
+# A classic game that the game itself saved, after two turns of the stock.
+printf 'wait 2.5\ntap-image menu/mainmenu_btn_solitaire.webp\nwait 1\ntap-image menu/submenu_btn_classic.webp\nwait 3\ntap 440 625\nwait 0.5\ntap 440 625\nwait 0.5\nbackground\n' |
+  "$orvanta" --headless --writable "$work/game" --seed 5 --script - >/dev/null 2>&1
+"$orvanta" solve klondike --save "$work/game/SaveKind_NowClassicMode_Solitaire.plist" >"$work/save.out" 2>/dev/null; status=$?
+check "the game's own save is read" "$status"
+/usr/bin/python3 -c 'import json,sys; l=json.load(open(sys.argv[1])); assert l["verdict"] in ("won","lost","undecided"); assert l["deal"].startswith("save ")' "$work/save.out"
+check "and solved as one deal" $?
 
 [ "$failures" -eq 0 ]

@@ -22,7 +22,10 @@ struct ReplayTable {
     engine::RefPtr<PosInfo_Solitaire> table = PosInfo_Solitaire::create();
     std::array<std::array<bool, PosInfo_Solitaire::kRows>, PosInfo_Solitaire::kColumns> faceUp{};
 
-    explicit ReplayTable(const KlondikeBoard& board)
+    int draw = 1;
+
+    explicit ReplayTable(const KlondikeBoard& board, int drawCount = 1)
+        : draw(drawCount)
     {
         for (int suit = 0; suit < 4; ++suit) {
             for (int level = 0; level < board.home[suit]; ++level) {
@@ -80,8 +83,10 @@ struct ReplayTable {
             if (stock.empty()) {
                 return false;
             }
-            waste.push_back(stock.back());
-            stock.pop_back();
+            for (int k = 0; k < draw && !stock.empty(); ++k) {
+                waste.push_back(stock.back());
+                stock.pop_back();
+            }
             relayout();
             return true;
         case Kind::Recycle:
@@ -175,10 +180,11 @@ KlondikeBoard seededDeal(std::uint32_t seed)
 }
 
 // Every move list the solver hands out must win when the table itself plays it.
-void expectWinsOnTheTable(const KlondikeBoard& board, const KlondikeSolution& solution, const std::string& name)
+void expectWinsOnTheTable(
+    const KlondikeBoard& board, const KlondikeSolution& solution, const std::string& name, int draw = 1)
 {
     ASSERT_EQ(solution.verdict, SolveVerdict::Won) << name;
-    ReplayTable replay(board);
+    ReplayTable replay(board, draw);
     for (std::size_t k = 0; k < solution.moves.size(); ++k) {
         ASSERT_TRUE(replay.play(solution.moves[k]))
             << name << ": move " << k << " (" << describeMove(solution.moves[k]) << ") refused";
@@ -241,6 +247,20 @@ TEST(SolitaireSolver, SeededDealsItWinsAreWonByTheTable)
     EXPECT_GT(won, 30);
     // Wins that pass through the stock more than once check the recycle on the table too.
     EXPECT_GT(recycled, 0);
+}
+
+TEST(SolitaireSolver, ThreeCardTurnsWinOnATableThatTurnsThree)
+{
+    int won = 0;
+    for (std::uint32_t seed = 1; seed <= 20; ++seed) {
+        const KlondikeBoard board = seededDeal(seed);
+        const KlondikeSolution solution = solveKlondike(board, {200'000, 0}, 3);
+        if (solution.verdict == SolveVerdict::Won) {
+            ++won;
+            expectWinsOnTheTable(board, solution, "seed " + std::to_string(seed), 3);
+        }
+    }
+    EXPECT_GT(won, 10);
 }
 } // namespace
 

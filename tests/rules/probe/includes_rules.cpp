@@ -1,0 +1,4 @@
+// Builds against the rules library's folders: the rules, the model and the formats.
+#include "persist/SolitaireSaveFormat.h"
+#include "rules/SolitaireRaceRules.h"
+#include "rules/SolitaireRules.h"

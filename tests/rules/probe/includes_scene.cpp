@@ -1,0 +1,2 @@
+// Must not build against the rules library's folders: a rule that reaches for a scene.
+#include "games/SolitaireGameScene.h"

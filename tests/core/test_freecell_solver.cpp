@@ -168,6 +168,21 @@ TEST(FreecellSolver, NumberedDealsItWinsAreWonByTheTable)
     EXPECT_GE(won, 195);
 }
 
+TEST(FreecellSolver, DealElevenThousandNineHundredEightyTwoIsLostUnderEitherHomeRule)
+{
+    const FreecellTable board = FreecellNumberedDeal::deal(11982);
+    for (const FreecellHomeMoves homeMoves : {FreecellHomeMoves::Forced, FreecellHomeMoves::Optional}) {
+        const FreecellSolution solution = solveFreecell(board, {2'000'000, 0}, homeMoves);
+        EXPECT_EQ(solution.verdict, SolveVerdict::Lost) << static_cast<int>(homeMoves);
+        EXPECT_TRUE(solution.moves.empty());
+        EXPECT_GT(solution.states, 10'000u);
+    }
+    // A deal both rules win, the usual one without the forced moves the replay would add.
+    const FreecellSolution usual = solveFreecell(FreecellNumberedDeal::deal(1), {}, FreecellHomeMoves::Optional);
+    EXPECT_EQ(usual.verdict, SolveVerdict::Won);
+    EXPECT_FALSE(usual.moves.empty());
+}
+
 TEST(FreecellSolver, TablesThatAreNotAWholeDeckAreNotSearched)
 {
     FreecellTable table = FreecellNumberedDeal::deal(1);

@@ -1,10 +1,12 @@
 #include "engine/Director.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "engine/Node.h"
 #include "engine/RenderTarget.h"
 #include "engine/Scene.h"
+#include "engine/ScrollView.h"
 
 namespace engine {
 
@@ -97,8 +99,38 @@ void Director::resume()
 
 void Director::postToMainThread(std::function<void()> fn)
 {
+    std::function<void()> wake;
+    {
+        std::lock_guard<std::mutex> lock(m_postedMutex);
+        m_posted.push_back(std::move(fn));
+        wake = m_wake;
+    }
+    if (wake) {
+        wake();
+    }
+}
+
+void Director::setWakeHandler(std::function<void()> wake)
+{
     std::lock_guard<std::mutex> lock(m_postedMutex);
-    m_posted.push_back(std::move(fn));
+    m_wake = std::move(wake);
+}
+
+double Director::secondsUntilNextWork()
+{
+    {
+        std::lock_guard<std::mutex> lock(m_postedMutex);
+        if (!m_posted.empty()) {
+            return 0;
+        }
+    }
+    if (m_paused) {
+        return std::numeric_limits<double>::infinity();
+    }
+    if (m_nextScene || m_transition.active || m_actionManager.hasActionsToStep()) {
+        return 0;
+    }
+    return m_scheduler.secondsUntilNextRun();
 }
 
 void Director::runPostedCalls()
@@ -166,6 +198,17 @@ void Director::injectKeyRelease(int keyCode)
         return;
     }
     m_eventDispatcher.dispatchKeyRelease(keyCode, m_runningScene.get());
+}
+
+void Director::injectScroll(Vec2 location, Vec2 delta)
+{
+    // A list held by a finger, or one sliding in, is not the wheel's to move.
+    if (m_paused || m_transition.active || m_eventDispatcher.hasTouchInProgress()) {
+        return;
+    }
+    if (ScrollView* list = scrollViewForWheel(m_runningScene.get(), location)) {
+        list->scrollBy(delta);
+    }
 }
 
 void Director::setOverlay(RefPtr<Node> overlay)

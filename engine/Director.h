@@ -53,6 +53,13 @@ public:
 
     // Thread-safe: runs fn on the main thread at the start of the next frame.
     void postToMainThread(std::function<void()> fn);
+    // Called (on the posting thread) after each post, so a loop asleep until its next event wakes.
+    void setWakeHandler(std::function<void()> wake);
+
+    // Seconds of frame steps before the next one that can change anything: 0 while actions run,
+    // something ticks every frame, a scene change or a slide is under way, or calls are queued;
+    // infinity when nothing at all is scheduled.
+    double secondsUntilNextWork();
 
     // One frame: queued calls, a pending scene change, actions, schedules, the transition.
     void stepFrame(float deltaTime);
@@ -63,6 +70,8 @@ public:
     // Input in design points (origin bottom left).
     void injectTouch(TouchPhase phase, int touchId, Vec2 location);
     void injectKeyRelease(int keyCode);
+    // A wheel or touchpad turn over a point: the list under it moves as a drag by delta would.
+    void injectScroll(Vec2 location, Vec2 delta);
 
     // Drops the scenes, listeners, schedules and actions (tests and shutdown).
     void reset();
@@ -106,6 +115,7 @@ private:
 
     std::mutex m_postedMutex;
     std::vector<std::function<void()>> m_posted;
+    std::function<void()> m_wake;
 };
 
 } // namespace engine

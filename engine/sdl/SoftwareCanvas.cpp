@@ -38,9 +38,9 @@ std::unique_ptr<SoftwareCanvas> SoftwareCanvas::create(int pixelWidth, int pixel
     return std::unique_ptr<SoftwareCanvas>(new SoftwareCanvas(std::move(surface), std::move(renderer), designSize));
 }
 
-void SoftwareCanvas::drawDirectorFrame(Color4B clearColor)
+void SoftwareCanvas::drawDirectorFrame(Color4B clearColor, std::optional<Rect> area)
 {
-    m_target->beginFrame(clearColor);
+    m_target->beginFrame(clearColor, area);
     Director::instance().drawFrame(*m_target);
     m_target->flush();
 }

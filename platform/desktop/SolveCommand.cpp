@@ -66,9 +66,9 @@ struct Outcome {
 };
 
 constexpr const char* kUsage
-    = "usage: orvanta solve klondike [--seed N [--count M] | --stage N [--count M] | --save FILE | --boards FILE]\n"
-      "                              [--draw 1|3]\n"
-      "       orvanta solve freecell [--seed N [--count M] | --deal N [--count M] | --stage N [--count M]\n"
+    = "usage: orvanta solve klondike [--seed N [--count M] | --stage N [--seed N] [--count M] | --save FILE |\n"
+      "                               --boards FILE] [--draw 1|3]\n"
+      "       orvanta solve freecell [--seed N [--count M] | --deal N [--count M] | --stage N [--seed N] [--count M]\n"
       "                               | --boards FILE] [--home-moves forced|optional]\n"
       "       [--budget STATES] [--time-limit MS] [--threads T] [--assets DIR] [--write-boards]\n";
 
@@ -175,7 +175,8 @@ std::optional<SolveOptions> parseOptions(int argc, const char* const* argv, std:
             return std::nullopt;
         }
     }
-    const int sources = (options.seed ? 1 : 0) + (options.stage ? 1 : 0) + (options.deal ? 1 : 0)
+    // A stage may take a first seed; alone, --seed deals classic games.
+    const int sources = (options.seed && !options.stage ? 1 : 0) + (options.stage ? 1 : 0) + (options.deal ? 1 : 0)
         + (options.boardsPath.empty() ? 0 : 1) + (options.savePath.empty() ? 0 : 1);
     if (sources != 1) {
         error = options.game == "freecell" ? "give exactly one of --seed, --deal, --stage and --boards"
@@ -220,7 +221,7 @@ std::optional<std::string> readFile(const std::string& path)
 std::optional<std::vector<Deal>> readFreecellDeals(const SolveOptions& options, std::string& error)
 {
     std::vector<Deal> deals;
-    if (options.seed) {
+    if (options.seed && !options.stage) {
         for (std::uint32_t k = 0; k < options.count; ++k) {
             const std::uint32_t seed = *options.seed + k;
             engine::seedSharedRandom(seed);
@@ -250,8 +251,9 @@ std::optional<std::vector<Deal>> readFreecellDeals(const SolveOptions& options, 
             return std::nullopt;
         }
         for (std::uint32_t k = 0; k < options.count; ++k) {
-            engine::seedSharedRandom(k);
-            deals.push_back({"stage " + std::to_string(*options.stage) + " seed " + std::to_string(k),
+            const std::uint32_t seed = options.seed.value_or(0) + k;
+            engine::seedSharedRandom(seed);
+            deals.push_back({"stage " + std::to_string(*options.stage) + " seed " + std::to_string(seed),
                 FreecellDeal::stageDeal(*shape, drawFromSharedRandom)});
         }
         return deals;
@@ -310,7 +312,7 @@ std::optional<std::vector<Deal>> readDeals(const SolveOptions& options, std::str
         return readFreecellDeals(options, error);
     }
     std::vector<Deal> deals;
-    if (options.seed) {
+    if (options.seed && !options.stage) {
         static constexpr int kHome[4] = {0, 0, 0, 0};
         static constexpr int kColumns[7] = {1, 2, 3, 4, 5, 6, 7};
         for (std::uint32_t k = 0; k < options.count; ++k) {
@@ -336,7 +338,7 @@ std::optional<std::vector<Deal>> readDeals(const SolveOptions& options, std::str
         }
         const auto& line = lines[index];
         for (std::uint32_t k = 0; k < options.count; ++k) {
-            const std::uint32_t seed = k;
+            const std::uint32_t seed = options.seed.value_or(0) + k;
             deals.push_back({"stage " + std::to_string(*options.stage) + " seed " + std::to_string(seed),
                 shuffledBoard(seed, line.data(), line.data() + 4)});
         }

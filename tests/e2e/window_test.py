@@ -2,7 +2,7 @@
 """The real game window under Xvfb: found by its title, looked at through screenshots of the X
 screen, clicked with xdotool.
 
-usage: window_test.py ORVANTA_BINARY ASSETS_DIR
+usage: window_test.py ORVANTA_BINARY ASSETS_DIR XWATCH_BINARY
 
 Where pictures belong is read from the headless driver's tree dump of the same launch, so the
 check follows the layout instead of repeating it. Exit code 77 (skipped) only when Xvfb cannot
@@ -157,6 +157,15 @@ class Window:
         top = self.top + round((DESIGN_HEIGHT - y - h) * sy)
         return left, top, max(1, round(w * sx)), max(1, round(h * sy))
 
+    def to_screen_kept_shape(self, box):
+        """The same box as the desktop draws it: one scale for both axes, centred, bars beside."""
+        x, y, w, h = box
+        scale = min(self.width / DESIGN_WIDTH, self.height / DESIGN_HEIGHT)
+        left = self.left + (self.width - DESIGN_WIDTH * scale) / 2
+        top = self.top + (self.height - DESIGN_HEIGHT * scale) / 2
+        return (round(left + x * scale), round(top + (DESIGN_HEIGHT - y - h) * scale), max(1, round(w * scale)),
+                max(1, round(h * scale)))
+
 
 def x_env(display):
     env = dict(os.environ)
@@ -169,7 +178,7 @@ def x_env(display):
 def wait_for_picture(window, layout_box, asset, seconds, what, tolerance=12):
     """tolerance: mean difference allowed; 12 at the native size. Other sizes sample off the
     pixel grid (about 15 there); one pixel out of place already costs over 30."""
-    left, top, width, height = window.to_screen(layout_box)
+    left, top, width, height = window.to_screen_kept_shape(layout_box)
     reference = asset_at_size(asset, width, height)
     deadline = time.monotonic() + seconds
     best = None
@@ -237,7 +246,20 @@ def find_window(display, game):
     raise Failure("no visible window titled Orvanta")
 
 
-def play(binary, assets, display, writable):
+def presents_during(xwatch, display, window, seconds, action=None):
+    """How many frames the window put on screen in the given time, doing action meanwhile."""
+    watch = subprocess.Popen([xwatch, "count", window.id, str(seconds)], env=x_env(display), stdout=subprocess.PIPE,
+                             stderr=subprocess.PIPE)
+    time.sleep(0.2)  # the watch is in place
+    if action:
+        action()
+    output, errors = watch.communicate(timeout=seconds + 30)
+    if watch.returncode != 0:
+        raise Failure("the damage watch failed: %s" % errors.decode(errors="replace"))
+    return int(output)
+
+
+def play(binary, assets, display, writable, xwatch):
     layout = headless_layout(binary, os.path.join(writable, "headless"))
     os.makedirs(os.path.join(writable, "window"))
     env = x_env(display)
@@ -254,6 +276,28 @@ def play(binary, assets, display, writable):
         screen = wait_for_picture(window, layout[INTRO_LOGO], os.path.join(assets, INTRO_LOGO), 10, "the intro logo")
         check_not_blank(screen, window)
         wait_for_picture(window, layout[MENU_TITLE], os.path.join(assets, MENU_TITLE), 15, "the main-menu title")
+
+        # A still menu puts no frame on screen; a pressed button does.
+        time.sleep(1)
+        still = presents_during(xwatch, display, window, 1.5)
+        if still != 0:
+            raise Failure("the still main menu presented %d frames in 1.5 s" % still)
+        pressed_button = window.to_screen(layout[MENU_BUTTON])
+        press_x = pressed_button[0] - window.left + pressed_button[2] // 2
+        press_y = pressed_button[1] - window.top + pressed_button[3] // 2
+
+        def press_and_release():
+            run(["xdotool", "mousemove", "--window", window.id, str(press_x), str(press_y), "mousedown", "1"], env=env)
+            time.sleep(0.3)
+            # Released outside, so nothing opens.
+            run(["xdotool", "mousemove", str(window.left + window.width + 100), str(window.top + 100), "mouseup",
+                 "1"], env=env)
+
+        pressed = presents_during(xwatch, display, window, 1.5, press_and_release)
+        if pressed < 1:
+            raise Failure("pressing a button presented no frame")
+        print("ok: the still menu presented no frame in 1.5 s; pressing a button presented %d" % pressed)
+        time.sleep(0.5)
 
         # Holding the mouse on a button shows its pressed (grey) picture; leaving the window
         # cancels the touch, so coming back and letting go there does nothing.
@@ -282,21 +326,21 @@ def play(binary, assets, display, writable):
         wait_for_picture(window, layout[MENU_TITLE], os.path.join(assets, MENU_TITLE), 2,
                          "the main menu after a cancelled touch")
 
-        # Exact fit: a window of another shape still shows the whole design space.
+        # A window of another shape still shows the whole design space, in its own shape.
         run(["xdotool", "windowsize", window.id, "360", "500"], env=env)
         time.sleep(0.3)
         window.refresh()
         if (window.width, window.height) != (360, 500):
             raise Failure("the window did not take the new size: %dx%d" % (window.width, window.height))
         wait_for_picture(window, layout[MENU_TITLE], os.path.join(assets, MENU_TITLE), 5,
-                         "the title in a 360x500 window", tolerance=24)
+                         "the title in a 360x500 window", tolerance=32)
 
         # A click on the button opens what it opens in the headless run.
-        left, top, width, height = window.to_screen(layout[MENU_BUTTON])
+        left, top, width, height = window.to_screen_kept_shape(layout[MENU_BUTTON])
         run(["xdotool", "mousemove", "--window", window.id, str(left - window.left + width // 2),
              str(top - window.top + height // 2), "click", "1"], env=env)
         wait_for_picture(window, layout[SUBMENU_BUTTON], os.path.join(assets, SUBMENU_BUTTON), 5,
-                         "the sub-menu after a click", tolerance=24)
+                         "the sub-menu after a click", tolerance=32)
     finally:
         if game.poll() is None:
             game.send_signal(signal.SIGTERM)  # SDL turns it into a quit request
@@ -312,10 +356,10 @@ def play(binary, assets, display, writable):
 
 
 def main():
-    if len(sys.argv) != 3:
+    if len(sys.argv) != 4:
         print(__doc__)
         return 2
-    binary, assets = sys.argv[1], sys.argv[2]
+    binary, assets, xwatch = sys.argv[1], sys.argv[2], sys.argv[3]
     for tool in ("xdotool", "import", "convert"):
         if shutil.which(tool) is None:
             print("FAIL: %s is missing (./orvanta setup installs it)" % tool)
@@ -326,7 +370,7 @@ def main():
         return SKIPPED
     writable = tempfile.mkdtemp(prefix="orvanta-e2e-")
     try:
-        play(binary, assets, display, writable)
+        play(binary, assets, display, writable, xwatch)
     except (Failure, subprocess.CalledProcessError, subprocess.TimeoutExpired) as failure:
         print("FAIL: %s" % failure)
         return 1

@@ -1,4 +1,5 @@
-// The solvers: a won Klondike deal, and positions searched per second on a deal that is lost.
+// The solvers: a won Klondike deal, and positions searched per second on a deal that is lost;
+// FreeCell's first hundred numbered deals, and deal 11982 searched to its proof of loss.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -10,6 +11,8 @@
 
 #include "engine/Random.h"
 #include "persist/StageTableFormat.h"
+#include "rules/FreecellNumberedDeal.h"
+#include "rules/FreecellSolver.h"
 #include "rules/SolitaireShuffle.h"
 #include "rules/SolitaireSolver.h"
 #include "rules/SolitaireStageDeal.h"
@@ -86,5 +89,45 @@ void BM_KlondikeStageScreening(benchmark::State& state)
     state.counters["draws_per_deal"] = static_cast<double>(draws) / deals;
 }
 BENCHMARK(BM_KlondikeStageScreening)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+} // namespace
+
+namespace {
+
+void BM_FreecellSolveNumberedDeals(benchmark::State& state)
+{
+    std::vector<FreecellTable> deals;
+    for (std::uint32_t number = 1; number <= 100; ++number) {
+        deals.push_back(FreecellNumberedDeal::deal(number));
+    }
+    std::uint64_t states = 0;
+    int won = 0;
+    for (auto _ : state) {
+        for (const FreecellTable& deal : deals) {
+            const FreecellSolution solution = solveFreecell(deal, {});
+            states += solution.states;
+            won += solution.verdict == SolveVerdict::Won ? 1 : 0;
+        }
+    }
+    state.counters["deals/s"]
+        = benchmark::Counter(static_cast<double>(deals.size() * state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["won_share"] = static_cast<double>(won) / static_cast<double>(deals.size() * state.iterations());
+    state.counters["states/s"] = benchmark::Counter(static_cast<double>(states), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_FreecellSolveNumberedDeals)->Unit(benchmark::kMillisecond);
+
+// The one lost deal among the first 32,000: every position reachable from it is searched.
+void BM_FreecellProveDeal11982Lost(benchmark::State& state)
+{
+    const FreecellTable deal = FreecellNumberedDeal::deal(11982);
+    for (auto _ : state) {
+        const FreecellSolution solution = solveFreecell(deal, {});
+        if (solution.verdict != SolveVerdict::Lost) {
+            state.SkipWithError("deal 11982 was not proved lost");
+        }
+        state.counters["states"] = static_cast<double>(solution.states);
+    }
+}
+BENCHMARK(BM_FreecellProveDeal11982Lost)->Unit(benchmark::kMillisecond);
 
 } // namespace

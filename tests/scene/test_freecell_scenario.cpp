@@ -2,6 +2,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "StageSelectLookup.h"
 #include "rules/FreecellRecords.h"
 #include "stage/StageCardLayer.h"
 #include "stage/StageSelectScene.h"
@@ -61,25 +62,8 @@ protected:
         return text.str();
     }
 
-    static StageSelectScene* stageSelect()
-    {
-        engine::Scene* scene = engine::Director::instance().getRunningScene();
-        return scene && scene->getChildrenCount() ? dynamic_cast<StageSelectScene*>(scene->getChildren().front().get())
-                                                  : nullptr;
-    }
-    static StageCardLayer* cardOf(int stageNumber)
-    {
-        engine::TableViewCell* cell = stageSelect()->tableView->cellAtIndex((stageNumber - 1) / 4);
-        if (cell == nullptr) {
-            return nullptr;
-        }
-        for (const auto& child : cell->getChildren()) {
-            if (auto* card = dynamic_cast<StageCardLayer*>(child.get()); card && card->stageNumber == stageNumber) {
-                return card;
-            }
-        }
-        return nullptr;
-    }
+    static StageSelectScene* stageSelect() { return runningStageSelect(); }
+    static StageCardLayer* cardOf(int stageNumber) { return stageCardOf(stageNumber); }
 };
 
 TEST_F(FreecellScenarioTest, SeededClassicGamesAreWonThroughTapsAndDrags)

@@ -1,6 +1,7 @@
 // Spider end to end as a player meets it: a stage cleared from the main menu through the stage
 // select, and a classic game sent to the background, the process restarted, the game continued
 // and undone back to its deal.
+#include "StageSelectLookup.h"
 #include "engine/Director.h"
 #include "spider_solver.h"
 #include "stage/StageCardLayer.h"
@@ -11,25 +12,8 @@ namespace {
 
 class SpiderStageSaveTest : public SpiderSceneTest {
 protected:
-    static StageSelectScene* stageSelect()
-    {
-        engine::Scene* scene = engine::Director::instance().getRunningScene();
-        return scene && scene->getChildrenCount() ? dynamic_cast<StageSelectScene*>(scene->getChildren().front().get())
-                                                  : nullptr;
-    }
-    static StageCardLayer* cardOf(int stageNumber)
-    {
-        engine::TableViewCell* cell = stageSelect()->tableView->cellAtIndex((stageNumber - 1) / 4);
-        if (cell == nullptr) {
-            return nullptr;
-        }
-        for (const auto& child : cell->getChildren()) {
-            if (auto* card = dynamic_cast<StageCardLayer*>(child.get()); card && card->stageNumber == stageNumber) {
-                return card;
-            }
-        }
-        return nullptr;
-    }
+    static StageSelectScene* stageSelect() { return runningStageSelect(); }
+    static StageCardLayer* cardOf(int stageNumber) { return stageCardOf(stageNumber); }
 
     // Plays a solver's line through the screen, a tap where the tap goes there, a drag otherwise.
     void playToTheEnd()

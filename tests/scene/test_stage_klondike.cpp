@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "SceneFixture.h"
+#include "StageSelectLookup.h"
 #include "engine/Label.h"
 #include "engine/Plist.h"
 #include "games/GameSceneActions.h"
@@ -89,25 +90,8 @@ protected:
     static SolitaireGameScene* game() { return dynamic_cast<SolitaireGameScene*>(runningGameScene()); }
     static PosInfo_Solitaire& table() { return *game()->m_pPosInfo; }
 
-    static StageSelectScene* stageSelect()
-    {
-        engine::Scene* scene = engine::Director::instance().getRunningScene();
-        return scene && scene->getChildrenCount() ? dynamic_cast<StageSelectScene*>(scene->getChildren().front().get())
-                                                  : nullptr;
-    }
-    static StageCardLayer* cardOf(int stageNumber)
-    {
-        engine::TableViewCell* cell = stageSelect()->tableView->cellAtIndex((stageNumber - 1) / 4);
-        if (cell == nullptr) {
-            return nullptr;
-        }
-        for (const auto& child : cell->getChildren()) {
-            if (auto* card = dynamic_cast<StageCardLayer*>(child.get()); card && card->stageNumber == stageNumber) {
-                return card;
-            }
-        }
-        return nullptr;
-    }
+    static StageSelectScene* stageSelect() { return runningStageSelect(); }
+    static StageCardLayer* cardOf(int stageNumber) { return stageCardOf(stageNumber); }
     // The two "%04d" numbers of the star panel, left to right.
     static std::vector<std::string> panelNumbers()
     {

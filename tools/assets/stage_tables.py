@@ -177,7 +177,36 @@ def doc_text():
             "Klondike stages 20, 25, 30 … also sort their last column, so its high cards lie under a low one.",
             "Spider plays one suit up to stage 40, two suits up to 75 and four suits after; each band starts",
             "again with runs already completed.", ""]
+    out += win_rate_text()
     return "\n".join(out)
+
+
+def win_rate_text():
+    """The share of each stage's deals the solver wins, as measured by tools/stage_win_rates.py."""
+    import json
+    import os
+    path = os.path.join(os.path.dirname(os.path.abspath(__file__)), "stage_win_rates.json")
+    if not os.path.exists(path):
+        return []
+    with open(path) as source:
+        rates = json.load(source)
+    out = ["## Win rates", "",
+           "Measured by `tools/stage_win_rates.py` with `orvanta solve` (which sees every card, see",
+           "docs/solve.md) on deals of each stage as the shuffle draws them, before the game's own screening",
+           "draws a hopeless deal again. Each cell: the share won, then the median solution length in moves.", ""]
+    for game, measured in sorted(rates.items()):
+        stages = measured["stages"]
+        out.append("%s, %d deals per stage, %d positions per deal at most:" % (
+            game.capitalize(), measured["count"], measured["budget"]))
+        out.append("")
+        out.append("| stages | " + " | ".join("+%d" % k for k in range(10)) + " |")
+        out.append("|---|" + "---|" * 10)
+        for first in range(0, len(stages), 10):
+            cells = ["%d %% (%d)" % (round(100.0 * r["won"] / r["deals"]), r["median_moves"])
+                     for r in stages[first:first + 10]]
+            out.append("| %d–%d | %s |" % (first + 1, first + 10, " | ".join(cells)))
+        out.append("")
+    return out
 
 
 def main():

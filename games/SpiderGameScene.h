@@ -27,7 +27,6 @@ enum _gameOrder_Spider {
 class SpiderGameScene : public CardTableSceneOf<SpiderGameScene, ImgInfo_Spider> {
 public:
     static constexpr int kTagLineUpMarker = 3;
-    static constexpr int kZHintShadow = 300;
     static constexpr int kZHintPicture = 301;
     static constexpr int kZLineUpDimmer = 302;
     static constexpr int kZFlying = 200;

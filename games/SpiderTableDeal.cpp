@@ -6,14 +6,13 @@
 #include "engine/Action.h"
 #include "engine/Director.h"
 #include "engine/Random.h"
+#include "games/CardTableVisuals.h"
 #include "games/SpiderGameScene.h"
 
 namespace {
 constexpr const char* kDealSound = "sound/14.ogg";
 constexpr const char* kMoveSound = "sound/06.ogg";
 constexpr float kSettleSeconds = 0.25f;
-constexpr float kFlipSeconds = 0.1f;
-constexpr float kEdgeScale = 0.2f;
 
 // Copies of the rows, so the deal reads a table that its own moves do not change.
 std::vector<std::vector<engine::RefPtr<CardInfo_Spider>>> rowsOf(const std::vector<engine::RefPtr<CardRowInfo>>& rows)
@@ -204,24 +203,15 @@ void SpiderGameScene::flyCard(ImgInfo_Spider* img, engine::Vec2 target, bool ope
     img->m_restPoint = target;
     const int restZ = std::max(0, img->m_pPos->m_index);
     const bool silent = m_gameOrder == eSpiderOrder_Dealing;
-    const auto landed = engine::CallFunc::create([sprite, restZ] { sprite->setLocalZOrder(restZ); });
     std::vector<engine::RefPtr<engine::FiniteTimeAction>> steps{
         engine::DelayTime::create(delay), engine::CallFunc::create([silent] {
             if (!silent) {
                 hSound::sharedInstand()->Sound_Effect(kMoveSound);
             }
         })};
-    const auto move = engine::MoveTo::create(kMoveSeconds, target);
-    if (open == img->m_bFlip) {
-        steps.push_back(move);
-        steps.push_back(landed);
-    } else {
-        // The card turns over halfway, while its edge faces the player.
-        steps.push_back(engine::Spawn::create({move,
-            engine::Sequence::create({engine::ScaleTo::create(kFlipSeconds, kEdgeScale, ImgInfo_Spider::kScale),
-                engine::CallFunc::create([img, open] { img->setFlipImg(open); }),
-                engine::ScaleTo::create(kFlipSeconds, ImgInfo_Spider::kScale, ImgInfo_Spider::kScale), landed})}));
-    }
+    appendCardFlight(
+        steps, kSpiderFlight, target, open != img->m_bFlip, [img, open] { img->setFlipImg(open); },
+        [sprite, restZ] { sprite->setLocalZOrder(restZ); });
     if (check) {
         steps.push_back(engine::CallFunc::create([this] { posCheck(0); }));
     }

@@ -2,6 +2,7 @@
 #include "app/hGameControl.h"
 #include "app/hSound.h"
 #include "engine/Action.h"
+#include "games/CardTableVisuals.h"
 #include "games/SpiderGameScene.h"
 #include "menus/WarningLayer.h"
 #include "rules/SpiderHint.h"
@@ -9,13 +10,7 @@
 namespace {
 constexpr const char* kClickSound = "sound/03.ogg";
 constexpr const char* kMoveSound = "sound/06.ogg";
-constexpr const char* kHintBackground = "game/game_img_hintbg.webp";
-constexpr const char* kLineUpMarker = "game/game_img_lineup.webp";
-constexpr float kHintWait = 0.4f;
-constexpr float kHintFlight = 0.5f;
 constexpr float kChainDelay = 0.1f;
-constexpr float kMarkerScale = 0.8f;
-constexpr std::uint8_t kDimmerAlpha = 60;
 } // namespace
 
 void SpiderGameScene::UndoButtonCallback()
@@ -125,31 +120,20 @@ void SpiderGameScene::HintCardMove()
         }
         const engine::Vec2 to = targetImg->m_restPoint - engine::Vec2(0, kRunPitch * static_cast<float>(length - i));
         const bool last = i == 0;
-        auto ghost = engine::Sprite::create(ImgInfo_Spider::faceFile(img->m_pCard->m_suit, img->m_pCard->m_number));
-        auto shadow = engine::Sprite::create(kHintBackground);
-        for (const auto& sprite : {shadow, ghost}) {
-            if (!sprite) {
-                continue;
-            }
-            const bool isGhost = sprite == ghost;
-            engine::Sprite* node = sprite.get();
-            sprite->setScale(ImgInfo_Spider::kScale);
-            sprite->setPosition(img->m_restPoint);
-            sprite->runAction(
-                engine::Sequence::create({engine::DelayTime::create(kHintWait), engine::CallFunc::create([isGhost] {
-                                              if (isGhost) {
-                                                  hSound::sharedInstand()->Sound_Effect(kMoveSound);
-                                              }
-                                          }),
-                    engine::MoveTo::create(kHintFlight, to), engine::DelayTime::create(kHintWait),
-                    engine::CallFunc::create([this, node, isGhost, last] {
-                        imgDestroy(node);
-                        if (isGhost && last) {
-                            HintCardMove();
-                        }
-                    })}));
-            addChild(sprite, isGhost ? kZHintPicture : kZHintShadow, kTagHintPicture);
+        auto ghost = makeHintGhost(ImgInfo_Spider::faceFile(img->m_pCard->m_suit, img->m_pCard->m_number),
+            kSpiderHintGhost, img->m_restPoint, to, [this, last](engine::Sprite* node) {
+                imgDestroy(node);
+                if (last) {
+                    HintCardMove();
+                }
+            });
+        if (!ghost) {
+            continue;
         }
+        // The ghost sets off with the sound of a card moving.
+        ghost->runAction(engine::Sequence::create({engine::DelayTime::create(kSpiderHintGhost.waitSeconds),
+            engine::CallFunc::create([] { hSound::sharedInstand()->Sound_Effect(kMoveSound); })}));
+        addChild(ghost, kZHintPicture, kTagHintPicture);
     }
 }
 
@@ -160,7 +144,7 @@ void SpiderGameScene::HintCardDeckChoice()
             break;
         }
         const ImgInfo_Spider* img = imgOf(row->lastCardInfo());
-        auto flash = engine::Sprite::create(kHintBackground);
+        auto flash = engine::Sprite::create(kHintShadowFile);
         if (img == nullptr || !flash) {
             continue;
         }
@@ -179,21 +163,15 @@ void SpiderGameScene::ItemButtonCallback()
     if (getChildByTag(kTagLineUpDimmer)) {
         return;
     }
-    addChild(engine::LayerColor::create({0, 0, 0, kDimmerAlpha}), kZLineUpDimmer, kTagLineUpDimmer);
+    addChild(makeLineUpDimmer(kSpiderLineUp), kZLineUpDimmer, kTagLineUpDimmer);
     for (const auto& column : m_pPosInfo->m_CFieldCell) {
-        if (column->count() < 2) {
-            continue;
-        }
         const ImgInfo_Spider* img = imgOf(column->lastCardInfo());
-        auto marker = engine::Sprite::create(kLineUpMarker);
-        if (img == nullptr || !marker) {
+        if (column->count() < 2 || img == nullptr) {
             continue;
         }
-        marker->setPosition(img->m_restPoint);
-        marker->setScale(kMarkerScale);
-        marker->runAction(engine::RepeatForever::create(
-            engine::Sequence::create({engine::FadeTo::create(1.0f, 170), engine::FadeTo::create(1.0f, 255)})));
-        addChild(marker, column->count() + 1, kTagLineUpMarker);
+        if (auto marker = makeLineUpMarker(kSpiderLineUp, img->m_restPoint)) {
+            addChild(marker, column->count() + 1, kTagLineUpMarker);
+        }
     }
 }
 

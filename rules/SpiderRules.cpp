@@ -1,7 +1,8 @@
 #include "rules/SpiderRules.h"
 
 #include <algorithm>
-#include <numeric>
+
+#include "rules/LineUpOrder.h"
 
 namespace {
 constexpr int kColumns = PosInfo_Spider::kColumns;
@@ -255,12 +256,11 @@ std::vector<float> SpiderRules::columnOffsets(const std::vector<SpiderCardLook>&
 
 std::vector<int> SpiderRules::lineUpOrder(const CardRowInfo& column)
 {
-    std::vector<int> order(static_cast<std::size_t>(column.count()));
-    std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(), [&column](int left, int right) {
-        return column.getCardInfo(left)->m_number > column.getCardInfo(right)->m_number;
-    });
-    return order;
+    std::vector<int> numbers;
+    for (const auto& card : column.m_pCards) {
+        numbers.push_back(card->m_number);
+    }
+    return kingFirstOrder(numbers);
 }
 
 SpiderPlace SpiderRules::locate(const PosInfo_Spider& table, int cardId)

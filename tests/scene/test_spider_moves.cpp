@@ -221,7 +221,7 @@ TEST_F(SpiderMovesTest, HintsShowEveryMoveInTurnAndATouchStopsThem)
     playTable(2, wholeTable(2, {{up(0, 3), up(0, 7), up(0, 6)}, {up(1, 8)}, {up(0, 8)}, {up(1, 1)}, {up(1, 5)}}));
     game()->HintButtonCallback();
     EXPECT_EQ(game()->m_pHintList.size(), 2u) << "three found, the first on show";
-    EXPECT_EQ(childrenTagged(SpiderGameScene::kTagHintPicture), 4) << "two ghosts and their shadows";
+    EXPECT_EQ(childrenTagged(SpiderGameScene::kTagHintPicture), 2) << "a ghost for each card of the run";
     wait(1.4f);
     EXPECT_EQ(game()->m_pHintList.size(), 1u);
     tap(240, 300);

@@ -17,7 +17,7 @@ constexpr int kCards = CardInfo_Spider::kCardCount;
 constexpr int kAce = 0;
 constexpr int kKing = 12;
 
-// The weights of the search's distance to a win, tried on seeded two- and four-suit deals.
+// The weights of the search's distance to a win, tried on seeded one- and two-suit deals.
 constexpr int kFaceDownWeight = 16;
 constexpr int kRankOnlyWeight = 2;
 constexpr int kBreakWeight = 4;
@@ -346,12 +346,13 @@ private:
         int score = 0;
         for (int column = 0; column < kColumns; ++column) {
             const int length = s.length[column];
+            // An empty column earns nothing by staying empty: rewarding it keeps the search
+            // from using it.
             if (length == 0) {
-                score -= 2;
                 continue;
             }
             const std::uint8_t* cards = s.column(column);
-            score += kFaceDownWeight * s.down[column] + 2;
+            score += kFaceDownWeight * s.down[column];
             for (int place = s.down[column]; place + 1 < length; ++place) {
                 if (!linked(cards[place], cards[place + 1])) {
                     score += rankOf(cards[place]) == rankOf(cards[place + 1]) + 1 ? kRankOnlyWeight : kBreakWeight;
@@ -453,7 +454,8 @@ bool SpiderBoard::isValid() const
     }
     for (int column = 0; column < kColumns; ++column) {
         const auto length = static_cast<int>(columns[column].size());
-        if (faceDown[column] < 0 || (length > 0 && faceDown[column] >= length) || (length == 0 && faceDown[column] > 0)) {
+        if (faceDown[column] < 0 || (length > 0 && faceDown[column] >= length)
+            || (length == 0 && faceDown[column] > 0)) {
             return false;
         }
         for (int card : columns[column]) {

@@ -4,8 +4,12 @@
 
 #include <algorithm>
 
+#include <iostream>
+
+#include "bridge/hNetworkMessage.h"
 #include "engine/Files.h"
 #include "engine/Random.h"
+#include "persist/SaveFiles.h"
 
 namespace {
 
@@ -50,6 +54,17 @@ hGameControl::hGameControl()
 hGameControl::~hGameControl()
 {
     unschedule(kItemDelayKey);
+    persist::setWriteFailureReporter(nullptr);
+}
+
+void hGameControl::reportSaveFailure(const std::string& path)
+{
+    if (m_bSaveFailureReported) {
+        return;
+    }
+    m_bSaveFailureReported = true;
+    std::cerr << "orvanta: could not write " << path << "; play goes on, but unsaved progress is lost at exit\n";
+    hNetworkMessage::SharedInstance()->setToastMsg(kSaveFailedText);
 }
 
 bool hGameControl::init()
@@ -63,6 +78,9 @@ bool hGameControl::init()
     m_bDrawOne = true;
     m_stageIndex = 0;
     m_writablePath = engine::Files::instance().writablePath();
+    // A save killed halfway leaves its temporary file; nothing else in the folder is touched.
+    engine::Files::removeStaleTemporaries(m_writablePath, persist::gameFileNames());
+    persist::setWriteFailureReporter([this](const std::string& path) { reportSaveFailure(path); });
     m_savedTime_Freecell = m_savedMove_Freecell = m_savedUndo_Freecell = 0;
     m_savedTime_Solitaire = m_savedMove_Solitaire = m_savedUndo_Solitaire = 0;
     m_savedTime_Spider = m_savedMove_Spider = m_savedScore_Spider = 0;

@@ -27,6 +27,8 @@ public:
     using FaceQuery = std::function<bool(const CardInfo_Solitaire& card)>;
 
     static constexpr int kItemDelaySeconds = 300;
+    // Told once per run when a file could not be written.
+    static constexpr const char* kSaveFailedText = "The game could not be saved: the disk is full or read-only.";
     static constexpr int kStageGames = 3;
 
     // Created, and loaded from the writable folder, on the first call.
@@ -72,7 +74,8 @@ public:
     void loadPosInfo_Solitaire(_saveGameDataKind kind);
     bool isPosInfo_Solitaire(_saveGameDataKind kind) const;
     // The caller saves only while no card picture is moving.
-    void saveUndoInfo_Solitaire(const UndoStack* undoStack);
+    // False when the file could not be written.
+    bool saveUndoInfo_Solitaire(const UndoStack* undoStack);
     std::optional<UndoStack> loadUndoInfo_Solitaire();
     void removeUndoInfo_Solitaire();
     void removeDataFile_Solitaire();
@@ -84,10 +87,17 @@ public:
     void loadPosInfo_Spider(_saveGameDataKind kind);
     bool isPosInfo_Spider(_saveGameDataKind kind) const;
     // The caller saves only while no card picture is moving.
-    void saveUndoInfo_Spider(const UndoStack* undoStack);
+    bool saveUndoInfo_Spider(const UndoStack* undoStack);
     std::optional<UndoStack> loadUndoInfo_Spider();
     void removeUndoInfo_Spider();
     void removeDataFile_Spider();
+    // The classic game in progress as one save: the undo file, then the table (kind 22) only when
+    // the undo file was written, so a failed write never pairs a new table with an old stack.
+    void saveGameInProgress_Spider(
+        PosInfo_Spider* table, const UndoStack* undoStack, int time, int move, int score, int level);
+    // The continue path asks this of the saved stack: it replays onto the saved game in progress
+    // with the saved level, every entry matching (false when there is no saved game).
+    bool savedUndoFits_Spider(const UndoStack& undoStack) const;
 
     // The FreeCell game in progress.
     void gameDataSave_Freecell(const FreecellGrid& grid, const UndoStack* undoStack, int time, int move, int undo);
@@ -170,4 +180,7 @@ private:
     engine::RefPtr<PosInfo_Solitaire>* solitaireCopy(_saveGameDataKind kind);
     engine::RefPtr<PosInfo_Spider>* spiderCopy(_saveGameDataKind kind);
     void resetFreecellSave();
+    // One line on standard error and one toast per run; the game goes on from memory.
+    void reportSaveFailure(const std::string& path);
+    bool m_bSaveFailureReported = false;
 };

@@ -146,4 +146,10 @@ void ActionManager::update(float deltaTime)
     dropEmptyElements();
 }
 
+bool ActionManager::hasActionsToStep() const
+{
+    return std::any_of(m_elements.begin(), m_elements.end(),
+        [](const Element& element) { return !element.actions.empty() && element.target->isRunning(); });
+}
+
 } // namespace engine

@@ -22,6 +22,8 @@ public:
 
     void update(float deltaTime);
     std::size_t targetCount() const { return m_elements.size(); }
+    // Some running target has an action that the next frame steps.
+    bool hasActionsToStep() const;
 
 private:
     struct Element {

@@ -1,6 +1,7 @@
 #include "engine/Director.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "engine/Node.h"
 #include "engine/RenderTarget.h"
@@ -97,8 +98,38 @@ void Director::resume()
 
 void Director::postToMainThread(std::function<void()> fn)
 {
+    std::function<void()> wake;
+    {
+        std::lock_guard<std::mutex> lock(m_postedMutex);
+        m_posted.push_back(std::move(fn));
+        wake = m_wake;
+    }
+    if (wake) {
+        wake();
+    }
+}
+
+void Director::setWakeHandler(std::function<void()> wake)
+{
     std::lock_guard<std::mutex> lock(m_postedMutex);
-    m_posted.push_back(std::move(fn));
+    m_wake = std::move(wake);
+}
+
+double Director::secondsUntilNextWork()
+{
+    {
+        std::lock_guard<std::mutex> lock(m_postedMutex);
+        if (!m_posted.empty()) {
+            return 0;
+        }
+    }
+    if (m_paused) {
+        return std::numeric_limits<double>::infinity();
+    }
+    if (m_nextScene || m_transition.active || m_actionManager.hasActionsToStep()) {
+        return 0;
+    }
+    return m_scheduler.secondsUntilNextRun();
 }
 
 void Director::runPostedCalls()

@@ -53,6 +53,13 @@ public:
 
     // Thread-safe: runs fn on the main thread at the start of the next frame.
     void postToMainThread(std::function<void()> fn);
+    // Called (on the posting thread) after each post, so a loop asleep until its next event wakes.
+    void setWakeHandler(std::function<void()> wake);
+
+    // Seconds of frame steps before the next one that can change anything: 0 while actions run,
+    // something ticks every frame, a scene change or a slide is under way, or calls are queued;
+    // infinity when nothing at all is scheduled.
+    double secondsUntilNextWork();
 
     // One frame: queued calls, a pending scene change, actions, schedules, the transition.
     void stepFrame(float deltaTime);
@@ -106,6 +113,7 @@ private:
 
     std::mutex m_postedMutex;
     std::vector<std::function<void()>> m_posted;
+    std::function<void()> m_wake;
 };
 
 } // namespace engine

@@ -1,6 +1,7 @@
 #include "engine/Scheduler.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "engine/Node.h"
 
@@ -120,6 +121,24 @@ void Scheduler::update(float deltaTime)
         Callback callback = timer->callback; // the timer may be dropped during the call
         callback(elapsedForCallback);
     }
+}
+
+double Scheduler::secondsUntilNextRun() const
+{
+    double soonest = std::numeric_limits<double>::infinity();
+    for (const std::shared_ptr<UpdateEntry>& entry : m_updates) {
+        if (!entry->cancelled && entry->target->isRunning()) {
+            return 0;
+        }
+    }
+    for (const std::shared_ptr<Timer>& timer : m_timers) {
+        if (timer->cancelled || !timer->target->isRunning()) {
+            continue; // a stopped target's timer does not advance
+        }
+        const double due = timer->waitingForDelay ? timer->delay : timer->interval;
+        soonest = std::min(soonest, std::max(0.0, due - timer->elapsed));
+    }
+    return soonest;
 }
 
 } // namespace engine

@@ -26,6 +26,9 @@ public:
     // One frame: per-frame updates first, then the timers, in the order they were scheduled.
     void update(float deltaTime);
     std::size_t timerCount() const { return m_timers.size(); }
+    // Seconds of frame steps before a running target's callback is due: 0 while anything runs
+    // every frame, infinity when nothing is scheduled for a running target.
+    double secondsUntilNextRun() const;
 
 private:
     struct Timer {

@@ -3,9 +3,14 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <webp/decode.h>
+
+#include <algorithm>
 #include <cstring>
+#include <optional>
 
 #include "engine/Files.h"
+#include "engine/ImageHeader.h"
 
 namespace engine {
 
@@ -57,30 +62,106 @@ RefPtr<Texture> Texture::createWithPixels(int width, int height, std::vector<std
     return RefPtr<Texture>(new Texture(width, height, std::move(rgba), std::move(name)));
 }
 
-RefPtr<Texture> Texture::createFromFile(const std::string& fullPath, const std::string& name)
+namespace {
+
+struct Decoded {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> rgba;
+};
+
+std::optional<Decoded> decodeFile(const std::string& fullPath)
 {
     initialiseImageLoader();
     SDL_Surface* loaded = IMG_Load(fullPath.c_str());
     if (loaded == nullptr) {
-        return nullptr;
+        return std::nullopt;
     }
-    SDL_Surface* converted = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    // Converted straight into the texture's own buffer: a big picture is never held three times.
+    Decoded decoded{loaded->w, loaded->h, {}};
+    decoded.rgba.resize(static_cast<std::size_t>(loaded->w) * loaded->h * 4);
+    const bool converted = SDL_ConvertPixels(loaded->w, loaded->h, loaded->format->format, loaded->pixels,
+                               loaded->pitch, SDL_PIXELFORMAT_RGBA32, decoded.rgba.data(), loaded->w * 4)
+        == 0;
     SDL_FreeSurface(loaded);
-    if (converted == nullptr) {
+    if (!converted) {
+        return std::nullopt;
+    }
+    return decoded;
+}
+
+} // namespace
+
+RefPtr<Texture> Texture::createFromFile(const std::string& fullPath, const std::string& name)
+{
+    // Where the header tells the size, the pixels are decoded when first drawn: a scene that
+    // loads fifty pictures does not hold them all decoded at once.
+    if (const std::optional<ImageSize> size = imageSizeOfFile(fullPath)) {
+        RefPtr<Texture> texture(new Texture(size->width, size->height, {}, name));
+        texture->m_sourcePath = fullPath;
+        return texture;
+    }
+    std::optional<Decoded> decoded = decodeFile(fullPath);
+    if (!decoded) {
         return nullptr;
     }
-    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(converted->w) * converted->h * 4);
-    SDL_LockSurface(converted);
-    for (int row = 0; row < converted->h; ++row) {
-        std::memcpy(pixels.data() + static_cast<std::size_t>(row) * converted->w * 4,
-            static_cast<const std::uint8_t*>(converted->pixels) + static_cast<std::size_t>(row) * converted->pitch,
-            static_cast<std::size_t>(converted->w) * 4);
+    RefPtr<Texture> texture = createWithPixels(decoded->width, decoded->height, std::move(decoded->rgba), name);
+    if (texture) {
+        texture->m_sourcePath = fullPath;
     }
-    SDL_UnlockSurface(converted);
-    const int width = converted->w;
-    const int height = converted->h;
-    SDL_FreeSurface(converted);
-    return createWithPixels(width, height, std::move(pixels), name);
+    return texture;
+}
+
+const std::vector<std::uint8_t>& Texture::pixels() const
+{
+    if (m_pixels.empty() && !m_sourcePath.empty()) {
+        // A file that changed its size meanwhile is no longer this picture: it stays empty.
+        std::optional<Decoded> decoded = decodeFile(m_sourcePath);
+        if (decoded && decoded->width == m_width && decoded->height == m_height) {
+            m_pixels = std::move(decoded->rgba);
+        }
+    }
+    return m_pixels;
+}
+
+std::vector<std::uint8_t> Texture::decodeHalved(int halvings) const
+{
+    const int divisor = 1 << std::clamp(halvings, 0, 8);
+    if (m_sourcePath.empty() || halvings <= 0 || m_width % divisor != 0 || m_height % divisor != 0) {
+        return {};
+    }
+    const std::optional<std::string> file = Files::readWhole(m_sourcePath);
+    WebPDecoderConfig config;
+    if (!file || file->empty() || !WebPInitDecoderConfig(&config)) {
+        return {};
+    }
+    const auto* data = reinterpret_cast<const std::uint8_t*>(file->data());
+    if (WebPGetFeatures(data, file->size(), &config.input) != VP8_STATUS_OK || config.input.width != m_width
+        || config.input.height != m_height) {
+        return {};
+    }
+    const int width = m_width / divisor;
+    const int height = m_height / divisor;
+    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(width) * height * 4);
+    // The decoder's rescaler averages every source pixel under each output one, weighted by alpha.
+    config.options.use_scaling = 1;
+    config.options.scaled_width = width;
+    config.options.scaled_height = height;
+    config.output.colorspace = MODE_RGBA;
+    config.output.is_external_memory = 1;
+    config.output.u.RGBA.rgba = pixels.data();
+    config.output.u.RGBA.stride = width * 4;
+    config.output.u.RGBA.size = pixels.size();
+    const bool decoded = WebPDecode(data, file->size(), &config) == VP8_STATUS_OK;
+    WebPFreeDecBuffer(&config.output);
+    return decoded ? pixels : std::vector<std::uint8_t>{};
+}
+
+void Texture::releasePixels() const
+{
+    if (!m_sourcePath.empty()) {
+        std::vector<std::uint8_t>().swap(m_pixels);
+    }
 }
 
 TextureCache& TextureCache::instance()

@@ -22,7 +22,15 @@ public:
     int pixelWidth() const { return m_width; }
     int pixelHeight() const { return m_height; }
     Size contentSize() const { return {m_width / kContentScale, m_height / kContentScale}; }
-    const std::vector<std::uint8_t>& pixels() const { return m_pixels; }
+    // Decoded again from the file when they were released.
+    const std::vector<std::uint8_t>& pixels() const;
+    // A picture read from a file lets its decoded pixels go once a renderer holds its own copy;
+    // pixels() reads the file again when a screenshot needs them. Drawn pictures keep theirs.
+    void releasePixels() const;
+    bool holdsPixels() const { return !m_pixels.empty(); }
+    // The picture shrunk to half its sides `halvings` times by the decoder itself, so the full
+    // size is never held: for a WebP whose sides halve evenly, empty otherwise (or when damaged).
+    std::vector<std::uint8_t> decodeHalved(int halvings) const;
     // The name the game used for it ("card/card_0_1.webp"); empty for drawn textures.
     const std::string& name() const { return m_name; }
     // Unique for the life of the process; backends key their GPU copies on it.
@@ -33,8 +41,9 @@ private:
     ~Texture() override;
     int m_width;
     int m_height;
-    std::vector<std::uint8_t> m_pixels;
+    mutable std::vector<std::uint8_t> m_pixels;
     std::string m_name;
+    std::string m_sourcePath; // empty for drawn pictures
     std::uint64_t m_id;
 };
 
@@ -49,7 +58,8 @@ void setTextureObserver(TextureObserver* observer);
 class TextureCache {
 public:
     static TextureCache& instance();
-    // Resolves the name through the asset roots; null when missing or undecodable.
+    // Resolves the name through the asset roots; null when missing or not a picture. A PNG or
+    // WebP is decoded when first drawn: one damaged past its header draws nothing.
     RefPtr<Texture> addImage(const std::string& name);
     void removeAll() { m_textures.clear(); }
     std::size_t size() const { return m_textures.size(); }

@@ -61,7 +61,7 @@ void CardTableScene::onAppBackground()
     switch (playModeOf(state)) {
     case PlayMode::Classic:
         // A half-animated table is never written; the position stored before stays.
-        if (isGamePlaying() && !isAnyCardMoving()) {
+        if (isGamePlaying() && isCardMoveCheck(cardGame())) {
             saveClassicGameInProgress();
         }
         break;
@@ -149,6 +149,13 @@ void CardTableScene::clearTableForNewDeal()
     m_pUndoList.clear();
     clearHints();
     clearGameTable();
+}
+
+bool CardTableScene::isCardMoveCheck(int gameKind)
+{
+    // A table whose after-move steps are still to run is not at rest either: an exposed card is
+    // not turned up yet, and a save or an undo then would meet half a step.
+    return GameUI::isCardMoveCheck(gameKind) && !hasPendingSteps();
 }
 
 bool CardTableScene::isAtRest() const

@@ -41,6 +41,8 @@ public:
     // The table and its pending steps are still: no card picture moves and no step of the game
     // waits to run. Tests settle on this; the game adds its own steps through `hasPendingSteps`.
     bool isAtRest() const;
+    // The HUD's gate for buttons and saves: nothing moves and no step of the game waits to run.
+    bool isCardMoveCheck(int gameKind) override;
 
     // GameSceneActions: what the popups ask of every table.
     void startNewGameInsteadOfSaved() override { newClassicGame(); }

@@ -36,6 +36,7 @@ GameUI::~GameUI()
 {
     unschedule(kItemTimerKey);
     unschedule(kTimerKey);
+    unschedule(kSaveAtRestKey);
     if (m_pKeyListener) {
         m_pKeyListener->setEnabled(false);
         engine::Director::instance().eventDispatcher().removeKeyListener(m_pKeyListener.get());
@@ -366,10 +367,22 @@ void GameUI::setTimer_Classic(int seconds)
         return;
     }
     showClassicClock(seconds);
-    // Never while anything moves, so a half-animated table is never written.
-    if (isPeriodicSaveSecond(seconds) && isGamePlaying() && isCardMoveCheck(hGameControl::getGameKind())) {
-        saveClassicGameInProgress();
+    if (!isPeriodicSaveSecond(seconds)) {
+        return;
     }
+    // Never while anything moves, so a half-animated table is never written; a save that falls
+    // due in brisk play waits for the first frame at rest instead of being lost.
+    unschedule(kSaveAtRestKey);
+    if (isGamePlaying() && isCardMoveCheck(hGameControl::getGameKind())) {
+        saveClassicGameInProgress();
+        return;
+    }
+    schedule(kSaveAtRestKey, [this](float) {
+        if (isGamePlaying() && isCardMoveCheck(hGameControl::getGameKind())) {
+            unschedule(kSaveAtRestKey);
+            saveClassicGameInProgress();
+        }
+    });
 }
 
 void GameUI::setTimer_Stage(int seconds)

@@ -74,6 +74,7 @@ public:
     static constexpr const char* kTimerKey = "GameUI::timerSchedule";
     static constexpr const char* kItemTimerKey = "GameUI::setItemTimerschedule";
     static constexpr const char* kDelayTimeOverKey = "GameUI::delayTimeOver";
+    static constexpr const char* kSaveAtRestKey = "GameUI::saveAtRest";
 
     // The initialisation on creation: layer, game music, key listener. Scenes call it first.
     virtual bool init();

@@ -1,4 +1,5 @@
 #include "games/SolitaireGameScene.h"
+#include "persist/SolitaireUndoFit.h"
 
 #include "app/hGameControl.h"
 #include "app/hSound.h"
@@ -174,7 +175,12 @@ void SolitaireGameScene::classicLoadGameStart()
         return;
     }
     if (auto undo = control->loadUndoInfo_Solitaire()) {
-        for (const auto& entry : *undo) {
+        // The undo file is written apart from the table: a stack recorded on another table would
+        // break the deck, so the game goes on from the table without it. The deal is not asked
+        // for: a game once continued without its stack begins a new one from its table.
+        const bool fits = persist::solitaireUndoFits(
+            *m_pPosInfo, persist::savedSolitaireFaces(*m_pPosInfo, control->m_pFrontFlipCards), *undo, nullptr);
+        for (const auto& entry : fits ? *undo : hGameControl::UndoStack{}) {
             m_pUndoList.push_back(
                 StackGameData::createWithUndoData(&entry->m_aACardPostionInfo, &entry->m_aBCardPostionInfo));
         }
@@ -233,7 +239,11 @@ void SolitaireGameScene::saveClassicGameInProgress()
         return;
     }
     hGameControl* control = hGameControl::shareInstance();
-    control->saveUndoInfo_Solitaire(&m_pUndoList);
+    // The two files are one save: with the undo file not written, a new table beside the old
+    // stack would cost the stack on the next start, so the old pair stays as it is.
+    if (!control->saveUndoInfo_Solitaire(&m_pUndoList)) {
+        return;
+    }
     control->savePosInfo_Solitaire(eSaveKind_NowClassicMode_Solitaire, m_pPosInfo.get(), m_nTime, m_nMove, m_nBack,
         [this](const CardInfo_Solitaire& card) {
             const ImgInfo_Solitaire* img = imgOf(&card);

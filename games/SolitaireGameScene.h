@@ -171,6 +171,8 @@ private:
     // The table's undo entries over Klondike's records (so `{record(...)}` lists convert).
     void pushUndo(const Records& a, const Records& b) { CardTableScene::pushUndo(a, b); }
     void appendToNewestUndo(const Records& a, const Records& b) { CardTableScene::appendToNewestUndo(a, b); }
+    // Undoing the newest entry on a copy keeps the deck whole and every record at its card.
+    bool newestUndoFits() const;
     void readStageRecord(int* homeCounts, int* columnCounts);
     void relayoutColumns();
     void finishWin();

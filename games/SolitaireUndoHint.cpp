@@ -4,6 +4,7 @@
 #include "engine/Scene.h"
 #include "games/CardTableVisuals.h"
 #include "games/SolitaireGameScene.h"
+#include "persist/SolitaireUndoFit.h"
 #include "rules/SolitaireMoves.h"
 
 namespace {
@@ -30,6 +31,11 @@ void SolitaireGameScene::UndoButtonCallback()
     }
     clearHints();
     if (m_pUndoList.empty()) {
+        return;
+    }
+    if (!newestUndoFits()) {
+        // An entry that would break the deck is not applied, nor is anything recorded before it.
+        m_pUndoList.clear();
         return;
     }
     ++m_nBack;
@@ -78,6 +84,19 @@ void SolitaireGameScene::UndoButtonCallback()
     m_pUndoList.pop_back();
     m_bAutoHomeStop = true;
     cardMoveCheck();
+}
+
+bool SolitaireGameScene::newestUndoFits() const
+{
+    const auto copy = PosInfo_Solitaire::create();
+    copy->setPosInfo(m_pPosInfo.get());
+    persist::SolitaireFieldFaces faces{};
+    for (int column = 0; column < PosInfo_Solitaire::kColumns; ++column) {
+        for (int row = 0; row < PosInfo_Solitaire::kRows; ++row) {
+            faces[column][row] = isFaceUp(column, row);
+        }
+    }
+    return persist::undoSolitaireEntry(*copy, faces, *m_pUndoList.back());
 }
 
 void SolitaireGameScene::HintButtonCallback()

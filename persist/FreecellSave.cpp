@@ -1,4 +1,6 @@
 // The FreeCell game in progress of hGameControl.
+#include <iostream>
+
 #include "app/hGameControl.h"
 #include "engine/Plist.h"
 #include "persist/FreecellSaveFormat.h"
@@ -7,6 +9,10 @@
 void hGameControl::gameDataSave_Freecell(
     const FreecellGrid& grid, const UndoStack* undoStack, int time, int move, int undo)
 {
+    if (!isFreecellNothingSaved(grid) && !isFreecellDeckIntact(grid)) {
+        std::cerr << "orvanta: a FreeCell table without the whole deck was not saved\n";
+        return;
+    }
     // Copied first: the caller may pass this object's own undo list.
     const UndoStack stack = undoStack != nullptr ? *undoStack : UndoStack{};
     const engine::PlistDictionary dictionary = persist::encodeFreecellSave(grid, stack, {time, move, undo});
@@ -16,7 +22,7 @@ void hGameControl::gameDataSave_Freecell(
     m_savedTime_Freecell = time;
     m_savedMove_Freecell = move;
     m_savedUndo_Freecell = undo;
-    engine::writePlistFile(fullPath(persist::kFreecellFileName), dictionary);
+    persist::writeGameFile(fullPath(persist::kFreecellFileName), dictionary);
 }
 
 void hGameControl::gameDataLoad_Freecell()

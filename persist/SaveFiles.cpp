@@ -2,6 +2,7 @@
 
 #include "engine/Files.h"
 #include "persist/RecordText.h"
+#include "promo/CrossManager.h"
 
 namespace persist {
 
@@ -47,12 +48,36 @@ std::string stageTableAssetName(int game)
     return keyName("stageinfotxt/stagedata%d.txt", game);
 }
 
+std::vector<std::string> gameFileNames()
+{
+    std::vector<std::string> names{kSettingsFileName, kSavedGameFileName, kSolitaireUndoFileName, kSpiderUndoFileName,
+        kFreecellFileName, CrossManager::kSettingsFileName};
+    for (const auto kind :
+        {eSaveKind_RetryClassicMode_Solitaire, eSaveKind_RetryStageMode_Solitaire, eSaveKind_NowClassicMode_Solitaire,
+            eSaveKind_NowClassicMode_Spider, eSaveKind_RetryClassicMode_Spider, eSaveKind_RetryStageMode_Spider}) {
+        names.emplace_back(positionFileName(kind));
+    }
+    for (int game = 0; game < 3; ++game) {
+        names.push_back(stageResultFileName(game));
+    }
+    return names;
+}
+
 std::optional<engine::PlistDictionary> readDictionaryFile(const std::string& path)
 {
-    if (!engine::Files::exists(path)) {
+    const engine::Files::BoundedRead read = engine::Files::readBounded(path);
+    switch (read.status) {
+    case engine::Files::ReadStatus::Read:
+        break;
+    case engine::Files::ReadStatus::NotRegular:
+    case engine::Files::ReadStatus::TooLarge:
+        // A pipe, a device or a giant where a save should be: absent, and out of the way.
+        keepAside(path);
+        return std::nullopt;
+    default:
         return std::nullopt;
     }
-    auto dictionary = engine::readPlistFile(path);
+    auto dictionary = engine::parsePlist(read.contents);
     if (!dictionary) {
         keepAside(path);
     }
@@ -90,8 +115,34 @@ std::optional<UndoStack> readUndoFile(
 void clearDictionaryFile(const std::string& path)
 {
     if (engine::Files::exists(path) && engine::readPlistFile(path)) {
-        engine::writePlistFile(path, {});
+        writeGameFile(path, {});
     }
+}
+
+namespace {
+
+std::function<void(const std::string&)>& writeFailureReporter()
+{
+    static std::function<void(const std::string&)> reporter;
+    return reporter;
+}
+
+} // namespace
+
+bool writeGameFile(const std::string& path, const engine::PlistDictionary& dictionary)
+{
+    if (engine::writePlistFile(path, dictionary)) {
+        return true;
+    }
+    if (const auto& reporter = writeFailureReporter()) {
+        reporter(path);
+    }
+    return false;
+}
+
+void setWriteFailureReporter(std::function<void(const std::string& path)> reporter)
+{
+    writeFailureReporter() = std::move(reporter);
 }
 
 } // namespace persist

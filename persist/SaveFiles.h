@@ -1,7 +1,9 @@
 #pragma once
 // Names of the files in the writable folder, and the read/clear rules they all share.
+#include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/GameEnums.h"
 #include "engine/Plist.h"
@@ -30,6 +32,9 @@ std::string stageTableAssetName(int game);
 std::optional<engine::PlistDictionary> readDictionaryFile(const std::string& path);
 // A file whose contents failed the checks: kept next to where it was, out of the loader's way.
 void keepAside(const std::string& path);
+// Every file name the game itself writes into the writable folder.
+std::vector<std::string> gameFileNames();
+
 // The file is there, reads, and holds at least one key (a cleared file counts as absent).
 bool holdsKeys(const std::string& path);
 // An undo file read with the game's decoder: nullopt when it is missing or does not read, and a
@@ -38,5 +43,10 @@ std::optional<UndoStack> readUndoFile(
     const std::string& path, std::optional<UndoStack> (*decode)(const engine::PlistDictionary&));
 // Clearing is not deleting: a file that exists and reads becomes an empty dictionary.
 void clearDictionaryFile(const std::string& path);
+
+// Every file the game writes goes through here; a write that fails is handed to the reporter
+// (the game goes on with the values in memory). Returns whether the file was written.
+bool writeGameFile(const std::string& path, const engine::PlistDictionary& dictionary);
+void setWriteFailureReporter(std::function<void(const std::string& path)> reporter);
 
 } // namespace persist

@@ -152,7 +152,7 @@ void hGameControl::etcGameData_Save(_saveGameDataKind kind, int value, int spide
     default:
         break;
     }
-    engine::writePlistFile(path, dictionary);
+    persist::writeGameFile(path, dictionary);
 }
 
 void hGameControl::savedGame_Load()
@@ -177,5 +177,5 @@ void hGameControl::savedGame_Save(bool flag)
     engine::PlistDictionary dictionary = persist::readDictionaryFile(path).value_or(engine::PlistDictionary{});
     m_bSavedGame = flag;
     dictionary["bSavedGame"] = std::to_string(flag ? 1 : 0);
-    engine::writePlistFile(path, dictionary);
+    persist::writeGameFile(path, dictionary);
 }

@@ -1,4 +1,6 @@
 // The Klondike position and undo files of hGameControl.
+#include <iostream>
+
 #include "app/hGameControl.h"
 #include "engine/Plist.h"
 #include "persist/SaveFiles.h"
@@ -9,6 +11,12 @@ void hGameControl::savePosInfo_Solitaire(
 {
     auto* copy = solitaireCopy(kind);
     if (table == nullptr || copy == nullptr) {
+        return;
+    }
+    if (!table->isDeckIntact()
+        || table->cardCount() != PosInfo_Solitaire::kHomePiles * PosInfo_Solitaire::kHomeLevels) {
+        // The last good file is worth more than a table that would be refused on loading.
+        std::cerr << "orvanta: a Klondike table without the whole deck was not saved\n";
         return;
     }
     // The counters belong to the classic game in progress: a retry table dealt since, classic or
@@ -24,7 +32,7 @@ void hGameControl::savePosInfo_Solitaire(
         persist::addSolitaireCounters(dictionary, {time, move, undo});
     }
     (*copy)->setPosInfo(table);
-    engine::writePlistFile(fullPath(persist::positionFileName(kind)), dictionary);
+    persist::writeGameFile(fullPath(persist::positionFileName(kind)), dictionary);
 }
 
 void hGameControl::loadPosInfo_Solitaire(_saveGameDataKind kind)
@@ -58,12 +66,12 @@ bool hGameControl::isPosInfo_Solitaire(_saveGameDataKind kind) const
     return persist::isSolitairePositionKind(kind) && persist::holdsKeys(fullPath(persist::positionFileName(kind)));
 }
 
-void hGameControl::saveUndoInfo_Solitaire(const UndoStack* undoStack)
+bool hGameControl::saveUndoInfo_Solitaire(const UndoStack* undoStack)
 {
     if (undoStack == nullptr) {
-        return;
+        return false;
     }
-    engine::writePlistFile(fullPath(persist::kSolitaireUndoFileName), persist::encodeSolitaireUndo(*undoStack));
+    return persist::writeGameFile(fullPath(persist::kSolitaireUndoFileName), persist::encodeSolitaireUndo(*undoStack));
 }
 
 std::optional<hGameControl::UndoStack> hGameControl::loadUndoInfo_Solitaire()

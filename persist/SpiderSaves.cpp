@@ -1,8 +1,11 @@
 // The Spider position and undo files of hGameControl.
+#include <iostream>
+
 #include "app/hGameControl.h"
 #include "engine/Plist.h"
 #include "persist/SaveFiles.h"
 #include "persist/SpiderSaveFormat.h"
+#include "persist/SpiderUndoFit.h"
 
 namespace {
 
@@ -18,6 +21,10 @@ void hGameControl::savePosInfo_Spider(
 {
     auto* copy = spiderCopy(kind);
     if (table == nullptr || copy == nullptr) {
+        return;
+    }
+    if (!table->isDeckIntact() || table->cardCount() != CardInfo_Spider::kCardCount) {
+        std::cerr << "orvanta: a Spider table without the whole deck was not saved\n";
         return;
     }
     if (isRetryKind(kind)) {
@@ -41,7 +48,7 @@ void hGameControl::savePosInfo_Spider(
         *copy = PosInfo_Spider::create();
     }
     (*copy)->setPosInfo(table);
-    engine::writePlistFile(fullPath(persist::positionFileName(kind)), dictionary);
+    persist::writeGameFile(fullPath(persist::positionFileName(kind)), dictionary);
 }
 
 void hGameControl::loadPosInfo_Spider(_saveGameDataKind kind)
@@ -83,17 +90,35 @@ bool hGameControl::isPosInfo_Spider(_saveGameDataKind kind) const
     return persist::isSpiderPositionKind(kind) && persist::holdsKeys(fullPath(persist::positionFileName(kind)));
 }
 
-void hGameControl::saveUndoInfo_Spider(const UndoStack* undoStack)
+bool hGameControl::saveUndoInfo_Spider(const UndoStack* undoStack)
 {
     if (undoStack == nullptr) {
-        return;
+        return false;
     }
-    engine::writePlistFile(fullPath(persist::kSpiderUndoFileName), persist::encodeSpiderUndo(*undoStack));
+    return persist::writeGameFile(fullPath(persist::kSpiderUndoFileName), persist::encodeSpiderUndo(*undoStack));
 }
 
 std::optional<hGameControl::UndoStack> hGameControl::loadUndoInfo_Spider()
 {
     return persist::readUndoFile(fullPath(persist::kSpiderUndoFileName), persist::decodeSpiderUndo);
+}
+
+void hGameControl::saveGameInProgress_Spider(
+    PosInfo_Spider* table, const UndoStack* undoStack, int time, int move, int score, int level)
+{
+    if (saveUndoInfo_Spider(undoStack)) {
+        savePosInfo_Spider(eSaveKind_NowClassicMode_Spider, table, time, move, score, level);
+    }
+}
+
+bool hGameControl::savedUndoFits_Spider(const UndoStack& undoStack) const
+{
+    if (m_pNowClassic_Spider == nullptr) {
+        return false;
+    }
+    // Not held against the retry deal: a game once continued without its stack begins a new one
+    // from its table.
+    return persist::spiderUndoFits(*m_pNowClassic_Spider, undoStack, nullptr, m_savedLevel_Spider);
 }
 
 void hGameControl::removeUndoInfo_Spider()

@@ -108,6 +108,6 @@ void hGameControl::saveStageResult(_cardGameKind kind, int index, int stars, int
     network->setLeaderBoardRecode(1, allStars);
 
     const std::string path = fullPath(persist::stageResultFileName(kind));
-    engine::writePlistFile(path, persist::encodeStageResults(results));
+    persist::writeGameFile(path, persist::encodeStageResults(results));
     network->savedGame_SaveInfo(kind, cloudSaveName(kind), path);
 }

@@ -17,7 +17,9 @@ OUT = os.path.join(HERE, "assets", "stage_win_rates.json")
 
 
 def measure(orvanta, game, stage, count, budget, threads):
-    run = subprocess.run([orvanta, "solve", game, "--stage", str(stage), "--count", str(count),
+    # Stages with the same shape still get deals of their own.
+    run = subprocess.run([orvanta, "solve", game, "--stage", str(stage), "--seed", str(stage * 100000),
+                          "--count", str(count),
                           "--budget", str(budget), "--threads", str(threads)],
                          capture_output=True, text=True, check=True)
     lines = [json.loads(line) for line in run.stdout.splitlines()]

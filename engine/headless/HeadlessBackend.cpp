@@ -18,6 +18,9 @@ void HeadlessBackend::stepFrames(long frames)
     for (long frame = 0; frame < frames && !director.hasEnded(); ++frame) {
         director.stepFrame(kFrameSeconds);
         m_elapsed += kFrameSeconds;
+        if (m_countingPresents && m_gate.needsPresent(director)) {
+            ++m_presents;
+        }
     }
 }
 

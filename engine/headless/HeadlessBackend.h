@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "engine/Audio.h"
+#include "engine/FrameGate.h"
 #include "engine/JavaBridge.h"
 
 namespace engine::headless {
@@ -19,6 +20,11 @@ public:
     void stepFrames(long frames);
     double elapsedSeconds() const { return m_elapsed; }
 
+    // Off by default (it walks the tree each frame): counts the frames a window would present,
+    // those whose picture differs from the one before.
+    void countPresents(bool on) { m_countingPresents = on; }
+    long presentCount() const { return m_presents; }
+
     const std::shared_ptr<RecordingJavaBridge>& calls() const { return m_calls; }
     const std::shared_ptr<RecordingAudioEngine>& sounds() const { return m_sounds; }
 
@@ -26,6 +32,9 @@ private:
     std::shared_ptr<RecordingJavaBridge> m_calls;
     std::shared_ptr<RecordingAudioEngine> m_sounds;
     double m_elapsed = 0;
+    bool m_countingPresents = false;
+    long m_presents = 0;
+    FrameGate m_gate;
 };
 
 } // namespace engine::headless

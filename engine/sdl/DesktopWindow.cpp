@@ -6,10 +6,14 @@
 #include <algorithm>
 #include <cmath>
 #include <iostream>
+#include <optional>
 
 #include "engine/Director.h"
 #include "engine/Files.h"
+#include "engine/FrameGate.h"
 #include "engine/sdl/DesktopEvents.h"
+#include "engine/sdl/FramePacing.h"
+#include "engine/sdl/RendererChoice.h"
 #include "engine/sdl/Screenshot.h"
 #include "engine/sdl/SdlHandles.h"
 #include "engine/sdl/SdlRenderTarget.h"
@@ -89,6 +93,13 @@ Size usableScreenSize()
 
 RendererHandle createRenderer(SDL_Window* window, bool vsync)
 {
+    if (chooseRenderDriver(gatherGraphicsFacts()) == "software") {
+        // Else SDL would back the window's pixels with a GL texture and load GL after all.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        if (SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE)) {
+            return RendererHandle(renderer);
+        }
+    }
     const Uint32 accelerated = SDL_RENDERER_ACCELERATED | (vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
     for (Uint32 flags : {accelerated, Uint32{SDL_RENDERER_ACCELERATED}, Uint32{SDL_RENDERER_SOFTWARE}}) {
         if (SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, flags)) {
@@ -191,6 +202,7 @@ int runDesktopWindow(const DesktopWindowOptions& options, const DesktopLoopHooks
         return 1;
     }
     SdlRenderTarget target(renderer.get(), design);
+    target.setReleasesPixelsAfterUpload(true);
     keepVsyncAtTheFrameRate(window.get(), renderer.get(), director.getAnimationInterval());
 
     if (hooks.didFinishLaunching) {
@@ -201,44 +213,94 @@ int runDesktopWindow(const DesktopWindowOptions& options, const DesktopLoopHooks
 
     GameInputSink sink(hooks);
     DesktopEventTranslator translator(sink, design);
+    FrameGate gate;
+    // A call posted from another thread ends a sleep waiting for events.
+    const Uint32 wakeEvent = SDL_RegisterEvents(1);
+    director.setWakeHandler([wakeEvent] {
+        SDL_Event wake{};
+        wake.type = wakeEvent;
+        SDL_PushEvent(&wake);
+    });
     const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
     Uint64 previous = SDL_GetPerformanceCounter();
     double nextFrameAt = 0;
     int frames = 0;
-    while (!sink.quit() && !director.hasEnded()) {
+    int idleWaitMs = 0;
+    bool presentedOnce = false;
+    auto step = [&](double seconds) {
+        director.stepFrame(static_cast<float>(seconds));
+        ++frames;
+        return options.frameLimit > 0 && frames >= options.frameLimit;
+    };
+    bool limitReached = false;
+    while (!sink.quit() && !director.hasEnded() && !limitReached) {
+        const double interval = director.getAnimationInterval();
+        const Uint64 intervalTicks = static_cast<Uint64>(interval * frequency);
         SDL_Event event;
         // In the background nothing draws: sleep until something happens.
         const bool waiting = translator.isInBackground();
-        if (waiting ? SDL_WaitEventTimeout(&event, 100) : SDL_PollEvent(&event)) {
+        bool gotEvent = false;
+        if (waiting) {
+            gotEvent = SDL_WaitEventTimeout(&event, 100) != 0;
+        } else if (idleWaitMs > 0) {
+            // Nothing would change before the next schedule: sleep until it or an event, then
+            // make the frame steps the sleep stood for, before the input that ended it.
+            gotEvent = SDL_WaitEventTimeout(&event, idleWaitMs) != 0;
+            const Uint64 woken = SDL_GetPerformanceCounter();
+            while (!limitReached && !director.hasEnded() && woken - previous >= intervalTicks && intervalTicks > 0) {
+                limitReached = step(interval);
+                previous += intervalTicks;
+            }
+            nextFrameAt = 0;
+        } else {
+            gotEvent = SDL_PollEvent(&event) != 0;
+        }
+        if (gotEvent) {
             do {
+                if (eventNeedsRepaint(event)) {
+                    gate.invalidate();
+                }
                 translator.handle(event, windowSize(window.get()));
             } while (SDL_PollEvent(&event));
         }
-        if (sink.quit()) {
+        if (sink.quit() || limitReached || director.hasEnded()) {
             break;
         }
         const Uint64 now = SDL_GetPerformanceCounter();
         const double elapsed = std::min(kLongestFrameSeconds, static_cast<double>(now - previous) / frequency);
         previous = now;
-        director.stepFrame(static_cast<float>(elapsed));
+        limitReached = step(elapsed);
         if (translator.isInBackground()) {
+            gate.invalidate();
+            idleWaitMs = 0;
             continue;
         }
-        target.beginFrame();
-        director.drawFrame(target);
-        SDL_RenderPresent(renderer.get());
-        ++frames;
-        if (options.frameLimit > 0 && frames >= options.frameLimit) {
-            break;
+        // Drawn and presented only when the picture changed.
+        if (const FrameChange change = gate.check(director); change.changed) {
+            const bool partly = !change.everything && target.keepsPixelsBetweenFrames();
+            target.beginFrame({0, 0, 0, 255}, partly ? std::optional<Rect>(change.area) : std::nullopt);
+            director.drawFrame(target);
+            SDL_RenderPresent(renderer.get());
+            if (options.presented) {
+                options.presented();
+            }
+            if (!presentedOnce && hooks.firstFramePresented) {
+                hooks.firstFramePresented();
+            }
+            presentedOnce = true;
+        }
+        idleWaitMs = idleWaitMilliseconds(director.secondsUntilNextWork(), interval);
+        if (idleWaitMs > 0) {
+            continue;
         }
         // Hold the director's frame rate even where vsync is off or faster.
-        const double interval = director.getAnimationInterval();
         const double clock = static_cast<double>(SDL_GetPerformanceCounter()) / frequency;
         nextFrameAt = std::max(nextFrameAt + interval, clock - interval);
         if (nextFrameAt > clock) {
             SDL_Delay(static_cast<Uint32>((nextFrameAt - clock) * 1000.0));
         }
     }
+    director.setWakeHandler(nullptr);
     if (!options.screenshotAtExit.empty() && !renderScreenshot(options.screenshotAtExit)) {
         std::cerr << "orvanta: cannot write the screenshot " << options.screenshotAtExit << "\n";
     }

@@ -13,12 +13,14 @@ struct DesktopWindowOptions {
     int frameLimit = 0; // ends the loop after this many frames (tests); 0 runs until closed
     std::string screenshotAtExit; // a PNG of the last frame, as the driver's screenshot draws it
     std::string iconAsset = "card/card_0_0.webp";
+    std::function<void()> presented; // after each frame put on screen (tests count them)
 };
 
 struct DesktopLoopHooks {
     std::function<void()> didFinishLaunching;
     std::function<void()> didEnterBackground;
     std::function<void()> willEnterForeground;
+    std::function<void()> firstFramePresented; // slow start-up work (the sound device) goes here
 };
 
 // Opens the window titled "Orvanta", runs until it is closed or the director ends, and returns

@@ -9,8 +9,19 @@ constexpr int kFrequency = 44100;
 constexpr int kChunkSize = 1024;
 } // namespace
 
-SdlAudioEngine::SdlAudioEngine()
+SdlAudioEngine::SdlAudioEngine(Open when)
 {
+    if (when == Open::Now) {
+        openDevice();
+    }
+}
+
+void SdlAudioEngine::openDevice()
+{
+    if (m_openTried) {
+        return;
+    }
+    m_openTried = true;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         return;
     }
@@ -22,6 +33,15 @@ SdlAudioEngine::SdlAudioEngine()
     }
     Mix_AllocateChannels(kEffectChannels);
     m_device = true;
+    if (m_musicPlaying || m_musicPaused) {
+        const bool paused = m_musicPaused;
+        if (Mix_Music* track = music(m_currentMusic)) {
+            Mix_PlayMusic(track, m_musicLoops ? -1 : 1);
+            if (paused) {
+                Mix_PauseMusic();
+            }
+        }
+    }
 }
 
 SdlAudioEngine::~SdlAudioEngine()

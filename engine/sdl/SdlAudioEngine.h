@@ -13,7 +13,10 @@ class SdlAudioEngine : public AudioEngine {
 public:
     static constexpr int kEffectChannels = 16;
 
-    SdlAudioEngine();
+    enum class Open { Now, Later };
+    // Later leaves the device closed until openDevice(): finding out that a machine has no sound
+    // takes SDL a tenth of a second, which must not hold back the first frame.
+    explicit SdlAudioEngine(Open when = Open::Now);
     ~SdlAudioEngine() override;
     SdlAudioEngine(const SdlAudioEngine&) = delete;
     SdlAudioEngine& operator=(const SdlAudioEngine&) = delete;
@@ -28,6 +31,8 @@ public:
     void playEffect(const std::string& path) override;
     void stopAllEffects() override;
 
+    // Opens the device once; music asked for while it was closed starts (or waits paused) now.
+    void openDevice();
     // False when no device opened: everything is accepted and nothing is heard.
     bool hasDevice() const { return m_device; }
     const std::string& currentMusic() const { return m_currentMusic; }
@@ -41,6 +46,7 @@ private:
     Mix_Chunk* effect(const std::string& path);
 
     bool m_device = false;
+    bool m_openTried = false;
     std::map<std::string, MusicHandle> m_music;
     std::map<std::string, ChunkHandle> m_effects;
     std::string m_currentMusic;

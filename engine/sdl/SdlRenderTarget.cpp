@@ -102,6 +102,18 @@ std::optional<UprightRectangle> uprightRectangle(
     return rectangle;
 }
 
+// The software renderer cuts a rectangle's corner and its size to whole pixels apart, which can
+// leave the far edge a pixel short; rounding both edges puts it where a GPU would fill it.
+void snapToPixels(SDL_FRect& rect)
+{
+    const float left = std::round(rect.x);
+    const float top = std::round(rect.y);
+    rect.w = std::round(rect.x + rect.w) - left;
+    rect.h = std::round(rect.y + rect.h) - top;
+    rect.x = left;
+    rect.y = top;
+}
+
 // Output pixels per texel along the least shrunk of the mesh's first two edges.
 float pixelsPerTexel(const std::vector<SDL_Vertex>& vertices, int width, int height)
 {
@@ -138,16 +150,31 @@ SdlRenderTarget::~SdlRenderTarget()
     unregisterRenderTarget(this);
 }
 
-void SdlRenderTarget::beginFrame(Color4B clearColor)
+void SdlRenderTarget::beginFrame(Color4B clearColor, std::optional<Rect> area)
 {
     int width = 0;
     int height = 0;
     SDL_GetRendererOutputSize(m_renderer, &width, &height);
     m_space = DesignSpace(m_space.design(), Size(static_cast<float>(width), static_cast<float>(height)));
     m_clips.clear();
-    SDL_RenderSetClipRect(m_renderer, nullptr);
+    m_frameArea.reset();
     SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(m_renderer, clearColor.r, clearColor.g, clearColor.b, clearColor.a);
+    if (area) {
+        // Out to whole pixels, and one more: linear filtering reaches half a texel past an edge.
+        const Vec2 topLeft = m_space.toOutput({area->minX(), area->maxY()});
+        const Vec2 bottomRight = m_space.toOutput({area->maxX(), area->minY()});
+        const int left = std::max(0, static_cast<int>(std::floor(topLeft.x)) - 1);
+        const int top = std::max(0, static_cast<int>(std::floor(topLeft.y)) - 1);
+        const int right = std::min(width, static_cast<int>(std::ceil(bottomRight.x)) + 1);
+        const int bottom = std::min(height, static_cast<int>(std::ceil(bottomRight.y)) + 1);
+        m_frameArea = SDL_Rect{left, top, std::max(0, right - left), std::max(0, bottom - top)};
+        applyClip();
+        // A clear would ignore the clip and wipe the whole output.
+        SDL_RenderFillRect(m_renderer, &*m_frameArea);
+        return;
+    }
+    SDL_RenderSetClipRect(m_renderer, nullptr);
     SDL_RenderClear(m_renderer);
 }
 
@@ -156,18 +183,57 @@ void SdlRenderTarget::flush()
     SDL_RenderFlush(m_renderer);
 }
 
+int SdlRenderTarget::halvingsForOutput() const
+{
+    // Output pixels per point: the art has two.
+    const float scale = std::max(m_space.scaleX(), m_space.scaleY());
+    if (scale > 1.001f) {
+        return 0;
+    }
+    return scale > 0.501f ? 1 : 2;
+}
+
 SdlRenderTarget::Uploaded* SdlRenderTarget::uploaded(const Texture& texture)
 {
+    const int halvings = halvingsForOutput();
     auto found = m_textures.find(texture.id());
-    if (found != m_textures.end()) {
+    if (found != m_textures.end() && found->second.halvings == halvings) {
         return &found->second;
     }
-    std::optional<TextureLevel> full
-        = uploadTexture(m_renderer, texture.pixelWidth(), texture.pixelHeight(), texture.pixels());
-    if (!full) {
+    // New, or the window changed density: made again from the picture's pixels.
+    int width = texture.pixelWidth();
+    int height = texture.pixelHeight();
+    // Shrunk by the decoder where it can: the full-size picture is never decoded at all.
+    std::vector<std::uint8_t> reduced
+        = texture.holdsPixels() ? std::vector<std::uint8_t>{} : texture.decodeHalved(halvings);
+    if (!reduced.empty()) {
+        width >>= halvings;
+        height >>= halvings;
+    } else {
+        for (int step = 0; step < halvings; ++step) {
+            std::vector<std::uint8_t> half
+                = halveStraightAlpha(width, height, reduced.empty() ? texture.pixels() : reduced);
+            if (half.empty()) {
+                break; // a side that does not halve
+            }
+            reduced = std::move(half);
+            width /= 2;
+            height /= 2;
+        }
+    }
+    const std::vector<std::uint8_t>& pixels = reduced.empty() ? texture.pixels() : reduced;
+    std::optional<TextureLevel> level = uploadTexture(m_renderer, width, height, pixels);
+    if (!level) {
         return nullptr;
     }
-    Uploaded upload{std::move(*full), {}, false, isOpaque(texture.pixels())};
+    Uploaded upload{std::move(*level), {}, false, isOpaque(pixels), halvings};
+    if (m_releasePixels) {
+        texture.releasePixels();
+    }
+    if (found != m_textures.end()) {
+        found->second = std::move(upload);
+        return &found->second;
+    }
     return &m_textures.emplace(texture.id(), std::move(upload)).first->second;
 }
 
@@ -178,12 +244,21 @@ const TextureLevel& SdlRenderTarget::levelFor(const Texture& texture, Uploaded& 
     }
     if (!upload.halfTried) {
         upload.halfTried = true;
-        const std::vector<std::uint8_t> half
-            = halveStraightAlpha(texture.pixelWidth(), texture.pixelHeight(), texture.pixels());
-        if (!half.empty()) {
-            if (auto level = uploadTexture(m_renderer, texture.pixelWidth() / 2, texture.pixelHeight() / 2, half)) {
+        std::vector<std::uint8_t> pixels = texture.pixels();
+        int width = texture.pixelWidth();
+        int height = texture.pixelHeight();
+        while (width > upload.full.width / 2 && !pixels.empty()) {
+            pixels = halveStraightAlpha(width, height, pixels);
+            width /= 2;
+            height /= 2;
+        }
+        if (!pixels.empty()) {
+            if (auto level = uploadTexture(m_renderer, width, height, pixels)) {
                 upload.half = std::move(*level);
             }
+        }
+        if (m_releasePixels) {
+            texture.releasePixels();
         }
     }
     return upload.half.texture ? upload.half : upload.full;
@@ -200,7 +275,8 @@ void SdlRenderTarget::drawTriangles(
     if (vertices.empty() || indices.empty()) {
         return;
     }
-    if (!m_clips.empty() && (m_clips.back().w <= 0 || m_clips.back().h <= 0)) {
+    const SDL_Rect* clip = !m_clips.empty() ? &m_clips.back() : (m_frameArea ? &*m_frameArea : nullptr);
+    if (clip != nullptr && (clip->w <= 0 || clip->h <= 0)) {
         return; // everything is clipped away
     }
     Uploaded* upload = nullptr;
@@ -225,7 +301,8 @@ void SdlRenderTarget::drawTriangles(
     const bool opaqueTexture = upload != nullptr && upload->opaque && !additive;
     SDL_SetRenderDrawBlendMode(m_renderer, blend);
     if (m_software) {
-        if (const auto rectangle = uprightRectangle(m_vertexScratch, indices, level)) {
+        if (auto rectangle = uprightRectangle(m_vertexScratch, indices, level)) {
+            snapToPixels(rectangle->destination);
             const SDL_Color color = rectangle->color;
             if (sdlTexture == nullptr) {
                 // An opaque fill replaces what is below; blending it would only cost time.
@@ -272,9 +349,11 @@ void SdlRenderTarget::pushClip(const Rect& worldRect)
     const int right = static_cast<int>(std::lround(bottomRight.x));
     const int bottom = static_cast<int>(std::lround(bottomRight.y));
     SDL_Rect rect{left, top, std::max(0, right - left), std::max(0, bottom - top)};
-    // A clip inside a clip shows only what both show.
+    // A clip inside a clip shows only what both show; so does one inside a partly drawn frame.
     if (!m_clips.empty()) {
         rect = intersection(m_clips.back(), rect);
+    } else if (m_frameArea) {
+        rect = intersection(*m_frameArea, rect);
     }
     m_clips.push_back(rect);
     applyClip();
@@ -299,7 +378,7 @@ std::optional<SDL_Rect> SdlRenderTarget::currentClip() const
 void SdlRenderTarget::applyClip()
 {
     if (m_clips.empty()) {
-        SDL_RenderSetClipRect(m_renderer, nullptr);
+        SDL_RenderSetClipRect(m_renderer, m_frameArea ? &*m_frameArea : nullptr);
         return;
     }
     const SDL_Rect& rect = m_clips.back();

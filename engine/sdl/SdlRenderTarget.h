@@ -1,6 +1,7 @@
 #pragma once
 // Draws the scene graph with an SDL_Renderer: the design space stretched over the renderer's
-// whole output, pictures uploaded once per texture and freed when the texture dies.
+// whole output, pictures uploaded once per texture at the density the output needs (the 2x art
+// halved for a 1x output, again for a half-size one) and freed when the texture dies.
 #include <SDL.h>
 
 #include <cstdint>
@@ -24,8 +25,12 @@ public:
     SdlRenderTarget(const SdlRenderTarget&) = delete;
     SdlRenderTarget& operator=(const SdlRenderTarget&) = delete;
 
-    // Takes the output size (it changes when the window is resized), drops any clip, clears.
-    void beginFrame(Color4B clearColor = {0, 0, 0, 255});
+    // Takes the output size (it changes when the window is resized), drops any clip, clears. With
+    // an area (design points) only that part is cleared and drawn and the rest of the last frame
+    // stays: for outputs that keep their pixels between frames.
+    void beginFrame(Color4B clearColor = {0, 0, 0, 255}, std::optional<Rect> area = std::nullopt);
+    // The software renderer draws into the window's own pixels, which a present leaves in place.
+    bool keepsPixelsBetweenFrames() const { return m_software; }
     // Runs every queued draw, for renderers that are read back rather than presented.
     void flush();
 
@@ -39,15 +44,21 @@ public:
     // The clip in force, in output pixels; nullopt when nothing clips.
     std::optional<SDL_Rect> currentClip() const;
 
+    // The window's target: once uploaded, a picture read from a file drops its decoded pixels.
+    void setReleasesPixelsAfterUpload(bool release) { m_releasePixels = release; }
+    // How many times the 2x art is halved for the current output (0, 1 or 2).
+    int halvingsForOutput() const;
+
     // Called through the texture observer when a picture is destroyed.
     void forgetTexture(std::uint64_t id);
 
 private:
     struct Uploaded {
-        TextureLevel full;
-        TextureLevel half; // made the first time the picture is drawn at under half its size
+        TextureLevel full; // the art at the output's density
+        TextureLevel half; // made the first time the picture is drawn at under half that size
         bool halfTried = false;
         bool opaque = false; // every pixel fully covers what is below
+        int halvings = 0; // asked for at upload; a side that does not halve stops it sooner
     };
     Uploaded* uploaded(const Texture& texture);
     const TextureLevel& levelFor(const Texture& texture, Uploaded& upload);
@@ -55,10 +66,12 @@ private:
 
     SDL_Renderer* m_renderer;
     bool m_software = false;
+    bool m_releasePixels = false;
     BlendMode m_blendMode = BlendMode::Alpha;
     DesignSpace m_space;
     std::unordered_map<std::uint64_t, Uploaded> m_textures;
     std::vector<SDL_Rect> m_clips;
+    std::optional<SDL_Rect> m_frameArea; // what this frame redraws, in output pixels
     std::vector<SDL_Vertex> m_vertexScratch;
 };
 

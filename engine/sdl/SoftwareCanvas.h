@@ -21,7 +21,8 @@ public:
     int pixelHeight() const { return m_surface->h; }
 
     // Clears, draws the director's scene (and transition and overlay) and finishes the drawing.
-    void drawDirectorFrame(Color4B clearColor = {0, 0, 0, 255});
+    // With an area (design points), only that part is drawn again over the last frame.
+    void drawDirectorFrame(Color4B clearColor = {0, 0, 0, 255}, std::optional<Rect> area = std::nullopt);
     // Row 0 is the top of the picture; nullopt outside it.
     std::optional<Color4B> pixel(int x, int y) const;
     bool savePng(const std::string& path) const;

@@ -1,6 +1,7 @@
 #include "platform/desktop/DesktopCloudFolder.h"
 
 #include <filesystem>
+#include <optional>
 #include <system_error>
 
 #include "engine/Files.h"
@@ -16,6 +17,20 @@ std::string withTrailingSlash(std::string folder)
         folder += '/';
     }
     return folder;
+}
+
+// A copy is a regular file of bounded size; anything else in its place (a pipe, a device, a giant
+// written by a sync program gone wrong) reads as absent and is moved aside.
+std::optional<std::string> readRegular(const std::string& path)
+{
+    engine::Files::BoundedRead read = engine::Files::readBounded(path);
+    if (read.status == engine::Files::ReadStatus::NotRegular || read.status == engine::Files::ReadStatus::TooLarge) {
+        engine::Files::moveAside(path);
+    }
+    if (read.status != engine::Files::ReadStatus::Read) {
+        return std::nullopt;
+    }
+    return std::move(read.contents);
 }
 
 } // namespace
@@ -70,7 +85,7 @@ bool DesktopCloudFolder::upload(const std::string& savedGameName, const std::str
     if (!isAcceptedName(savedGameName) || !isInsideWritable(localPath)) {
         return false;
     }
-    const auto contents = engine::Files::readWhole(localPath);
+    const auto contents = readRegular(localPath);
     if (!contents) {
         return false;
     }
@@ -87,7 +102,7 @@ bool DesktopCloudFolder::download(const std::string& savedGameName, const std::s
     if (!isAcceptedName(savedGameName) || !isInsideWritable(localPath)) {
         return false;
     }
-    const auto contents = engine::Files::readWhole(cloudPathFor(savedGameName));
+    const auto contents = readRegular(cloudPathFor(savedGameName));
     if (!contents || !engine::parsePlist(*contents)) {
         return false;
     }

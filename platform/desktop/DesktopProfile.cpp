@@ -10,17 +10,24 @@
 namespace {
 
 constexpr const char* kProfileFileName = "desktop_profile.json";
+// Eight achievements and a few boards take a few hundred bytes.
+constexpr std::size_t kProfileLimit = 1u << 20;
 
 } // namespace
 
 DesktopProfile::DesktopProfile(std::string writableFolder)
     : m_path(std::move(writableFolder) + kProfileFileName)
 {
-    const auto contents = engine::Files::readWhole(m_path);
-    if (!contents) {
+    const engine::Files::BoundedRead read = engine::Files::readBounded(m_path, kProfileLimit);
+    if (read.status == engine::Files::ReadStatus::NotRegular || read.status == engine::Files::ReadStatus::TooLarge) {
+        // A pipe or a device in its place would hang the start or fill the memory.
+        engine::Files::moveAside(m_path);
         return;
     }
-    const nlohmann::json profile = nlohmann::json::parse(*contents, nullptr, false);
+    if (read.status != engine::Files::ReadStatus::Read) {
+        return;
+    }
+    const nlohmann::json profile = nlohmann::json::parse(read.contents, nullptr, false);
     const bool wellFormed = profile.is_object() && profile.value("signedIn", nlohmann::json()).is_boolean()
         && profile.value("achievements", nlohmann::json()).is_array()
         && profile.value("leaderBoards", nlohmann::json()).is_object();

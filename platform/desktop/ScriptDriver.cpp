@@ -120,6 +120,10 @@ int ScriptDriver::run(std::istream& in)
         }
         m_out.flush();
     }
+    if (in.bad()) {
+        m_errors << "orvanta: the script could not be read after line " << lineNumber << "\n";
+        return 2;
+    }
     return 0;
 }
 
@@ -291,6 +295,9 @@ bool ScriptDriver::execute(const std::string& line)
     }
 
     if (command == "quit") {
+        if (!needCount(1, 1)) {
+            return fail("quit takes no arguments");
+        }
         m_finished = true;
         return answer();
     }

@@ -56,7 +56,8 @@ struct Outcome {
 };
 
 constexpr const char* kUsage
-    = "usage: orvanta solve klondike [--seed N [--count M] | --stage N [--count M] | --save FILE | --boards FILE]\n"
+    = "usage: orvanta solve klondike [--seed N [--count M] | --stage N [--seed N] [--count M] | --save FILE |\n"
+      "                               --boards FILE]\n"
       "                              [--budget STATES] [--time-limit MS] [--threads T] [--draw 1|3]\n";
 
 template <typename Number> std::optional<Number> parseNumber(const std::string& text)
@@ -143,8 +144,9 @@ std::optional<SolveOptions> parseOptions(int argc, const char* const* argv, std:
             return std::nullopt;
         }
     }
-    const int sources = (options.seed ? 1 : 0) + (options.stage ? 1 : 0) + (options.boardsPath.empty() ? 0 : 1)
-        + (options.savePath.empty() ? 0 : 1);
+    // A stage may take a first seed; alone, --seed deals classic games.
+    const int sources = (options.seed && !options.stage ? 1 : 0) + (options.stage ? 1 : 0)
+        + (options.boardsPath.empty() ? 0 : 1) + (options.savePath.empty() ? 0 : 1);
     if (sources != 1) {
         error = "give exactly one of --seed, --stage, --save and --boards";
         return std::nullopt;
@@ -195,7 +197,7 @@ std::optional<KlondikeBoard> savedBoard(const std::string& path, std::string& er
 std::optional<std::vector<Deal>> readDeals(const SolveOptions& options, std::string& error)
 {
     std::vector<Deal> deals;
-    if (options.seed) {
+    if (options.seed && !options.stage) {
         static constexpr int kHome[4] = {0, 0, 0, 0};
         static constexpr int kColumns[7] = {1, 2, 3, 4, 5, 6, 7};
         for (std::uint32_t k = 0; k < options.count; ++k) {
@@ -221,7 +223,7 @@ std::optional<std::vector<Deal>> readDeals(const SolveOptions& options, std::str
         }
         const auto& line = lines[index];
         for (std::uint32_t k = 0; k < options.count; ++k) {
-            const std::uint32_t seed = k;
+            const std::uint32_t seed = options.seed.value_or(0) + k;
             deals.push_back({"stage " + std::to_string(*options.stage) + " seed " + std::to_string(seed),
                 shuffledBoard(seed, line.data(), line.data() + 4)});
         }

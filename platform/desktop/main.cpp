@@ -74,6 +74,12 @@ int runHeadless(const CommandLine& line)
     std::ifstream file;
     std::istream* in = &std::cin;
     if (line.scriptPath != "-") {
+        std::error_code error;
+        // A folder opens as a stream that reads nothing: it would run no command and succeed.
+        if (std::filesystem::is_directory(line.scriptPath, error)) {
+            std::cerr << "orvanta: the script " << line.scriptPath << " is a folder, not a file\n";
+            return 2;
+        }
         file.open(line.scriptPath);
         if (!file) {
             std::cerr << "orvanta: cannot read the script " << line.scriptPath << "\n";

@@ -3,6 +3,8 @@
 
 #include <random>
 
+#include <sys/stat.h>
+
 namespace {
 
 class GameControlStartTest : public GameControlTest {
@@ -223,3 +225,68 @@ TEST_F(GameControlStartTest, ACoolDownSettledFromOutsideGivesNoSecondItem)
     EXPECT_EQ(game.m_itemNum, 1);
     EXPECT_FALSE(game.isScheduled(hGameControl::kItemDelayKey));
 }
+
+namespace {
+
+TEST_F(GameControlStartTest, AFailedSaveIsToldOnceOnStandardErrorAndAsOneToastPerRun)
+{
+    control();
+    m_bridge->takeCalls();
+    const auto toasts = [this] {
+        int count = 0;
+        for (const engine::JavaCall& call : m_bridge->takeCalls()) {
+            if (call.method == "doMsgToast") {
+                ++count;
+                EXPECT_EQ(std::get<std::string>(call.arguments.at(0)), hGameControl::kSaveFailedText);
+            }
+        }
+        return count;
+    };
+    testing::internal::CaptureStderr();
+    // A full disk: every save of the run fails, the values stay in memory.
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        engine::Files::setFaultPlan({engine::FileStep::Write, 1, engine::FileFault::Fail});
+        control().etcGameData_Save(eSaveKind_ItemNum, 7 + attempt);
+    }
+    engine::Files::setFaultPlan({engine::FileStep::Rename, 1, engine::FileFault::Fail});
+    control().savedGame_Save(true);
+    engine::Files::clearFaultPlan();
+    const std::string told = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(std::count(told.begin(), told.end(), '\n'), 1) << told;
+    EXPECT_NE(told.find("etcGameData.txt"), std::string::npos) << told;
+    EXPECT_EQ(toasts(), 1);
+    EXPECT_EQ(control().m_itemNum, 9) << "the game goes on with what it holds";
+    EXPECT_FALSE(fileExists("etcGameData.txt"));
+    // The next run tells again, once.
+    restart();
+    testing::internal::CaptureStderr();
+    engine::Files::setFaultPlan({engine::FileStep::Fsync, 1, engine::FileFault::Fail});
+    control().etcGameData_Save(eSaveKind_ItemNum, 3);
+    engine::Files::clearFaultPlan();
+    EXPECT_EQ(testing::internal::GetCapturedStderr().empty(), false);
+    EXPECT_EQ(toasts(), 1);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(GameControlStartTest, APipeOrADeviceInPlaceOfASaveReadsAsAbsentAndIsKeptAside)
+{
+    ASSERT_EQ(::mkfifo(path("SaveKind_NowClassicMode_Solitaire.plist").c_str(), 0644), 0);
+    std::filesystem::create_symlink("/dev/zero", path("etcGameData.txt"));
+    std::ofstream(path("SaveUndo_Spider.plist")) << "<";
+    std::filesystem::resize_file(path("SaveUndo_Spider.plist"), engine::Files::kReadLimit + 1);
+    // Start-up neither blocks on the pipe nor reads the device through.
+    EXPECT_EQ(control().m_itemNum, 5);
+    EXPECT_FALSE(control().isPosInfo_Solitaire(eSaveKind_NowClassicMode_Solitaire));
+    EXPECT_FALSE(control().loadUndoInfo_Spider().has_value());
+    for (const char* name : {"SaveKind_NowClassicMode_Solitaire.plist", "etcGameData.txt", "SaveUndo_Spider.plist"}) {
+        const std::string bad = path(name) + ".bad";
+        EXPECT_NE(std::filesystem::symlink_status(bad).type(), std::filesystem::file_type::not_found) << name;
+    }
+    control().etcGameData_Save(eSaveKind_ItemNum, 8);
+    EXPECT_EQ(value(readPlist("etcGameData.txt"), "eSaveKind_ItemNum"), "8");
+}
+
+} // namespace

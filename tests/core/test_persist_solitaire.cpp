@@ -1,5 +1,6 @@
 #include "test_game_control_fixture.h"
 #include "test_persist_tables.h"
+#include <filesystem>
 
 #include "persist/SolitaireSaveFormat.h"
 
@@ -94,10 +95,12 @@ TEST_F(SolitaireSaveTest, DecksAreWrittenUpToFiftyTwoCards)
     for (int index = 0; index < 60; ++index) {
         table->m_aEnDeck.push_back(CardInfo_Solitaire::createWithCardInfo(index % 4, index % 13));
     }
+    const auto encoded = persist::encodeSolitaireTable(*table);
+    EXPECT_EQ(encoded.count("m_aEnDeck[51]"), 1u);
+    EXPECT_EQ(encoded.count("m_aEnDeck[52]"), 0u);
+    // Sixty cards are not one deck: such a table never reaches the disk.
     control().savePosInfo_Solitaire(eSaveKind_RetryClassicMode_Solitaire, table.get(), 0, 0, 0);
-    const auto file = readPlist("SaveKind_RetryClassicMode_Solitaire.plist");
-    EXPECT_EQ(file.count("m_aEnDeck[51]"), 1u);
-    EXPECT_EQ(file.count("m_aEnDeck[52]"), 0u);
+    EXPECT_FALSE(std::filesystem::exists(path("SaveKind_RetryClassicMode_Solitaire.plist")));
 }
 
 TEST_F(SolitaireSaveTest, StartUpReadsTheGameInProgressLastSoItsFacesSurvive)

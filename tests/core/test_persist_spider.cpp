@@ -88,6 +88,10 @@ TEST_F(SpiderSaveTest, ALevelOutsideOneToThreeIsABadFile)
 TEST_F(SpiderSaveTest, RetrySavesTurnTheLastCardOfEveryColumnUp)
 {
     auto table = testtables::spiderTable(1, 6);
+    // Column 7 empty, its cards on column 8, so the deck stays whole.
+    for (const auto& card : table->m_CFieldCell[7]->m_pCards) {
+        table->m_CFieldCell[8]->addCardInfo(card.get());
+    }
     table->m_CFieldCell[7]->removeAllCardInfo();
     control().savePosInfo_Spider(eSaveKind_RetryStageMode_Spider, table.get());
     for (int column = 0; column < 10; ++column) {

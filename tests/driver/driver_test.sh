@@ -27,6 +27,24 @@ done
 
 "$orvanta" --headless --writable "$work/d" --script "$work/missing.txt" >/dev/null 2>&1
 [ $? -eq 2 ]; check "a missing script exits 2" $?
+mkdir -p "$work/folder"
+"$orvanta" --headless --writable "$work/d" --script "$work/folder" >/dev/null 2>"$work/err"
+[ $? -eq 2 ]; check "a folder as the script exits 2" $?
+grep -q 'folder' "$work/err"; check "and says it is a folder" $?
+for bad in "quit now" "quit 0"; do
+  printf '%s\ndump control\n' "$bad" | "$orvanta" --headless --writable "$work/c" --script - >"$work/out" 2>/dev/null; status=$?
+  [ "$status" -eq 2 ] && [ ! -s "$work/out" ]; check "quit with extra words is refused: $bad" $?
+done
+printf 'quit\ndump control\n' | "$orvanta" --headless --writable "$work/c" --script - >"$work/out" 2>/dev/null
+[ $? -eq 0 ] && [ "$(cat "$work/out")" = "ok" ]; check "a plain quit ends the script with 0" $?
+# Where the picture cannot be written, the screenshot says so: a full device, a missing folder.
+for target in /dev/full "$work/no/such/folder/shot.png"; do
+  printf 'screenshot %s\n' "$target" | "$orvanta" --headless --writable "$work/s" --script - >"$work/out" 2>"$work/err"; status=$?
+  [ "$status" -eq 2 ] && ! grep -q '^ok' "$work/out" && grep -q 'could not write the screenshot' "$work/err"
+  check "a screenshot that cannot be written fails with 2: $target" $?
+done
+printf 'screenshot %s\n' "$work/shot.png" | "$orvanta" --headless --writable "$work/s" --script - >"$work/out" 2>/dev/null
+[ $? -eq 0 ] && [ "$(head -c 4 "$work/shot.png" | od -An -c | tr -d ' ')" = "211PNG" ]; check "a written screenshot is a PNG" $?
 "$orvanta" --headless --no-such-flag >/dev/null 2>&1
 [ $? -eq 2 ]; check "an unknown flag exits 2" $?
 "$orvanta" --headless --writable "$work/e" --lang 16 --script - </dev/null >/dev/null 2>&1

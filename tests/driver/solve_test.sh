@@ -10,8 +10,8 @@ check() { # description, condition result
   if [ "$2" -eq 0 ]; then echo "ok - $1"; else echo "FAILED - $1"; failures=$((failures + 1)); fi
 }
 
-for bad in "" "chess --seed 1" "klondike" "klondike --seed" "klondike --seed x" "klondike --seed 1 --stage 2" \
-  "klondike --stage 101" "klondike --seed 1 --count 0" "klondike --seed 1 --threads 0" "klondike --seed 1 --frob 2"; do
+for bad in "" "chess --seed 1" "klondike" "klondike --seed" "klondike --seed x" \
+  "klondike --stage 101" "klondike --seed 1 --boards x" "klondike --seed 1 --count 0" "klondike --seed 1 --threads 0" "klondike --seed 1 --frob 2"; do
   # shellcheck disable=SC2086
   "$orvanta" solve $bad >"$work/out" 2>"$work/err"; status=$?
   [ "$status" -eq 2 ] && [ -s "$work/err" ] && [ ! -s "$work/out" ]; check "refused with a message: solve $bad" $?

@@ -2,7 +2,7 @@
 """The real game window under Xvfb: found by its title, looked at through screenshots of the X
 screen, clicked with xdotool.
 
-usage: window_test.py ORVANTA_BINARY ASSETS_DIR
+usage: window_test.py ORVANTA_BINARY ASSETS_DIR XWATCH_BINARY
 
 Where pictures belong is read from the headless driver's tree dump of the same launch, so the
 check follows the layout instead of repeating it. Exit code 77 (skipped) only when Xvfb cannot
@@ -237,7 +237,20 @@ def find_window(display, game):
     raise Failure("no visible window titled Orvanta")
 
 
-def play(binary, assets, display, writable):
+def presents_during(xwatch, display, window, seconds, action=None):
+    """How many frames the window put on screen in the given time, doing action meanwhile."""
+    watch = subprocess.Popen([xwatch, "count", window.id, str(seconds)], env=x_env(display), stdout=subprocess.PIPE,
+                             stderr=subprocess.PIPE)
+    time.sleep(0.2)  # the watch is in place
+    if action:
+        action()
+    output, errors = watch.communicate(timeout=seconds + 30)
+    if watch.returncode != 0:
+        raise Failure("the damage watch failed: %s" % errors.decode(errors="replace"))
+    return int(output)
+
+
+def play(binary, assets, display, writable, xwatch):
     layout = headless_layout(binary, os.path.join(writable, "headless"))
     os.makedirs(os.path.join(writable, "window"))
     env = x_env(display)
@@ -254,6 +267,28 @@ def play(binary, assets, display, writable):
         screen = wait_for_picture(window, layout[INTRO_LOGO], os.path.join(assets, INTRO_LOGO), 10, "the intro logo")
         check_not_blank(screen, window)
         wait_for_picture(window, layout[MENU_TITLE], os.path.join(assets, MENU_TITLE), 15, "the main-menu title")
+
+        # A still menu puts no frame on screen; a pressed button does.
+        time.sleep(1)
+        still = presents_during(xwatch, display, window, 1.5)
+        if still != 0:
+            raise Failure("the still main menu presented %d frames in 1.5 s" % still)
+        pressed_button = window.to_screen(layout[MENU_BUTTON])
+        press_x = pressed_button[0] - window.left + pressed_button[2] // 2
+        press_y = pressed_button[1] - window.top + pressed_button[3] // 2
+
+        def press_and_release():
+            run(["xdotool", "mousemove", "--window", window.id, str(press_x), str(press_y), "mousedown", "1"], env=env)
+            time.sleep(0.3)
+            # Released outside, so nothing opens.
+            run(["xdotool", "mousemove", str(window.left + window.width + 100), str(window.top + 100), "mouseup",
+                 "1"], env=env)
+
+        pressed = presents_during(xwatch, display, window, 1.5, press_and_release)
+        if pressed < 1:
+            raise Failure("pressing a button presented no frame")
+        print("ok: the still menu presented no frame in 1.5 s; pressing a button presented %d" % pressed)
+        time.sleep(0.5)
 
         # Holding the mouse on a button shows its pressed (grey) picture; leaving the window
         # cancels the touch, so coming back and letting go there does nothing.
@@ -312,10 +347,10 @@ def play(binary, assets, display, writable):
 
 
 def main():
-    if len(sys.argv) != 3:
+    if len(sys.argv) != 4:
         print(__doc__)
         return 2
-    binary, assets = sys.argv[1], sys.argv[2]
+    binary, assets, xwatch = sys.argv[1], sys.argv[2], sys.argv[3]
     for tool in ("xdotool", "import", "convert"):
         if shutil.which(tool) is None:
             print("FAIL: %s is missing (./orvanta setup installs it)" % tool)
@@ -326,7 +361,7 @@ def main():
         return SKIPPED
     writable = tempfile.mkdtemp(prefix="orvanta-e2e-")
     try:
-        play(binary, assets, display, writable)
+        play(binary, assets, display, writable, xwatch)
     except (Failure, subprocess.CalledProcessError, subprocess.TimeoutExpired) as failure:
         print("FAIL: %s" % failure)
         return 1

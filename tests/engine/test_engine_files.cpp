@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -122,4 +123,92 @@ TEST_F(FilesTest, AssetSearchTakesTheFirstRootThatHoldsTheFile)
     EXPECT_EQ(files.fullPathForAsset("card/card.webp"), path("b") + "/card/card.webp");
     EXPECT_EQ(files.fullPathForAsset("sound.ogg"), path("a") + "/sound.ogg");
     files.setAssetRoots(previous);
+}
+
+namespace {
+
+// The id of a process that has just ended.
+long deadProcessId()
+{
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::_exit(0);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return child;
+}
+
+} // namespace
+
+TEST_F(FilesTest, StaleTemporariesOfTheGamesOwnFilesGoAndNothingElse)
+{
+    const std::string dead = std::to_string(deadProcessId());
+    const std::string own = std::to_string(::getpid());
+    const std::string alive = std::to_string(::getppid());
+    std::filesystem::create_directories(m_folder / "sub");
+    std::filesystem::create_directories(m_folder / ("etcGameData.txt.tmp" + dead + "0"));
+    struct Case {
+        std::string name;
+        bool removed;
+    };
+    const std::vector<Case> cases{
+        {"etcGameData.txt.tmp" + dead, true},
+        {"SaveUndo_Solitaire.plist.tmp" + own, true},
+        {"SaveUndo_Solitaire.plist.tmp" + alive, false}, // another game may be saving right now
+        {"notes.txt.tmp" + dead, false},
+        {"etcGameData.txt.tmp", false},
+        {"etcGameData.txt.tmpx1", false},
+        {"etcGameData.txt.tmp" + dead + ".bak", false},
+        {"etcGameData.txt", false},
+        {"sub/etcGameData.txt.tmp" + dead, false},
+    };
+    for (const Case& c : cases) {
+        std::ofstream(path(c.name)) << "x";
+    }
+    std::filesystem::create_symlink(path("etcGameData.txt"), path("SaveUndo_Spider.plist.tmp" + dead));
+    const int removed = Files::removeStaleTemporaries(
+        m_folder.string(), {"etcGameData.txt", "SaveUndo_Solitaire.plist", "SaveUndo_Spider.plist"});
+    EXPECT_EQ(removed, 2);
+    for (const Case& c : cases) {
+        EXPECT_EQ(std::filesystem::exists(path(c.name)), !c.removed) << c.name;
+    }
+    EXPECT_TRUE(std::filesystem::is_symlink(path("SaveUndo_Spider.plist.tmp" + dead))) << "a link is not a save's";
+    EXPECT_TRUE(std::filesystem::is_directory(m_folder / ("etcGameData.txt.tmp" + dead + "0")));
+}
+
+TEST_F(FilesTest, PlannedFaultsHitTheNthStepOfTheirKindOnly)
+{
+    struct Case {
+        FileFaultPlan plan;
+        bool firstWritten;
+        bool secondWritten;
+        bool temporaryLeft;
+    };
+    const std::vector<Case> cases{
+        {{FileStep::Write, 1, FileFault::Fail}, false, true, false},
+        {{FileStep::Fsync, 2, FileFault::Fail}, true, false, false},
+        {{FileStep::Rename, 1, FileFault::Fail}, false, true, false},
+        // A stop is the end of the process: that write and every later one never happen.
+        {{FileStep::Write, 1, FileFault::Stop}, false, false, true},
+        {{FileStep::Fsync, 1, FileFault::Stop}, false, false, true},
+        {{FileStep::Rename, 2, FileFault::Stop}, true, false, true},
+    };
+    for (const Case& c : cases) {
+        std::filesystem::remove_all(m_folder);
+        std::filesystem::create_directories(m_folder);
+        ASSERT_TRUE(Files::writeAtomically(path("one"), "old one"));
+        ASSERT_TRUE(Files::writeAtomically(path("two"), "old two"));
+        Files::setFaultPlan(c.plan);
+        EXPECT_EQ(Files::writeAtomically(path("one"), "new one"), c.firstWritten);
+        EXPECT_EQ(Files::writeAtomically(path("two"), "new two"), c.secondWritten);
+        EXPECT_EQ(Files::faultStopped(), c.plan.fault == FileFault::Stop);
+        Files::clearFaultPlan();
+        EXPECT_EQ(*Files::readWhole(path("one")), c.firstWritten ? "new one" : "old one");
+        EXPECT_EQ(*Files::readWhole(path("two")), c.secondWritten ? "new two" : "old two");
+        const bool leftover = std::filesystem::exists(Files::temporaryPathFor(path("one")))
+            || std::filesystem::exists(Files::temporaryPathFor(path("two")));
+        EXPECT_EQ(leftover, c.temporaryLeft);
+        EXPECT_TRUE(Files::writeAtomically(path("one"), "after")) << "clearing the plan ends the stop";
+    }
 }

@@ -132,6 +132,39 @@ TEST_P(SdlAudioTest, PreloadingDecodesEachFileOnceAndSkipsMissingOnes)
     EXPECT_EQ(m_audio->currentMusic(), "sound/no-such-track.ogg");
 }
 
+TEST_P(SdlAudioTest, MusicAskedForBeforeTheDeviceOpensStartsWhenItDoes)
+{
+    struct Case {
+        const char* before;
+        bool pauseFirst;
+        bool playingAfter;
+    };
+    const Case cases[] = {{"playing", false, true}, {"paused", true, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.before);
+        m_audio.reset();
+        engine::sdl::SdlAudioEngine later(engine::sdl::SdlAudioEngine::Open::Later);
+        EXPECT_FALSE(later.hasDevice());
+        later.playMusic("sound/01.ogg", true);
+        if (c.pauseFirst) {
+            later.pauseMusic();
+        }
+        later.openDevice();
+        EXPECT_EQ(later.hasDevice(), GetParam() == Device::Dummy);
+        EXPECT_EQ(later.isMusicPlaying(), c.playingAfter);
+        if (later.hasDevice()) {
+            EXPECT_EQ(Mix_PlayingMusic() != 0 && Mix_PausedMusic() == 0, c.playingAfter) << "what is heard";
+        }
+        if (c.pauseFirst) {
+            later.resumeMusic();
+            EXPECT_TRUE(later.isMusicPlaying());
+            EXPECT_EQ(later.hasDevice() && Mix_PausedMusic() != 0, false) << "a paused track resumes where it waited";
+        }
+        later.openDevice(); // once only
+        EXPECT_EQ(later.hasDevice(), GetParam() == Device::Dummy);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Devices, SdlAudioTest, ::testing::Values(Device::Dummy, Device::None),
     [](const ::testing::TestParamInfo<Device>& info) {
         return info.param == Device::Dummy ? std::string("DummyDevice") : std::string("NoDevice");

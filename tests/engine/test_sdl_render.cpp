@@ -4,12 +4,15 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <list>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "EngineFixture.h"
 #include "engine/Files.h"
+#include "engine/FrameGate.h"
 #include "engine/ProgressTimer.h"
 #include "engine/Scale9Sprite.h"
 #include "engine/ScrollView.h"
@@ -432,6 +435,78 @@ TEST_F(SdlRenderTest, UploadedPicturesAreFreedWhenTheirTextureDies)
     sprite.reset();
     EXPECT_EQ(m_canvas->target().cachedTextureCount(), 0u);
     EXPECT_EQ(second->target().cachedTextureCount(), 0u);
+}
+
+TEST_F(SdlRenderTest, TheWindowKeepsOneCopyOfAPictureAndAScreenshotDecodesItAgain)
+{
+    auto card = engine::Sprite::create("card/card_0_0.webp");
+    ASSERT_NE(card, nullptr);
+    card->setPosition(240, 400);
+    m_scene->addChild(card);
+    auto window = engine::sdl::SoftwareCanvas::create(480, 800); // a 1x window
+    ASSERT_NE(window, nullptr);
+    window->target().setReleasesPixelsAfterUpload(true);
+    EXPECT_EQ(window->target().halvingsForOutput(), 1) << "1x art for a 1x window";
+    window->drawDirectorFrame();
+    const engine::Texture* texture = card->getTexture();
+    ASSERT_NE(texture, nullptr);
+    EXPECT_FALSE(texture->holdsPixels()) << "uploaded, the decoded pixels are let go";
+    const Color4B centre = window->pixel(240, 400).value_or(Color4B{}); // the design point (240, 400)
+
+    // The screenshot canvas (2x) needs them again, and shows the same picture.
+    m_canvas->drawDirectorFrame();
+    EXPECT_TRUE(texture->holdsPixels());
+    EXPECT_EQ(m_canvas->target().halvingsForOutput(), 0);
+    EXPECT_TRUE(near(sample(240, 400), centre, 24)) << describe(sample(240, 400)) << " vs " << describe(centre);
+}
+
+TEST_F(SdlRenderTest, RedrawingOnlyTheChangedAreaGivesTheWholeFramesPicture)
+{
+    auto back = solidSprite(60, 60, {0, 120, 0, 255});
+    back->setPosition(200, 300);
+    m_scene->addChild(back);
+    auto card = solidSprite(40, 60, {200, 30, 30, 180}); // see-through: what is below shows
+    card->setPosition(100, 100);
+    m_scene->addChild(card, 1);
+    auto scroll = engine::LayerColor::create({20, 20, 200, 255}, 100, 50);
+    scroll->setPosition(300, 600);
+    m_scene->addChild(scroll);
+
+    auto partly = engine::sdl::SoftwareCanvas::create(480, 800);
+    ASSERT_NE(partly, nullptr);
+    engine::FrameGate gate;
+    struct Step {
+        const char* change;
+        std::function<void()> make;
+    };
+    const Step steps[] = {
+        {"first frame", [] {}},
+        {"card moves over the square", [&] { card->setPosition(190, 290); }},
+        {"card moves half a point", [&] { card->setPosition(190.5f, 290.25f); }},
+        {"card goes under the square", [&] { card->setLocalZOrder(-1); }},
+        {"square fades", [&] { back->setOpacity(90); }},
+        {"layer hidden", [&] { scroll->setVisible(false); }},
+        {"card leaves", [&] { card->removeFromParent(); }},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.change);
+        step.make();
+        const engine::FrameChange change = gate.check(engine::Director::instance());
+        ASSERT_TRUE(change.changed);
+        partly->drawDirectorFrame({0, 0, 0, 255}, change.everything ? std::nullopt : std::optional(change.area));
+        auto whole = engine::sdl::SoftwareCanvas::create(480, 800);
+        ASSERT_NE(whole, nullptr);
+        whole->drawDirectorFrame();
+        int differing = 0;
+        for (int y = 0; y < 800; ++y) {
+            for (int x = 0; x < 480; ++x) {
+                if (!near(partly->pixel(x, y).value_or(Color4B{}), whole->pixel(x, y).value_or(Color4B{}), 2)) {
+                    ++differing;
+                }
+            }
+        }
+        EXPECT_EQ(differing, 0);
+    }
 }
 
 TEST_F(SdlRenderTest, ClipStackIntersectsAndRestoresOnPop)

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "EngineFixture.h"
+#include "engine/Action.h"
 #include "engine/EventDispatcher.h"
 #include "engine/sdl/DesktopWindow.h"
 #include "engine/sdl/SdlHandles.h"
@@ -100,6 +101,40 @@ TEST_F(SdlWindowTest, RunsItsFramesThenWritesTheExitScreenshot)
     EXPECT_EQ(shot->w, 960);
     EXPECT_EQ(shot->h, 1600);
     std::filesystem::remove(path);
+}
+
+TEST_F(SdlWindowTest, OnlyFramesThatChangeThePictureArePresented)
+{
+    struct Case {
+        const char* scene;
+        bool moving;
+        int presentsAtLeast;
+        int presentsAtMost;
+    };
+    // Twenty frames of each; the still one shows its first frame and sleeps through the rest.
+    const Case cases[] = {{"still", false, 1, 1}, {"a card moving", true, 20, 20}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.scene);
+        engine::Director::instance().reset();
+        int presents = 0;
+        m_options.frameLimit = 20;
+        m_options.presented = [&presents] { ++presents; };
+        engine::sdl::DesktopLoopHooks hooks;
+        hooks.didFinishLaunching = [this, &c] {
+            m_scene = engine::Scene::create();
+            engine::Director::instance().runWithScene(m_scene);
+            auto card = sprite(64, 90);
+            m_scene->addChild(card);
+            if (c.moving) {
+                card->runAction(engine::MoveBy::create(10, {400, 0}));
+            }
+        };
+        ASSERT_EQ(engine::sdl::runDesktopWindow(m_options, hooks), 0) << SDL_GetError();
+        EXPECT_EQ(engine::Director::instance().frameCount(), 20u) << "the logic ticks every frame either way";
+        EXPECT_GE(presents, c.presentsAtLeast);
+        EXPECT_LE(presents, c.presentsAtMost);
+        m_scene.reset();
+    }
 }
 
 TEST_F(SdlWindowTest, AQuitRequestEndsTheLoopBeforeAnotherFrame)

@@ -9,9 +9,12 @@ TEST_F(HudTest, ClassicClockSavesAtFiveFifteenTwentyFiveButNotWhileCardsMove)
     runClockTo(24);
     hud.moving = true;
     runClockTo(26);
+    EXPECT_EQ(hud.saveMoments, (std::vector<int>{5, 15})) << "nothing is written while cards move";
     hud.moving = false;
+    frames(1);
+    EXPECT_EQ(hud.saveMoments, (std::vector<int>{5, 15, 26})) << "the due save follows at the first frame at rest";
     runClockTo(36);
-    EXPECT_EQ(hud.saveMoments, (std::vector<int>{5, 15, 35}));
+    EXPECT_EQ(hud.saveMoments, (std::vector<int>{5, 15, 26, 35}));
     EXPECT_EQ(atlasText(GameUI::kTagClassicMinutes), "00");
     EXPECT_EQ(atlasText(GameUI::kTagClassicSeconds), "36");
 }

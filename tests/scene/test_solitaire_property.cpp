@@ -1,6 +1,7 @@
 #include <filesystem>
 #include <random>
 
+#include "persist/SolitaireUndoFit.h"
 #include "test_solitaire_fixture.h"
 
 namespace {
@@ -182,6 +183,17 @@ TEST_F(SolitairePropertyTest, RandomPlayKeepsEveryCardOnceAndUndoFindsTheDeal)
         if (hasChild(GameUI::kTagResultPopup)) {
             continue;
         }
+        // The check a continued game makes on its undo file agrees with what the table recorded.
+        persist::SolitaireFieldFaces faces{};
+        for (int column = 0; column < PosInfo_Solitaire::kColumns; ++column) {
+            for (int row = 0; row < PosInfo_Solitaire::kRows; ++row) {
+                const ImgInfo_Solitaire* img = game()->imgOf(table().m_CFieldCell[column][row].get());
+                faces[column][row] = img != nullptr && img->m_bFlip;
+            }
+        }
+        EXPECT_TRUE(persist::solitaireUndoFits(
+            table(), faces, game()->m_pUndoList, hGameControl::shareInstance()->m_pRetryClassic_Solitaire.get()))
+            << "seed " << seed;
         const int backBefore = game()->m_nBack;
         const int entries = static_cast<int>(game()->m_pUndoList.size());
         for (int undo = 0; undo < 2000 && !game()->m_pUndoList.empty(); ++undo) {

@@ -1,7 +1,10 @@
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <optional>
 #include <sstream>
 
+#include "engine/Files.h"
 #include "engine/Plist.h"
 #include "test_solitaire_fixture.h"
 
@@ -229,6 +232,212 @@ TEST_F(SolitaireScenarioTest, AStageWithNothingLeftInTheStockIsPlayedToItsResult
     ASSERT_TRUE(hasChild(GameUI::kTagResultPopup));
     EXPECT_EQ(SolitaireRules::cardsNotHome(table()), 0);
     EXPECT_EQ(game()->m_gameOrder, eSolitaireOrder_Result);
+}
+
+} // namespace
+
+namespace {
+
+struct FaultPoint {
+    engine::FileStep step;
+    int nth;
+    engine::FileFault fault;
+};
+
+std::string faultName(const FaultPoint& point)
+{
+    static const char* const steps[] = {"write", "fsync", "rename"};
+    return std::string(point.fault == engine::FileFault::Fail ? "fail " : "stop ") + steps[static_cast<int>(point.step)]
+        + " " + std::to_string(point.nth);
+}
+
+class SolitaireFaultTest : public SolitaireScenarioTest {
+protected:
+    void TearDown() override
+    {
+        engine::Files::clearFaultPlan();
+        SolitaireScenarioTest::TearDown();
+    }
+
+    // The same recorded game every time: a fresh folder, one seed, the same player. It is saved
+    // once after 12 moves, then plays on and goes to the background with the fault planned.
+    void playAndSaveWith(const std::optional<FaultPoint>& point)
+    {
+        SolitaireGameScene::destroyInstance();
+        resetServices();
+        engine::Files::clearFaultPlan();
+        std::filesystem::remove_all(m_folder);
+        std::filesystem::create_directories(m_folder);
+        launch();
+        engine::seedSharedRandom(5);
+        openKlondike(eNowPlay_SolitaireClassic, true);
+        settle();
+        int stockTaps = 0;
+        for (int move = 0; move < 12; ++move) {
+            ASSERT_TRUE(playOneMove(stockTaps));
+        }
+        game()->saveClassicGameInProgress();
+        m_older = game()->dumpGame();
+        for (int move = 0; move < 14; ++move) {
+            ASSERT_TRUE(playOneMove(stockTaps));
+        }
+        m_newest = game()->dumpGame();
+        if (point) {
+            engine::Files::setFaultPlan({point->step, point->nth, point->fault});
+        } else {
+            engine::Files::clearFaultPlan();
+        }
+        AppDelegate::instance().applicationDidEnterBackground();
+    }
+
+    static bool sameTable(const nlohmann::json& one, const nlohmann::json& other)
+    {
+        for (const char* key : {"home", "field", "stock", "waste"}) {
+            if (one[key] != other[key]) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+    nlohmann::json m_older;
+    nlohmann::json m_newest;
+
+    std::vector<std::string> filesEnding(const std::string& ending) const
+    {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(m_folder)) {
+            const std::string name = entry.path().filename().string();
+            if (name.find(ending) != std::string::npos) {
+                names.push_back(name);
+            }
+        }
+        return names;
+    }
+};
+
+TEST_F(SolitaireFaultTest, EveryFailedOrStoppedStepOfASaveLeavesAGameThatContinuesWholeAndUndoesCleanly)
+{
+    // How many steps of each kind the background save takes.
+    playAndSaveWith(std::nullopt);
+    engine::Files::setFaultPlan({engine::FileStep::Write, 1000, engine::FileFault::Fail});
+    AppDelegate::instance().applicationDidEnterBackground();
+    std::vector<FaultPoint> points;
+    for (const auto step : {engine::FileStep::Write, engine::FileStep::Fsync, engine::FileStep::Rename}) {
+        const int seen = engine::Files::faultStepsSeen(step);
+        ASSERT_GE(seen, 2) << "the undo file and the table at least";
+        for (int nth = 1; nth <= seen; ++nth) {
+            for (const auto fault : {engine::FileFault::Fail, engine::FileFault::Stop}) {
+                points.push_back({step, nth, fault});
+            }
+        }
+    }
+
+    std::map<engine::FileStep, int> seen;
+    for (const auto step : {engine::FileStep::Write, engine::FileStep::Fsync, engine::FileStep::Rename}) {
+        seen[step] = engine::Files::faultStepsSeen(step);
+    }
+    for (const FaultPoint& point : points) {
+        SCOPED_TRACE(faultName(point));
+        playAndSaveWith(point);
+
+        // A new process in the same folder, as after the kill or the full disk.
+        engine::Files::clearFaultPlan();
+        restartProcess();
+        EXPECT_TRUE(filesEnding(".tmp").empty()) << "a killed save's temporary file goes at start";
+        openKlondike(eNowPlay_SolitaireClassic, true);
+        ASSERT_TRUE(hasChild(GameUI::kTagSavedGameNotice)) << "a game is offered";
+        ASSERT_TRUE(tapImage("global/global_btn_smallno.webp"));
+        settle();
+        ASSERT_EQ(tableMismatch(), "");
+        EXPECT_EQ(game()->m_gameOrder, eSolitaireOrder_Playing);
+        const nlohmann::json continued = game()->dumpGame();
+        EXPECT_TRUE(sameTable(continued, m_older) || sameTable(continued, m_newest)) << "the last or the newest save";
+        // The table is the save's last file: only a fault there splits the pair, and only then
+        // does the game go on without its undo stack.
+        const bool tableHit = point.nth == seen[point.step];
+        EXPECT_EQ(game()->m_pUndoList.empty(), tableHit);
+        if (!tableHit) {
+            EXPECT_EQ(continued["undo"], (sameTable(continued, m_newest) ? m_newest : m_older)["undo"]);
+        }
+        const bool kept = !game()->m_pUndoList.empty();
+        for (int undo = 0; undo < 200 && !game()->m_pUndoList.empty(); ++undo) {
+            ASSERT_TRUE(tapImage("game/game_btn_undo.webp"));
+            settle();
+            ASSERT_EQ(tableMismatch(), "") << "undo " << undo;
+        }
+        EXPECT_TRUE(game()->m_pUndoList.empty());
+        if (kept) {
+            EXPECT_EQ(differsFromDeal(), "") << "a kept stack leads back to the deal";
+        }
+        EXPECT_TRUE(filesEnding(".bad").empty()) << "nothing good is moved aside";
+    }
+}
+
+TEST_F(SolitaireFaultTest, ANewUndoFileBesideAnOldTableContinuesTheTableWithoutUndo)
+{
+    playAndSaveWith(std::nullopt);
+    // The newest undo file, with the table of twelve moves earlier: as a kill between the two writes leaves them.
+    const std::string newUndo = readFile(path("SaveUndo_Solitaire.plist"));
+    SolitaireGameScene::destroyInstance();
+    resetServices();
+    std::filesystem::remove_all(m_folder);
+    std::filesystem::create_directories(m_folder);
+    launch();
+    engine::seedSharedRandom(5);
+    openKlondike(eNowPlay_SolitaireClassic, true);
+    settle();
+    int stockTaps = 0;
+    for (int move = 0; move < 12; ++move) {
+        ASSERT_TRUE(playOneMove(stockTaps));
+    }
+    AppDelegate::instance().applicationDidEnterBackground();
+    const nlohmann::json older = game()->dumpGame();
+    std::ofstream(path("SaveUndo_Solitaire.plist"), std::ios::trunc) << newUndo;
+
+    restartProcess();
+    openKlondike(eNowPlay_SolitaireClassic, true);
+    ASSERT_TRUE(tapImage("global/global_btn_smallno.webp"));
+    settle();
+    EXPECT_EQ(game()->dumpGame()["field"], older["field"]);
+    EXPECT_EQ(game()->dumpGame()["waste"], older["waste"]);
+    EXPECT_TRUE(game()->m_pUndoList.empty());
+    EXPECT_EQ(tableMismatch(), "");
+    // The next save pairs the table with its own (empty) stack again.
+    AppDelegate::instance().applicationDidEnterBackground();
+    restartProcess();
+    openKlondike(eNowPlay_SolitaireClassic, true);
+    ASSERT_TRUE(tapImage("global/global_btn_smallno.webp"));
+    settle();
+    EXPECT_EQ(game()->dumpGame()["field"], older["field"]);
+    EXPECT_EQ(tableMismatch(), "");
+}
+
+TEST_F(SolitaireFaultTest, AnUndoEntryThatWouldBreakTheDeckIsRefused)
+{
+    launch();
+    engine::seedSharedRandom(5);
+    openKlondike(eNowPlay_SolitaireClassic, true);
+    settle();
+    int stockTaps = 0;
+    for (int move = 0; move < 6; ++move) {
+        ASSERT_TRUE(playOneMove(stockTaps));
+    }
+    // A step that claims to have moved a card the table shows elsewhere.
+    const CardInfo_Solitaire& top = *table().m_CFieldCell[0][0];
+    const auto card = CardInfo_Solitaire::createWithCardInfo(top.m_suit, top.m_number);
+    game()->m_pUndoList.push_back(StackGameData::createWithUndoData(
+        std::vector<engine::RefPtr<CardMoveInfo_Solitaire>>{
+            CardMoveInfo_Solitaire::createWithCardMoveInfo(card.get(), 3, 0, true, eCellType_FieldCell)},
+        std::vector<engine::RefPtr<CardMoveInfo_Solitaire>>{
+            CardMoveInfo_Solitaire::createWithCardMoveInfo(card.get(), 5, 9, true, eCellType_FieldCell)}));
+    const nlohmann::json before = game()->dumpGame();
+    ASSERT_TRUE(tapImage("game/game_btn_undo.webp"));
+    settle();
+    EXPECT_EQ(game()->dumpGame()["field"], before["field"]);
+    EXPECT_EQ(game()->m_nBack, before["m_nBack"].get<int>()) << "a refused undo is not counted";
+    EXPECT_TRUE(game()->m_pUndoList.empty()) << "nothing below a broken entry is trusted";
+    EXPECT_EQ(tableMismatch(), "");
 }
 
 } // namespace

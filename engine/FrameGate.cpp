@@ -1,0 +1,142 @@
+#include "engine/FrameGate.h"
+
+#include <algorithm>
+#include <cstring>
+#include <limits>
+
+#include "engine/Director.h"
+#include "engine/RenderTarget.h"
+#include "engine/Texture.h"
+
+namespace engine {
+
+namespace {
+
+std::uint64_t mixed(std::uint64_t hash, std::uint64_t word)
+{
+    hash ^= word;
+    hash *= 0x100000001b3ull;
+    return hash ^ (hash >> 29);
+}
+
+std::uint64_t mixedFloat(std::uint64_t hash, float value)
+{
+    std::uint32_t bits = 0;
+    std::memcpy(&bits, &value, sizeof bits);
+    return mixed(hash, bits);
+}
+
+bool isEmpty(const Rect& rect)
+{
+    return rect.size.width <= 0 && rect.size.height <= 0;
+}
+
+Rect unite(const Rect& first, const Rect& second)
+{
+    if (isEmpty(second)) {
+        return first;
+    }
+    if (isEmpty(first)) {
+        return second;
+    }
+    const float left = std::min(first.minX(), second.minX());
+    const float bottom = std::min(first.minY(), second.minY());
+    const float right = std::max(first.maxX(), second.maxX());
+    const float top = std::max(first.maxY(), second.maxY());
+    return {left, bottom, right - left, top - bottom};
+}
+
+// Records what it is asked to draw instead of drawing it.
+class CommandTarget : public RenderTarget {
+public:
+    void setBlendMode(BlendMode mode) override { m_blend = mode == BlendMode::Additive ? 1 : 2; }
+    void drawTriangles(const Texture* texture, std::span<const Vertex> vertices, std::span<const int> indices) override
+    {
+        // Texture ids are never reused and a texture's pixels never change, so the id stands for them.
+        std::uint64_t hash = mixed(m_clips.back(), m_blend);
+        hash = mixed(hash, texture != nullptr ? texture->id() : 0);
+        float left = std::numeric_limits<float>::max();
+        float bottom = left;
+        float right = std::numeric_limits<float>::lowest();
+        float top = right;
+        for (const Vertex& vertex : vertices) {
+            hash = mixedFloat(mixedFloat(hash, vertex.position.x), vertex.position.y);
+            hash = mixed(hash,
+                (std::uint64_t{vertex.color.r} << 24) | (std::uint64_t{vertex.color.g} << 16)
+                    | (std::uint64_t{vertex.color.b} << 8) | vertex.color.a);
+            hash = mixedFloat(mixedFloat(hash, vertex.u), vertex.v);
+            left = std::min(left, vertex.position.x);
+            right = std::max(right, vertex.position.x);
+            bottom = std::min(bottom, vertex.position.y);
+            top = std::max(top, vertex.position.y);
+        }
+        for (int index : indices) {
+            hash = mixed(hash, static_cast<std::uint32_t>(index));
+        }
+        hash = mixed(hash, vertices.size());
+        const Rect box = vertices.empty() ? Rect{} : Rect{left, bottom, right - left, top - bottom};
+        m_commands.push_back({hash, box});
+    }
+    void pushClip(const Rect& worldRect) override
+    {
+        std::uint64_t hash = mixed(m_clips.back(), 3);
+        hash = mixedFloat(mixedFloat(hash, worldRect.origin.x), worldRect.origin.y);
+        hash = mixedFloat(mixedFloat(hash, worldRect.size.width), worldRect.size.height);
+        m_clips.push_back(hash);
+    }
+    void popClip() override
+    {
+        if (m_clips.size() > 1) {
+            m_clips.pop_back();
+        }
+    }
+    std::vector<FrameGate::Command> take() { return std::move(m_commands); }
+
+private:
+    std::vector<FrameGate::Command> m_commands;
+    std::vector<std::uint64_t> m_clips{0xcbf29ce484222325ull};
+    std::uint64_t m_blend = 2;
+};
+
+} // namespace
+
+std::vector<FrameGate::Command> frameCommands(Director& director)
+{
+    CommandTarget target;
+    director.drawFrame(target);
+    return target.take();
+}
+
+FrameChange FrameGate::check(Director& director)
+{
+    std::vector<Command> commands = frameCommands(director);
+    FrameChange change;
+    if (m_invalid) {
+        change.changed = true;
+        change.everything = true;
+    } else {
+        // A pixel keeps its colour when the calls covering it are the same, in the same order: so
+        // only the boxes of calls that differ at their position, or that one frame has and the
+        // other lacks, can change.
+        const std::size_t common = std::min(commands.size(), m_last.size());
+        for (std::size_t index = 0; index < common; ++index) {
+            if (commands[index].digest != m_last[index].digest) {
+                change.area = unite(unite(change.area, m_last[index].box), commands[index].box);
+                change.changed = true;
+            }
+        }
+        for (const std::vector<Command>* longer : {&commands, &m_last}) {
+            for (std::size_t index = common; index < longer->size(); ++index) {
+                change.area = unite(change.area, (*longer)[index].box);
+                change.changed = true;
+            }
+        }
+    }
+    if (change.changed) {
+        m_last = std::move(commands);
+        m_invalid = false;
+    }
+    return change;
+}
+
+} // namespace engine

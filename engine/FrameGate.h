@@ -1,0 +1,43 @@
+#pragma once
+// Lets a frame through to drawing and presenting only when its picture differs from the last one
+// let through, and says where: a still screen costs a walk of the tree and no pixels, a moving
+// card the area it left and the area it entered.
+#include <cstdint>
+#include <vector>
+
+#include "engine/Geometry.h"
+
+namespace engine {
+
+class Director;
+
+struct FrameChange {
+    bool changed = false;
+    bool everything = false; // the first frame, or after invalidate()
+    Rect area; // design points; covers every pixel that can differ (when changed and not everything)
+};
+
+class FrameGate {
+public:
+    // Compares what the director would draw now with the last frame this reported a change for.
+    FrameChange check(Director& director);
+    bool needsPresent(Director& director) { return check(director).changed; }
+    // The window lost its pixels or changed size: the next check reports everything.
+    void invalidate() { m_invalid = true; }
+
+    // One draw call: what it draws (picture, vertices, blending, clip) and where.
+    struct Command {
+        std::uint64_t digest = 0;
+        Rect box;
+    };
+
+private:
+    std::vector<Command> m_last;
+    bool m_invalid = true;
+};
+
+// The draw calls drawFrame would make, in order. Equal lists draw equal pictures; where two
+// lists differ at a position, the pixels under either call's box can differ.
+std::vector<FrameGate::Command> frameCommands(Director& director);
+
+} // namespace engine

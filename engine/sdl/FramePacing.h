@@ -1,0 +1,18 @@
+#pragma once
+// When the window loop may sleep, and which window events take the picture away.
+#include <SDL.h>
+
+namespace engine::sdl {
+
+// The longest sleep between two looks at the clock: a wake-up a second costs nothing.
+inline constexpr int kLongestIdleWaitMs = 1000;
+
+// How long the loop may wait for an event when the next frame that can change anything is
+// secondsUntilWork away; 0 means step the next frame on time.
+int idleWaitMilliseconds(double secondsUntilWork, double frameInterval);
+
+// The window's pixels are gone or stale (shown again, resized, the renderer reset): the next
+// frame must be drawn although the scene did not change.
+bool eventNeedsRepaint(const SDL_Event& event);
+
+} // namespace engine::sdl

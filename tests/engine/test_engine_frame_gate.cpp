@@ -1,0 +1,283 @@
+// Frames reach the screen only when their picture changes; the loop knows how long it may sleep.
+#include <cmath>
+#include <functional>
+#include <limits>
+#include <string>
+
+#include "EngineFixture.h"
+#include "engine/Action.h"
+#include "engine/FrameGate.h"
+#include "engine/Label.h"
+#include "engine/headless/HeadlessBackend.h"
+#include "engine/sdl/FramePacing.h"
+
+namespace {
+
+using engine::Director;
+using engine::RefPtr;
+
+class FrameGateTest : public EngineTest {
+protected:
+    // A table with a card and a label, settled: the launch frame is already on screen.
+    void SetUp() override
+    {
+        EngineTest::SetUp();
+        m_scene = runScene();
+        m_card = sprite(64, 90);
+        m_card->setPosition(100, 100);
+        m_scene->addChild(m_card);
+        m_label = engine::Label::createWithSystemFont("00:00", "Helvetica", 20);
+        m_label->setPosition(240, 700);
+        m_scene->addChild(m_label);
+        m_backend.countPresents(true);
+        m_backend.stepFrames(1);
+    }
+
+    long presentsOverOneSecond()
+    {
+        const long before = m_backend.presentCount();
+        m_backend.stepFrames(60);
+        return m_backend.presentCount() - before;
+    }
+
+    engine::headless::HeadlessBackend m_backend;
+    RefPtr<engine::Scene> m_scene;
+    RefPtr<engine::Sprite> m_card;
+    RefPtr<engine::Label> m_label;
+};
+
+TEST_F(FrameGateTest, AStillScreenPresentsNothing)
+{
+    EXPECT_EQ(m_backend.presentCount(), 1) << "the first frame is always presented";
+    EXPECT_EQ(presentsOverOneSecond(), 0);
+    // A schedule that runs every frame but changes nothing keeps the screen still.
+    int ticks = 0;
+    m_scene->schedule("check", [&ticks](float) { ++ticks; });
+    EXPECT_EQ(presentsOverOneSecond(), 0);
+    EXPECT_EQ(ticks, 60) << "the logic still ticks every frame";
+    // So does setting a property to the value it has.
+    m_card->setPosition(100, 100);
+    m_label->setString("00:00");
+    EXPECT_EQ(presentsOverOneSecond(), 0);
+}
+
+TEST_F(FrameGateTest, EachKindOfChangePresents)
+{
+    struct Case {
+        const char* change;
+        std::function<void()> make;
+        long atLeast;
+        long atMost;
+    };
+    const Case cases[] = {
+        // Moving for half a second: a new picture every frame of the move, then still again.
+        {"moving card",
+            [this] {
+                m_card->runAction(engine::MoveBy::create(0.5f, {100, 0}));
+            },
+            29, 31},
+        {"label text",
+            [this] {
+                m_scene->scheduleOnce(
+                    "tick", [this](float) { m_label->setString("00:01"); }, 0.5f);
+            },
+            1, 1},
+        {"scene change",
+            [] {
+                auto next = engine::Scene::create();
+                next->addChild(sprite(10, 10));
+                Director::instance().replaceScene(next);
+            },
+            1, 1},
+        // The new scene slides in over the old one for 0.3 s.
+        {"scene slide",
+            [] {
+                auto next = engine::Scene::create();
+                next->addChild(sprite(480, 800));
+                Director::instance().replaceSceneWithSlide(next, engine::SlideFrom::Left);
+            },
+            17, 19},
+        {"opacity", [this] { m_card->setOpacity(128); }, 1, 1},
+        {"colour",
+            [this] {
+                m_label->setColor({166, 166, 166});
+            },
+            1, 1},
+        {"hidden", [this] { m_card->setVisible(false); }, 1, 1},
+        {"z-order", [this] { m_card->setLocalZOrder(5); }, 1, 1},
+        {"removed", [this] { m_card->removeFromParent(); }, 1, 1},
+        {"new picture", [this] { m_scene->addChild(sprite(20, 20, 10)); }, 1, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.change);
+        Director::instance().reset();
+        SetUp();
+        c.make();
+        const long presents = presentsOverOneSecond();
+        EXPECT_GE(presents, c.atLeast);
+        EXPECT_LE(presents, c.atMost);
+        EXPECT_EQ(presentsOverOneSecond(), 0) << "still again afterwards";
+    }
+}
+
+TEST_F(FrameGateTest, TheChangedAreaCoversWhatMovedAndLeavesTheRest)
+{
+    engine::FrameGate gate;
+    Director& director = Director::instance();
+    ASSERT_TRUE(gate.check(director).everything) << "the first frame is drawn whole";
+    auto contains = [](const engine::Rect& outer, const engine::Rect& inner) {
+        return outer.minX() <= inner.minX() && outer.minY() <= inner.minY() && outer.maxX() >= inner.maxX()
+            && outer.maxY() >= inner.maxY();
+    };
+    auto overlaps = [](const engine::Rect& first, const engine::Rect& second) {
+        return first.minX() < second.maxX() && second.minX() < first.maxX() && first.minY() < second.maxY()
+            && second.minY() < first.maxY();
+    };
+
+    const engine::Rect cardBefore = m_card->getWorldBoundingBox();
+    m_card->setPosition(130, 100);
+    engine::FrameChange change = gate.check(director);
+    ASSERT_TRUE(change.changed);
+    EXPECT_FALSE(change.everything);
+    EXPECT_TRUE(contains(change.area, cardBefore)) << "where the card was";
+    EXPECT_TRUE(contains(change.area, m_card->getWorldBoundingBox())) << "where it is";
+    EXPECT_FALSE(overlaps(change.area, m_label->getWorldBoundingBox())) << "the label is left alone";
+
+    m_label->setString("12:34");
+    change = gate.check(director);
+    ASSERT_TRUE(change.changed);
+    EXPECT_FALSE(overlaps(change.area, m_card->getWorldBoundingBox()));
+
+    // Two overlapping cards trading places in z: both are drawn again.
+    auto other = sprite(64, 90, 10);
+    other->setPosition(150, 120);
+    m_scene->addChild(other);
+    EXPECT_TRUE(contains(gate.check(director).area, other->getWorldBoundingBox())) << "a new node";
+    m_card->setLocalZOrder(3);
+    change = gate.check(director);
+    ASSERT_TRUE(change.changed);
+    EXPECT_TRUE(contains(change.area, m_card->getWorldBoundingBox()));
+    EXPECT_TRUE(contains(change.area, other->getWorldBoundingBox()));
+
+    EXPECT_FALSE(gate.check(director).changed);
+    gate.invalidate();
+    EXPECT_TRUE(gate.check(director).everything);
+}
+
+TEST_F(FrameGateTest, InvalidatingForcesTheNextFrame)
+{
+    engine::FrameGate gate;
+    EXPECT_TRUE(gate.needsPresent(Director::instance()));
+    EXPECT_FALSE(gate.needsPresent(Director::instance()));
+    gate.invalidate();
+    EXPECT_TRUE(gate.needsPresent(Director::instance()));
+    EXPECT_FALSE(gate.needsPresent(Director::instance()));
+}
+
+TEST_F(FrameGateTest, TheDirectorSaysHowLongNothingCanChange)
+{
+    Director& director = Director::instance();
+    const double never = std::numeric_limits<double>::infinity();
+    EXPECT_EQ(director.secondsUntilNextWork(), never);
+
+    m_scene->scheduleOnce(
+        "later", [](float) {}, 0.5f);
+    EXPECT_NEAR(director.secondsUntilNextWork(), 0.5, 1e-6);
+    m_backend.stepFrames(15);
+    EXPECT_NEAR(director.secondsUntilNextWork(), 0.25, 1e-3);
+    m_scene->schedule(
+        "clock", [](float) {}, 1.0f);
+    EXPECT_NEAR(director.secondsUntilNextWork(), 0.25, 1e-3) << "the sooner of two";
+    m_scene->unschedule("later");
+    EXPECT_NEAR(director.secondsUntilNextWork(), 1.0, 1e-6);
+
+    // A target outside the running scene does not advance its timers, so it is not waited for.
+    auto offstage = engine::Node::create();
+    offstage->scheduleOnce(
+        "never", [](float) {}, 0.1f);
+    EXPECT_NEAR(director.secondsUntilNextWork(), 1.0, 1e-6);
+
+    struct Busy {
+        const char* what;
+        std::function<void()> start;
+    };
+    const Busy busy[] = {
+        {"an action",
+            [this] {
+                m_card->runAction(engine::MoveBy::create(1, {1, 1}));
+            }},
+        {"every frame", [this] { m_scene->schedule("each", [](float) {}); }},
+        {"a pending scene", [] { Director::instance().replaceScene(engine::Scene::create()); }},
+        {"a posted call", [] { Director::instance().postToMainThread([] {}); }},
+    };
+    for (const Busy& b : busy) {
+        SCOPED_TRACE(b.what);
+        Director::instance().reset();
+        SetUp();
+        b.start();
+        EXPECT_EQ(director.secondsUntilNextWork(), 0);
+    }
+    Director::instance().reset();
+    SetUp();
+    director.pause();
+    EXPECT_EQ(director.secondsUntilNextWork(), never) << "nothing ticks in the background";
+}
+
+TEST_F(FrameGateTest, APostedCallWakesTheLoop)
+{
+    int wakes = 0;
+    Director::instance().setWakeHandler([&wakes] { ++wakes; });
+    Director::instance().postToMainThread([] {});
+    EXPECT_EQ(wakes, 1);
+    Director::instance().setWakeHandler(nullptr);
+}
+
+TEST(FramePacing, TheLoopSleepsOnlyWhenAFrameOrMoreIsFree)
+{
+    const double frame = 1.0 / 60.0;
+    struct Case {
+        double untilWork;
+        int waitMs;
+    };
+    const Case cases[] = {
+        {0, 0},
+        {frame, 0},
+        {2 * frame, 0},
+        {0.1, 83}, // woken a frame before the work
+        {0.5, 483},
+        {5, engine::sdl::kLongestIdleWaitMs},
+        {std::numeric_limits<double>::infinity(), engine::sdl::kLongestIdleWaitMs},
+        {std::nan(""), 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.untilWork);
+        EXPECT_EQ(engine::sdl::idleWaitMilliseconds(c.untilWork, frame), c.waitMs);
+    }
+}
+
+TEST(FramePacing, WindowEventsThatLoseThePictureForceARepaint)
+{
+    struct Case {
+        Uint32 type;
+        SDL_WindowEventID id;
+        bool repaint;
+    };
+    const Case cases[] = {
+        {SDL_WINDOWEVENT, SDL_WINDOWEVENT_EXPOSED, true},
+        {SDL_WINDOWEVENT, SDL_WINDOWEVENT_SIZE_CHANGED, true},
+        {SDL_WINDOWEVENT, SDL_WINDOWEVENT_SHOWN, true},
+        {SDL_WINDOWEVENT, SDL_WINDOWEVENT_RESTORED, true},
+        {SDL_WINDOWEVENT, SDL_WINDOWEVENT_ENTER, false},
+        {SDL_WINDOWEVENT, SDL_WINDOWEVENT_FOCUS_GAINED, false},
+        {SDL_RENDER_TARGETS_RESET, SDL_WINDOWEVENT_NONE, true},
+        {SDL_MOUSEMOTION, SDL_WINDOWEVENT_NONE, false},
+    };
+    for (const Case& c : cases) {
+        SDL_Event event{};
+        event.type = c.type;
+        event.window.event = static_cast<Uint8>(c.id);
+        EXPECT_EQ(engine::sdl::eventNeedsRepaint(event), c.repaint) << c.type << " " << int(c.id);
+    }
+}
+
+} // namespace

@@ -1,0 +1,143 @@
+// Picture sizes from file headers, and pictures decoded once, when first needed, and let go.
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <filesystem>
+#include <fstream>
+#include <vector>
+
+#include "EngineFixture.h"
+#include "engine/ImageHeader.h"
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+Bytes withText(Bytes bytes, std::size_t at, const char* text)
+{
+    for (std::size_t index = 0; text[index] != 0; ++index) {
+        bytes[at + index] = static_cast<std::uint8_t>(text[index]);
+    }
+    return bytes;
+}
+
+Bytes riff(const char* chunk)
+{
+    return withText(withText(withText(Bytes(32, 0), 0, "RIFF"), 8, "WEBP"), 12, chunk);
+}
+
+TEST(ImageHeader, ReadsTheSizeOfEachKindItKnows)
+{
+    Bytes png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R', 0, 0, 0x03, 0xc0, 0, 0,
+        0x06, 0x40};
+    Bytes lossy = riff("VP8 ");
+    lossy[23] = 0x9d;
+    lossy[24] = 0x01;
+    lossy[25] = 0x2a;
+    lossy[26] = 0x80; // 128, with the two scale bits set above the 14
+    lossy[27] = 0xc0;
+    lossy[28] = 0xb4; // 180
+    Bytes lossless = riff("VP8L");
+    lossless[20] = 0x2f;
+    // width - 1 = 127, height - 1 = 179, packed 14 bits each
+    const std::uint32_t packed = 127u | (179u << 14);
+    for (int index = 0; index < 4; ++index) {
+        lossless[21 + static_cast<std::size_t>(index)] = static_cast<std::uint8_t>(packed >> (8 * index));
+    }
+    Bytes extended = riff("VP8X");
+    extended[24] = 0xbf; // 960 - 1
+    extended[25] = 0x03;
+    extended[27] = 0x3f; // 1600 - 1
+    extended[28] = 0x06;
+    Bytes badStart = lossy;
+    badStart[23] = 0;
+    Bytes zeroSide = png;
+    zeroSide[18] = zeroSide[19] = 0;
+
+    struct Case {
+        const char* what;
+        Bytes bytes;
+        std::optional<std::pair<int, int>> size;
+    };
+    const Case cases[] = {
+        {"png", png, std::pair{960, 1600}},
+        {"lossy webp", lossy, std::pair{128, 180}},
+        {"lossless webp", lossless, std::pair{128, 180}},
+        {"extended webp", extended, std::pair{960, 1600}},
+        {"png cut short", Bytes(png.begin(), png.begin() + 20), std::nullopt},
+        {"lossy webp without its start code", badStart, std::nullopt},
+        {"a side of zero", zeroSide, std::nullopt},
+        {"another kind of file", withText(Bytes(32, 0), 0, "GIF89a"), std::nullopt},
+        {"nothing", Bytes{}, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        const auto size = engine::imageSizeFromHeader(c.bytes);
+        ASSERT_EQ(size.has_value(), c.size.has_value()) << c.what;
+        if (size) {
+            EXPECT_EQ(size->width, c.size->first) << c.what;
+            EXPECT_EQ(size->height, c.size->second) << c.what;
+        }
+    }
+}
+
+TEST(ImageHeader, AgreesWithTheDecoderOnEveryShippedPicture)
+{
+    int checked = 0;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(ORVANTA_TEST_ASSETS)) {
+        const std::string extension = entry.path().extension().string();
+        if (extension != ".png" && extension != ".webp") {
+            continue;
+        }
+        const auto header = engine::imageSizeOfFile(entry.path().string());
+        ASSERT_TRUE(header.has_value()) << entry.path();
+        SDL_Surface* decoded = IMG_Load(entry.path().c_str());
+        ASSERT_NE(decoded, nullptr) << entry.path();
+        EXPECT_EQ(header->width, decoded->w) << entry.path();
+        EXPECT_EQ(header->height, decoded->h) << entry.path();
+        SDL_FreeSurface(decoded);
+        ++checked;
+    }
+    EXPECT_GT(checked, 50);
+}
+
+class TexturePixelsTest : public EngineTest { };
+
+TEST_F(TexturePixelsTest, APictureFromAFileIsDecodedWhenFirstNeededAndCanLetGo)
+{
+    const std::string path = engine::Files::instance().fullPathForAsset("card/card_0_0.webp");
+    auto texture = engine::Texture::createFromFile(path, "card/card_0_0.webp");
+    ASSERT_NE(texture, nullptr);
+    EXPECT_FALSE(texture->holdsPixels()) << "loading reads the size only";
+    EXPECT_EQ(texture->contentSize().width * engine::kContentScale, static_cast<float>(texture->pixelWidth()));
+    const std::vector<std::uint8_t> first = texture->pixels();
+    ASSERT_EQ(first.size(), static_cast<std::size_t>(texture->pixelWidth()) * texture->pixelHeight() * 4);
+    EXPECT_TRUE(texture->holdsPixels());
+    texture->releasePixels();
+    EXPECT_FALSE(texture->holdsPixels());
+    EXPECT_EQ(texture->pixels(), first) << "decoded again, the same picture";
+
+    // A drawn picture has no file to come back from: it keeps its pixels.
+    auto drawn = engine::Texture::createWithPixels(2, 2, std::vector<std::uint8_t>(16, 200));
+    drawn->releasePixels();
+    EXPECT_TRUE(drawn->holdsPixels());
+}
+
+TEST_F(TexturePixelsTest, AFileDamagedAfterItsHeaderDrawsNothing)
+{
+    const std::string source = engine::Files::instance().fullPathForAsset("card/card_0_0.webp");
+    const auto damaged = std::filesystem::temp_directory_path() / "orvanta_damaged.webp";
+    {
+        std::ifstream in(source, std::ios::binary);
+        std::vector<char> head(64);
+        in.read(head.data(), static_cast<std::streamsize>(head.size()));
+        std::ofstream out(damaged, std::ios::binary);
+        out.write(head.data(), in.gcount());
+    }
+    auto texture = engine::Texture::createFromFile(damaged.string(), "damaged");
+    ASSERT_NE(texture, nullptr);
+    EXPECT_TRUE(texture->pixels().empty());
+    std::filesystem::remove(damaged);
+    EXPECT_EQ(engine::Texture::createFromFile(damaged.string(), "gone"), nullptr) << "a missing file is no picture";
+}
+
+} // namespace

@@ -116,7 +116,9 @@ void SpiderGameScene::loadGameInfo()
     m_level = std::clamp(control->m_savedLevel_Spider, 1, 3);
     makeViews();
     cardDeal(*saved);
-    if (auto undo = control->loadUndoInfo_Spider()) {
+    // A stack that does not replay onto the saved table (a kill between the two files) is left
+    // out: the game goes on from its table without the steps before it.
+    if (auto undo = control->loadUndoInfo_Spider(); undo && control->savedUndoFits_Spider(*undo)) {
         for (const auto& entry : *undo) {
             m_pUndoList.push_back(
                 StackGameData::createWithUndoData(&entry->m_aACardPostionInfo, &entry->m_aBCardPostionInfo));
@@ -187,7 +189,6 @@ void SpiderGameScene::saveClassicGameInProgress()
     if (!isClassicState() || !isWholeDeck(m_pPosInfo.get()) || isAnyCardMoving()) {
         return;
     }
-    hGameControl* control = hGameControl::shareInstance();
-    control->saveUndoInfo_Spider(&m_pUndoList);
-    control->savePosInfo_Spider(eSaveKind_NowClassicMode_Spider, m_pPosInfo.get(), m_nTime, m_nMove, m_nBack, m_level);
+    hGameControl::shareInstance()->saveGameInProgress_Spider(
+        m_pPosInfo.get(), &m_pUndoList, m_nTime, m_nMove, m_nBack, m_level);
 }

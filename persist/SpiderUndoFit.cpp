@@ -58,12 +58,13 @@ bool isMarker(const StackGameData& entry, std::size_t index, const CardMoveInfo_
         && !record.m_pCard->isCardInfo();
 }
 
-// The card is in the column the forward record names, at that place.
-bool isAtColumnPlace(PosInfo_Spider& table, const CardInfo_Spider& card, const PosData& place)
+// The card is in the column the forward record names, at that place less `taken` cards already
+// taken off above it.
+bool isAtColumnPlace(PosInfo_Spider& table, const CardInfo_Spider& card, const PosData& place, int taken = 0)
 {
     const Place found = findOnTable(table, card);
     return place.m_posKind == ePosData_Field && found.inColumn && found.column == place.m_row
-        && found.index == place.m_index;
+        && found.index == place.m_index - taken;
 }
 
 void putOnColumn(PosInfo_Spider& table, int column, const CardInfo_Spider& card, bool open)
@@ -149,8 +150,10 @@ bool undoSpiderEntry(PosInfo_Spider& table, const StackGameData& entry, int leve
         switch (from.m_posKind) {
         case ePosData_Field: {
             const Place found = findOnTable(table, card);
-            const bool whereRecorded
-                = completedRun ? (found.row != nullptr && !found.inColumn) : isAtColumnPlace(table, card, *b->m_pPos);
+            // The cards of a run leave their column top first, so each one before it in this entry
+            // has moved it up one place.
+            const bool whereRecorded = completedRun ? (found.row != nullptr && !found.inColumn)
+                                                    : isAtColumnPlace(table, card, *b->m_pPos, offset);
             // Each card lands below the one before it, so the column must end just above its place.
             if (!whereRecorded || !isColumn(from.m_row)
                 || table.m_CFieldCell[from.m_row]->count() != from.m_index + offset

@@ -158,7 +158,8 @@ private:
         if (SpiderRules::isGameOver(table)) {
             return true;
         }
-        if (++m_nodes > m_nodeLimit || !m_seen.insert(key(table)).second) {
+        // The search recurses once per move: a bound on the line keeps the stack small.
+        if (line.size() >= kLongestLine || ++m_nodes > m_nodeLimit || !m_seen.insert(key(table)).second) {
             return false;
         }
         for (const Candidate& candidate : candidates(table)) {
@@ -184,6 +185,7 @@ private:
         return false;
     }
 
+    static constexpr std::size_t kLongestLine = 2500;
     long m_nodeLimit;
     long m_nodes = 0;
     std::unordered_set<std::string> m_seen;

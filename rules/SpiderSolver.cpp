@@ -22,6 +22,10 @@ constexpr int kFaceDownWeight = 16;
 constexpr int kRankOnlyWeight = 2;
 constexpr int kBreakWeight = 4;
 constexpr int kStockWeight = 3;
+// A point of distance weighs as much as this many moves made: among positions that look alike the
+// shallower goes first, so moves that change nothing (a card into an empty column and back) do
+// not stretch the line without end.
+constexpr int kDistancePerMove = 8;
 
 constexpr int suitOf(int card)
 {
@@ -366,13 +370,15 @@ private:
         return score + kStockWeight * stockCards - 20 * s.home;
     }
 
-    // Best first: the position nearest a win is taken next, the newest among equals. The search
+    // Best first: the position that looks nearest a win, counting the moves made, is taken next.
+    // The search
     // keeps every position it has made, so a win found is read back through the parents.
     bool search()
     {
         struct Node {
             State state;
             std::uint32_t parent;
+            std::uint32_t depth;
             Move move;
         };
         std::vector<Node> nodes;
@@ -381,7 +387,7 @@ private:
             return a.first != b.first ? a.first > b.first : a.second < b.second;
         };
         std::priority_queue<Entry, std::vector<Entry>, decltype(later)> open(later);
-        nodes.push_back({m_start, 0, {}});
+        nodes.push_back({m_start, 0, 0, {}});
         open.push({distance(m_start), 0});
         std::vector<Move> next;
         while (!open.empty()) {
@@ -406,8 +412,10 @@ private:
                     m_exhausted = true;
                     return false;
                 }
-                nodes.push_back({child, index, move});
-                open.push({distance(child), static_cast<std::uint32_t>(nodes.size() - 1)});
+                const std::uint32_t depth = nodes[index].depth + 1;
+                nodes.push_back({child, index, depth, move});
+                open.push({kDistancePerMove * distance(child) + static_cast<int>(depth),
+                    static_cast<std::uint32_t>(nodes.size() - 1)});
             }
         }
         return false;

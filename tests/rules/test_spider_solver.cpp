@@ -80,19 +80,28 @@ struct HandMade {
 TEST(SpiderSolver, HandMadePositions)
 {
     const std::vector<HandMade> cases = {
-        {"the ace joins its run and the run goes home", std::string(kSevenHome) + "KS QS JS TS 9S 8S 7S 6S 5S 4S 3S 2S\nAS\n-\n-\n-\n-\n-\n-\n-\n-\n",
-            true, SolveVerdict::Won, 1},
+        {"the ace joins its run and the run goes home",
+            std::string(kSevenHome) + "KS QS JS TS 9S 8S 7S 6S 5S 4S 3S 2S\nAS\n-\n-\n-\n-\n-\n-\n-\n-\n", true,
+            SolveVerdict::Won, 1},
         // Odd ranks at every column's end: nothing one rank higher anywhere, and no empty column.
-        {"nothing can move", "Foundations: KS KS KS KS KS KS\n(2S) (4S) AS\n(2S) (4S) AS\n(6S) (6S) 3S\n(8S) (8S) 3S\n(TS) (TS) 5S\n(JS) (JS) 5S\n(QS) 7S\n(QS) 7S\n(KS) 9S\n(KS) 9S\n",
+        {"nothing can move",
+            "Foundations: KS KS KS KS KS KS\n(2S) (4S) AS\n(2S) (4S) AS\n(6S) (6S) 3S\n(8S) (8S) 3S\n(TS) (TS) "
+            "5S\n(JS) (JS) 5S\n(QS) 7S\n(QS) 7S\n(KS) 9S\n(KS) 9S\n",
             true, SolveVerdict::Lost, 0},
         // The nine goes onto the ten; the king under it turns up and nothing moves any more.
-        {"one move, then nothing", "Foundations: KS KS KS KS KS KS\n(2S) (4S) AS\n(2S) (4S) AS\n(6S) (6S) 3S\n(8S) (8S) 3S\n(9S) (JS) 5S\n(JS) (QS) 5S\n(QS) 7S\n(KS) 7S\n(KS) 9S\n(TS) TS\n",
+        {"one move, then nothing",
+            "Foundations: KS KS KS KS KS KS\n(2S) (4S) AS\n(2S) (4S) AS\n(6S) (6S) 3S\n(8S) (8S) 3S\n(9S) (JS) "
+            "5S\n(JS) (QS) 5S\n(QS) 7S\n(KS) 7S\n(KS) 9S\n(TS) TS\n",
             true, SolveVerdict::Lost, 0},
-        {"the stock brings the rest of the run", std::string(kSevenHome) + "Stock: TS 9S 8S 7S 6S 5S 4S 3S 2S AS\nKS QS JS\n-\n-\n-\n-\n-\n-\n-\n-\n-\n",
+        {"the stock brings the rest of the run",
+            std::string(kSevenHome) + "Stock: TS 9S 8S 7S 6S 5S 4S 3S 2S AS\nKS QS JS\n-\n-\n-\n-\n-\n-\n-\n-\n-\n",
             true, SolveVerdict::Won, -1},
-        {"no deal onto empty columns with the setting off", std::string(kSevenHome) + "Stock: TS 9S 8S 7S 6S 5S 4S 3S 2S AS\nKS QS JS\n-\n-\n-\n-\n-\n-\n-\n-\n-\n",
+        {"no deal onto empty columns with the setting off",
+            std::string(kSevenHome) + "Stock: TS 9S 8S 7S 6S 5S 4S 3S 2S AS\nKS QS JS\n-\n-\n-\n-\n-\n-\n-\n-\n-\n",
             false, SolveVerdict::Lost, 0},
-        {"two suits: a run only goes home in one suit", "Foundations: KS KS KS KH KH KH\nKS QS JS TS 9S 8S 7S 6S 5S 4S 3S 2S\nAH\nKH QH JH TH 9H 8H 7H 6H 5H 4H 3H 2H\nAS\n-\n-\n-\n-\n-\n-\n",
+        {"two suits: a run only goes home in one suit",
+            "Foundations: KS KS KS KH KH KH\nKS QS JS TS 9S 8S 7S 6S 5S 4S 3S 2S\nAH\nKH QH JH TH 9H 8H 7H 6H 5H 4H 3H "
+            "2H\nAS\n-\n-\n-\n-\n-\n-\n",
             true, SolveVerdict::Won, 2},
     };
     for (const HandMade& test : cases) {
@@ -114,8 +123,8 @@ TEST(SpiderSolver, HandMadePositions)
 
 TEST(SpiderSolver, TheStockIsDealtWhenTheTableNeedsIt)
 {
-    const SpiderBoard board = parsed(std::string(kSevenHome)
-        + "Stock: TS 9S 8S 7S 6S 5S 4S 3S 2S AS\nKS QS JS\n-\n-\n-\n-\n-\n-\n-\n-\n-\n");
+    const SpiderBoard board = parsed(
+        std::string(kSevenHome) + "Stock: TS 9S 8S 7S 6S 5S 4S 3S 2S AS\nKS QS JS\n-\n-\n-\n-\n-\n-\n-\n-\n-\n");
     const SpiderSolution solution = solveSpider(board, {});
     ASSERT_EQ(solution.verdict, SolveVerdict::Won);
     EXPECT_NE(std::find(solution.moves.begin(), solution.moves.end(), SpiderMove{SpiderMove::Kind::Deal}),
@@ -155,8 +164,8 @@ TEST(SpiderSolver, SeededDealsItWinsAreWonByTheTable)
         int won = 0;
         for (std::uint32_t seed = 1; seed <= 10; ++seed) {
             engine::seedSharedRandom(seed);
-            const auto table = SpiderDeal::shuffle(
-                description, [] { return engine::randomIntInRange(0, SpiderDeal::kRandomMax); });
+            const auto table
+                = SpiderDeal::shuffle(description, [] { return engine::randomIntInRange(0, SpiderDeal::kRandomMax); });
             ASSERT_TRUE(table);
             const SpiderBoard board = spiderBoardOf(*table, description.level);
             ASSERT_TRUE(board.isValid()) << BoardText::spiderText(board);

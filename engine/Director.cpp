@@ -6,6 +6,7 @@
 #include "engine/Node.h"
 #include "engine/RenderTarget.h"
 #include "engine/Scene.h"
+#include "engine/ScrollView.h"
 
 namespace engine {
 
@@ -197,6 +198,17 @@ void Director::injectKeyRelease(int keyCode)
         return;
     }
     m_eventDispatcher.dispatchKeyRelease(keyCode, m_runningScene.get());
+}
+
+void Director::injectScroll(Vec2 location, Vec2 delta)
+{
+    // A list held by a finger, or one sliding in, is not the wheel's to move.
+    if (m_paused || m_transition.active || m_eventDispatcher.hasTouchInProgress()) {
+        return;
+    }
+    if (ScrollView* list = scrollViewForWheel(m_runningScene.get(), location)) {
+        list->scrollBy(delta);
+    }
 }
 
 void Director::setOverlay(RefPtr<Node> overlay)

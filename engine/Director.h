@@ -70,6 +70,8 @@ public:
     // Input in design points (origin bottom left).
     void injectTouch(TouchPhase phase, int touchId, Vec2 location);
     void injectKeyRelease(int keyCode);
+    // A wheel or touchpad turn over a point: the list under it moves as a drag by delta would.
+    void injectScroll(Vec2 location, Vec2 delta);
 
     // Drops the scenes, listeners, schedules and actions (tests and shutdown).
     void reset();

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/Director.h"
+#include "engine/Menu.h"
 
 namespace engine {
 
@@ -187,6 +188,65 @@ void ScrollView::dragEnded(Vec2 worldPoint)
         return;
     }
     m_decelerating = m_velocity.length() > kStopSpeed;
+}
+
+void ScrollView::scrollBy(Vec2 worldDelta)
+{
+    if (m_dragging || !m_container) {
+        return;
+    }
+    m_decelerating = false;
+    m_animating = false;
+    const Vec2 delta = restrictToDirection(convertToNodeSpace(worldDelta) - convertToNodeSpace(Vec2()));
+    moveContainerTo(getContentOffset() + delta);
+}
+
+namespace {
+
+enum class WheelHit { Nothing, Blocked, Found };
+
+// Front to back, as a touch would be offered: children in front of their parent first.
+WheelHit findWheelTarget(Node* node, Vec2 worldPoint, bool insideList, ScrollView*& found)
+{
+    if (!node->isVisible()) {
+        return WheelHit::Nothing;
+    }
+    auto* list = dynamic_cast<ScrollView*>(node);
+    if (list != nullptr && !list->isTouchInside(worldPoint)) {
+        return WheelHit::Nothing; // clipped: nothing of it shows here
+    }
+    const std::vector<Node*>& children = node->getSortedChildren();
+    auto* menu = dynamic_cast<Menu*>(node);
+    for (auto child = children.rbegin(); child != children.rend(); ++child) {
+        if (auto* item = dynamic_cast<MenuItem*>(*child); menu != nullptr && item != nullptr) {
+            const bool takesTouch = menu->isEnabled() && item->isVisible() && item->isEnabled()
+                && item->rect().containsPoint(menu->convertToNodeSpace(worldPoint));
+            if (takesTouch && !insideList && list == nullptr) {
+                return WheelHit::Blocked;
+            }
+            continue;
+        }
+        const WheelHit hit = findWheelTarget(*child, worldPoint, insideList || list != nullptr, found);
+        if (hit != WheelHit::Nothing) {
+            return hit;
+        }
+    }
+    if (list != nullptr) {
+        found = list;
+        return WheelHit::Found;
+    }
+    return WheelHit::Nothing;
+}
+
+} // namespace
+
+ScrollView* scrollViewForWheel(Node* root, Vec2 worldPoint)
+{
+    ScrollView* found = nullptr;
+    if (root == nullptr || findWheelTarget(root, worldPoint, false, found) != WheelHit::Found) {
+        return nullptr;
+    }
+    return found;
 }
 
 void ScrollView::update(float)

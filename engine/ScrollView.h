@@ -38,6 +38,9 @@ public:
     void dragBegan(Vec2 worldPoint);
     void dragMoved(Vec2 worldPoint);
     void dragEnded(Vec2 worldPoint);
+    // A mouse wheel or touchpad turn, as the drag of that many world points would move the list,
+    // within the same limits; ignored while a finger drags.
+    void scrollBy(Vec2 worldDelta);
 
     std::function<void(ScrollView*)> onScroll;
 
@@ -72,6 +75,11 @@ private:
     bool m_animating = false;
     Vec2 m_animationTarget;
 };
+
+// The scroll view a wheel turn at this world point moves: the front-most visible one under the
+// point, unless something in front of it would take a touch there (a popup's dimmer, a button
+// outside any list). Null when there is none.
+ScrollView* scrollViewForWheel(Node* root, Vec2 worldPoint);
 
 class TableView;
 

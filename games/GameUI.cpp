@@ -9,6 +9,7 @@
 #include "bridge/hNetworkMessage.h"
 #include "engine/Director.h"
 #include "engine/Label.h"
+#include "games/GameShortcuts.h"
 #include "games/GameUI_Rules.h"
 #include "games/GameUiLayout.h"
 
@@ -272,11 +273,17 @@ engine::MenuItemSprite* GameUI::hudButton(int tag) const
 void GameUI::MenuCallback(engine::MenuItem* item)
 {
     hSound::sharedInstand()->Sound_Effect(kClickSound);
-    if (!item || isButtonPressBlocked() || getChildByTag(kTagLineUpDimmer)) {
+    if (item) {
+        pressButton(item->getUserData());
+    }
+}
+
+void GameUI::pressButton(int button)
+{
+    if (isButtonPressBlocked() || getChildByTag(kTagLineUpDimmer)) {
         return;
     }
     hGameControl* control = hGameControl::shareInstance();
-    const int button = item->getUserData();
     switch (button) {
     case kButtonLevel1:
     case kButtonLevel2:
@@ -487,6 +494,7 @@ void GameUI::onKeyReleased(engine::KeyEvent& event)
 {
     hSound::sharedInstand()->Sound_Effect(kClickSound);
     if (event.keyCode() != engine::kKeyCodeBack) {
+        onShortcutKey(gameShortcutForKey(event.keyCode()));
         return;
     }
     BackKeyContext context;

@@ -11,6 +11,7 @@
 #include "engine/Menu.h"
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
+#include "games/GameShortcuts.h"
 #include "results/MyCommaNumberLayer.h"
 #include "results/MyTimeNumberLayer.h"
 #include "results/scoreGaugeLayer.h"
@@ -90,6 +91,8 @@ public:
     void setLvSelect();
 
     void MenuCallback(engine::MenuItem* item);
+    // What a HUD button of that id does, under the same refusals, without the click.
+    void pressButton(int button);
     void setButVision(bool on);
 
     // The game clock.
@@ -136,8 +139,12 @@ public:
     // Lays out the 22 cells of a Klondike column with a new vertical gap (the re-layout step).
     void setSolitaireColumnGap(int column, int gap);
 
-    // The Back key.
+    // The Back key, and the keyboard's shortcuts.
     void onKeyReleased(engine::KeyEvent& event);
+    void onShortcutKey(GameShortcut shortcut);
+    // Z-order from which a child of the game layer or of its scene is a popup over the table.
+    static constexpr int kZPopupFloor = kZStandbyPannel;
+    bool isPopupOpen() const;
 
     // The given game's card pictures are all at rest and Klondike's auto-complete is not running
     // (the one input gate).
@@ -175,6 +182,9 @@ public:
     virtual void setGameReady() { }
     // Spider suit-level choice phase.
     virtual void setGameLevelSelect() { }
+    // A touch on the stock, from the keyboard: Klondike turns it, Spider deals a row; the scene
+    // refuses it as it refuses the touch.
+    virtual void touchStockFromKey() { }
     // Spider level buttons: the level, then the game start.
     virtual void setSpiderLevel(int /*level*/) { }
     virtual void resetGameInfo() { }

@@ -87,6 +87,9 @@ public:
     void setDeckShiftLeftCard(const CardInfo_Solitaire* card, int index);
     void setDeckShiftRightCard(const CardInfo_Solitaire* card, int index);
     void deckCardReset();
+    // One touch on the stock: the next card up, or the waste turned back over.
+    void turnStock();
+    void touchStockFromKey() override;
     void setDecRearrange();
 
     // Undo, hints and the line-up item (SolitaireUndoHint.cpp).

@@ -98,26 +98,43 @@ void SolitaireGameScene::onTouchMoved(engine::Touch& touch)
     }
 }
 
+void SolitaireGameScene::turnStock()
+{
+    PosInfo_Solitaire& table = *m_pPosInfo;
+    if (!table.m_aDisDeck.empty()) {
+        const int draws = hGameControl::shareInstance()->m_bDrawOne ? 1 : 3;
+        const std::size_t firstDrawn = table.m_aEnDeck.size();
+        const SolitaireMoveResult step = applyMove(table, {SolitaireMoveKind::DrawStock, -1, -1, -1, draws});
+        for (std::size_t k = firstDrawn; k < table.m_aEnDeck.size(); ++k) {
+            setDeckShiftLeftCard(table.m_aEnDeck[k].get(), static_cast<int>(k));
+        }
+        pushUndo(step.a, step.b);
+        addScore(1);
+    } else if (!table.m_aEnDeck.empty()) {
+        const SolitaireMoveResult step = applyMove(table, {SolitaireMoveKind::RecycleWaste});
+        pushUndo(step.a, step.b);
+        deckCardReset();
+        addScore(1);
+    }
+}
+
+void SolitaireGameScene::touchStockFromKey()
+{
+    // What a touch on the stock must get past in onTouchBegan.
+    if (!m_pSelectCards.empty() || isAnyCardMoving() || m_gameOrder != eSolitaireOrder_Playing
+        || getChildByTag(kTagLineUpDimmer)) {
+        return;
+    }
+    clearHints();
+    turnStock();
+}
+
 void SolitaireGameScene::onTouchEnded(engine::Touch& touch)
 {
     PosInfo_Solitaire& table = *m_pPosInfo;
     if (m_bDeckTouched && MenuForTouch(touch, m_pDeckCellBg.get())) {
         m_bDeckTouched = false;
-        if (!table.m_aDisDeck.empty()) {
-            const int draws = hGameControl::shareInstance()->m_bDrawOne ? 1 : 3;
-            const std::size_t firstDrawn = table.m_aEnDeck.size();
-            const SolitaireMoveResult step = applyMove(table, {SolitaireMoveKind::DrawStock, -1, -1, -1, draws});
-            for (std::size_t k = firstDrawn; k < table.m_aEnDeck.size(); ++k) {
-                setDeckShiftLeftCard(table.m_aEnDeck[k].get(), static_cast<int>(k));
-            }
-            pushUndo(step.a, step.b);
-            addScore(1);
-        } else if (!table.m_aEnDeck.empty()) {
-            const SolitaireMoveResult step = applyMove(table, {SolitaireMoveKind::RecycleWaste});
-            pushUndo(step.a, step.b);
-            deckCardReset();
-            addScore(1);
-        }
+        turnStock();
     }
     m_bDeckTouched = false;
     if (m_pSelectCards.empty()) {

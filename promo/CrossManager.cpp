@@ -1,5 +1,7 @@
 #include "promo/CrossManager.h"
 
+#include <utility>
+
 #include "engine/Files.h"
 #include "engine/Plist.h"
 
@@ -8,6 +10,12 @@ engine::RefPtr<CrossManager>& instanceHolder()
 {
     static engine::RefPtr<CrossManager> instance;
     return instance;
+}
+
+std::function<void(bool)>& pushTopicService()
+{
+    static std::function<void(bool)> service;
+    return service;
 }
 
 std::string settingsPath()
@@ -54,4 +62,12 @@ void CrossManager::setPushTopic(bool on)
     engine::PlistDictionary dictionary = engine::readPlistFile(settingsPath()).value_or(engine::PlistDictionary{});
     dictionary[kPushKey] = std::string(on ? "1" : "0");
     engine::writePlistFile(settingsPath(), dictionary);
+    if (pushTopicService()) {
+        pushTopicService()(on);
+    }
+}
+
+void CrossManager::setPushTopicService(std::function<void(bool on)> service)
+{
+    pushTopicService() = std::move(service);
 }

@@ -2,6 +2,7 @@
 // The promotion service as the intro, the main menu and the options ask for it. This platform
 // gets no promotions delivered, so it never has one to show; the push-notification choice is
 // still the player's and is kept in "promoSettings.plist".
+#include <functional>
 #include <string>
 
 #include "engine/Ref.h"
@@ -29,6 +30,9 @@ public:
     // The options: on by default, until the player turns it off.
     bool getNotiOn() const { return m_bNotiOn; }
     void setPushTopic(bool on);
+    // Who hears of the player's choice once it is stored: the platform's topic service, or on
+    // a platform without one, whatever tells the player so. Empty: nobody.
+    static void setPushTopicService(std::function<void(bool on)> service);
 
 private:
     CrossManager() = default;

@@ -1,19 +1,19 @@
 #include "engine/sdl/DesktopEvents.h"
 
-#include "engine/sdl/DesignSpace.h"
 #include "engine/sdl/DesktopKeys.h"
 
 namespace engine::sdl {
 
-DesktopEventTranslator::DesktopEventTranslator(DesktopInputSink& sink, Size designSize)
+DesktopEventTranslator::DesktopEventTranslator(DesktopInputSink& sink, Size designSize, FitPolicy policy)
     : m_sink(sink)
     , m_designSize(designSize)
+    , m_policy(policy)
 {
 }
 
 void DesktopEventTranslator::handle(const SDL_Event& event, Size windowSize)
 {
-    const DesignSpace space(m_designSize, windowSize);
+    const DesignSpace space(m_designSize, windowSize, m_policy);
     // Mouse positions name a pixel; its centre is the point touched.
     auto designPoint = [&](int x, int y) {
         return space.toDesign({static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f});
@@ -51,8 +51,29 @@ void DesktopEventTranslator::handle(const SDL_Event& event, Size windowSize)
             m_sink.touch(TouchPhase::Ended, m_lastPoint);
         }
         break;
+    case SDL_MOUSEWHEEL: {
+        if (m_background) {
+            break;
+        }
+        // A turn away from the player shows what lies above: the drag of a finger moving down.
+        const float flip = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
+        const Vec2 delta(-event.wheel.preciseX * flip * kWheelStep, -event.wheel.preciseY * flip * kWheelStep);
+        if (delta.x != 0 || delta.y != 0) {
+            m_sink.scrolled(designPoint(event.wheel.mouseX, event.wheel.mouseY), delta);
+        }
+        break;
+    }
+    case SDL_KEYDOWN:
+        if (!event.key.repeat && !m_background && isFullscreenToggle(event.key.keysym.sym, event.key.keysym.mod)) {
+            m_sink.fullscreenToggled();
+        }
+        break;
     case SDL_KEYUP: {
-        const int code = keyCodeForKey(event.key.keysym.sym, event.key.keysym.scancode);
+        // The window's own key is not the game's.
+        if (isFullscreenToggle(event.key.keysym.sym, event.key.keysym.mod)) {
+            break;
+        }
+        const int code = keyCodeForKey(event.key.keysym.sym, event.key.keysym.scancode, event.key.keysym.mod);
         if (code != 0 && !m_background) {
             m_sink.keyReleased(code);
         }

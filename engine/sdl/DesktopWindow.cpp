@@ -4,13 +4,18 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <csignal>
 #include <iostream>
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include "engine/Director.h"
 #include "engine/Files.h"
 #include "engine/FrameGate.h"
+#include "engine/Plist.h"
 #include "engine/sdl/DesktopEvents.h"
 #include "engine/sdl/FramePacing.h"
 #include "engine/sdl/RendererChoice.h"
@@ -27,6 +32,42 @@ constexpr const char* kWindowTitle = "Orvanta";
 constexpr float kScreenMargin = 0.92f;
 // A frame that took longer than this (a dragged window, a debugger) does not fast-forward the game.
 constexpr double kLongestFrameSeconds = 0.25;
+
+volatile std::sig_atomic_t g_stopSignal = 0;
+
+extern "C" void onStopSignal(int signal)
+{
+    g_stopSignal = signal;
+}
+
+// SIGINT, SIGTERM and SIGHUP end the game the way closing the window does, from the frame loop;
+// the handlers before are put back when the window goes.
+class StopSignals {
+public:
+    StopSignals()
+    {
+        g_stopSignal = 0;
+        struct sigaction action { };
+        action.sa_handler = onStopSignal;
+        sigemptyset(&action.sa_mask);
+        for (std::size_t i = 0; i < kSignals.size(); ++i) {
+            sigaction(kSignals[i], &action, &m_previous[i]);
+        }
+    }
+    ~StopSignals()
+    {
+        for (std::size_t i = 0; i < kSignals.size(); ++i) {
+            sigaction(kSignals[i], &m_previous[i], nullptr);
+        }
+    }
+    StopSignals(const StopSignals&) = delete;
+    StopSignals& operator=(const StopSignals&) = delete;
+    static bool received() { return g_stopSignal != 0; }
+
+private:
+    static constexpr std::array<int, 3> kSignals{SIGINT, SIGTERM, SIGHUP};
+    std::array<struct sigaction, 3> m_previous{};
+};
 
 class VideoSubsystem {
 public:
@@ -57,6 +98,9 @@ public:
     }
     void touch(TouchPhase phase, Vec2 designPoint) override { Director::instance().injectTouch(phase, 0, designPoint); }
     void keyReleased(int keyCode) override { Director::instance().injectKeyRelease(keyCode); }
+    void scrolled(Vec2 designPoint, Vec2 delta) override { Director::instance().injectScroll(designPoint, delta); }
+    void fullscreenToggled() override { m_fullscreenToggles = true; }
+    bool takeFullscreenToggle() { return std::exchange(m_fullscreenToggles, false); }
     void enteredBackground() override
     {
         if (m_hooks.didEnterBackground) {
@@ -79,7 +123,57 @@ public:
 private:
     const DesktopLoopHooks& m_hooks;
     bool m_quit = false;
+    bool m_fullscreenToggles = false;
 };
+
+std::vector<ScreenArea> usableScreens()
+{
+    std::vector<ScreenArea> screens;
+    for (int display = 0; display < SDL_GetNumVideoDisplays(); ++display) {
+        SDL_Rect bounds{0, 0, 0, 0};
+        if (SDL_GetDisplayUsableBounds(display, &bounds) == 0 && bounds.w > 0 && bounds.h > 0) {
+            screens.push_back({bounds.x, bounds.y, bounds.w, bounds.h});
+        }
+    }
+    return screens;
+}
+
+std::optional<PlacedGeometry> storedGeometry(const DesktopWindowOptions& options)
+{
+    if (options.geometryPath.empty() || options.initialScale > 0) {
+        return std::nullopt;
+    }
+    const std::optional<PlistDictionary> file = readPlistFile(options.geometryPath);
+    const std::optional<WindowGeometry> stored = file ? geometryFromPlist(*file) : std::nullopt;
+    return stored ? placeOnScreens(*stored, usableScreens()) : std::nullopt;
+}
+
+// The size and place of the window as a window, whatever it shows now; kept up to date while it
+// is neither fullscreen, minimised nor maximised.
+void noteWindowedGeometry(SDL_Window* window, WindowGeometry& geometry)
+{
+    const Uint32 flags = SDL_GetWindowFlags(window);
+    geometry.fullscreen = (flags & SDL_WINDOW_FULLSCREEN) != 0;
+    if ((flags & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MINIMIZED | SDL_WINDOW_MAXIMIZED | SDL_WINDOW_HIDDEN)) != 0) {
+        return;
+    }
+    SDL_GetWindowPosition(window, &geometry.x, &geometry.y);
+    SDL_GetWindowSize(window, &geometry.width, &geometry.height);
+}
+
+// Leaving fullscreen puts the window back as it was, also where no window manager does.
+void toggleFullscreen(SDL_Window* window, const WindowGeometry& windowed)
+{
+    const bool fullscreen = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0;
+    if (SDL_SetWindowFullscreen(window, fullscreen ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
+        std::cerr << "orvanta: cannot switch fullscreen (" << SDL_GetError() << ")\n";
+        return;
+    }
+    if (fullscreen && windowed.width > 0 && windowed.height > 0) {
+        SDL_SetWindowSize(window, windowed.width, windowed.height);
+        SDL_SetWindowPosition(window, windowed.x, windowed.y);
+    }
+}
 
 // The window opens on the first display.
 Size usableScreenSize()
@@ -187,15 +281,24 @@ int runDesktopWindow(const DesktopWindowOptions& options, const DesktopLoopHooks
     }
     Director& director = Director::instance();
     const Size design = director.getVisibleSize();
-    const Size size = initialWindowSize(design, options.initialScale, usableScreenSize());
-    WindowHandle window(
-        SDL_CreateWindow(kWindowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, static_cast<int>(size.width),
-            static_cast<int>(size.height), SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN));
+    const std::optional<PlacedGeometry> stored = storedGeometry(options);
+    Size size = initialWindowSize(design, options.initialScale, usableScreenSize());
+    int left = SDL_WINDOWPOS_CENTERED;
+    int top = SDL_WINDOWPOS_CENTERED;
+    if (stored) {
+        size = {static_cast<float>(stored->width), static_cast<float>(stored->height)};
+        if (stored->position) {
+            left = static_cast<int>(stored->position->x);
+            top = static_cast<int>(stored->position->y);
+        }
+    }
+    WindowHandle window(SDL_CreateWindow(kWindowTitle, left, top, static_cast<int>(size.width),
+        static_cast<int>(size.height), SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN));
     if (!window) {
         std::cerr << "orvanta: cannot open the window (" << SDL_GetError() << ")\n";
         return 1;
     }
-    SDL_SetWindowMinimumSize(window.get(), static_cast<int>(design.width / 4), static_cast<int>(design.height / 4));
+    SDL_SetWindowMinimumSize(window.get(), kMinimumWindowWidth, kMinimumWindowHeight);
     RendererHandle renderer = createRenderer(window.get(), options.vsync);
     if (!renderer) {
         std::cerr << "orvanta: cannot draw into the window (" << SDL_GetError() << ")\n";
@@ -203,6 +306,9 @@ int runDesktopWindow(const DesktopWindowOptions& options, const DesktopLoopHooks
     }
     SdlRenderTarget target(renderer.get(), design);
     target.setReleasesPixelsAfterUpload(true);
+    // The table keeps its shape; the phone's exact fit would squash the cards.
+    target.setFitPolicy(FitPolicy::ShowAll);
+    target.setBarColor(options.barColor);
     keepVsyncAtTheFrameRate(window.get(), renderer.get(), director.getAnimationInterval());
 
     if (hooks.didFinishLaunching) {
@@ -210,9 +316,15 @@ int runDesktopWindow(const DesktopWindowOptions& options, const DesktopLoopHooks
     }
     setWindowIcon(window.get(), options.iconAsset);
     SDL_ShowWindow(window.get());
+    WindowGeometry geometry;
+    noteWindowedGeometry(window.get(), geometry);
+    if (stored && stored->fullscreen) {
+        toggleFullscreen(window.get(), geometry);
+    }
 
+    const StopSignals signals;
     GameInputSink sink(hooks);
-    DesktopEventTranslator translator(sink, design);
+    DesktopEventTranslator translator(sink, design, FitPolicy::ShowAll);
     FrameGate gate;
     // A call posted from another thread ends a sleep waiting for events.
     const Uint32 wakeEvent = SDL_RegisterEvents(1);
@@ -233,7 +345,7 @@ int runDesktopWindow(const DesktopWindowOptions& options, const DesktopLoopHooks
         return options.frameLimit > 0 && frames >= options.frameLimit;
     };
     bool limitReached = false;
-    while (!sink.quit() && !director.hasEnded() && !limitReached) {
+    while (!sink.quit() && !StopSignals::received() && !director.hasEnded() && !limitReached) {
         const double interval = director.getAnimationInterval();
         const Uint64 intervalTicks = static_cast<Uint64>(interval * frequency);
         SDL_Event event;
@@ -263,7 +375,12 @@ int runDesktopWindow(const DesktopWindowOptions& options, const DesktopLoopHooks
                 translator.handle(event, windowSize(window.get()));
             } while (SDL_PollEvent(&event));
         }
-        if (sink.quit() || limitReached || director.hasEnded()) {
+        if (sink.takeFullscreenToggle()) {
+            toggleFullscreen(window.get(), geometry);
+            gate.invalidate();
+        }
+        noteWindowedGeometry(window.get(), geometry);
+        if (sink.quit() || StopSignals::received() || limitReached || director.hasEnded()) {
             break;
         }
         const Uint64 now = SDL_GetPerformanceCounter();
@@ -278,8 +395,9 @@ int runDesktopWindow(const DesktopWindowOptions& options, const DesktopLoopHooks
         // Drawn and presented only when the picture changed.
         if (const FrameChange change = gate.check(director); change.changed) {
             const bool partly = !change.everything && target.keepsPixelsBetweenFrames();
-            target.beginFrame({0, 0, 0, 255}, partly ? std::optional<Rect>(change.area) : std::nullopt);
+            target.beginFrame(options.barColor, partly ? std::optional<Rect>(change.area) : std::nullopt);
             director.drawFrame(target);
+            target.endFrame();
             SDL_RenderPresent(renderer.get());
             if (options.presented) {
                 options.presented();
@@ -301,6 +419,17 @@ int runDesktopWindow(const DesktopWindowOptions& options, const DesktopLoopHooks
         }
     }
     director.setWakeHandler(nullptr);
+    // Closing is leaving: what going to the background keeps is kept (the game in progress).
+    // The game's own quit (the exit popup) has let go of everything already.
+    if (!director.hasEnded() && !translator.isInBackground()) {
+        if (hooks.willClose) {
+            hooks.willClose();
+        }
+        sink.enteredBackground();
+    }
+    if (!options.geometryPath.empty() && !writePlistFile(options.geometryPath, geometryToPlist(geometry))) {
+        std::cerr << "orvanta: cannot keep the window's place in " << options.geometryPath << "\n";
+    }
     if (!options.screenshotAtExit.empty() && !renderScreenshot(options.screenshotAtExit)) {
         std::cerr << "orvanta: cannot write the screenshot " << options.screenshotAtExit << "\n";
     }

@@ -1,5 +1,11 @@
 #include "engine/sdl/SdlAudioEngine.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <iostream>
+
 #include "engine/Files.h"
 
 namespace engine::sdl {
@@ -7,6 +13,52 @@ namespace engine::sdl {
 namespace {
 constexpr int kFrequency = 44100;
 constexpr int kChunkSize = 1024;
+
+// The sound libraries SDL tries in turn write their own complaints to standard error when a
+// machine has no sound card; while the device is looked for they go nowhere.
+class QuietStandardError {
+public:
+    QuietStandardError()
+    {
+        std::fflush(stderr);
+        m_saved = dup(STDERR_FILENO);
+        const int nowhere = open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (m_saved >= 0 && nowhere >= 0) {
+            dup2(nowhere, STDERR_FILENO);
+        }
+        if (nowhere >= 0) {
+            close(nowhere);
+        }
+    }
+    ~QuietStandardError()
+    {
+        std::fflush(stderr);
+        if (m_saved >= 0) {
+            dup2(m_saved, STDERR_FILENO);
+            close(m_saved);
+        }
+    }
+    QuietStandardError(const QuietStandardError&) = delete;
+    QuietStandardError& operator=(const QuietStandardError&) = delete;
+
+private:
+    int m_saved = -1;
+};
+
+bool openMixer()
+{
+    const QuietStandardError quiet;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        return false;
+    }
+    Mix_Init(MIX_INIT_OGG);
+    if (Mix_OpenAudio(kFrequency, MIX_DEFAULT_FORMAT, 2, kChunkSize) != 0) {
+        Mix_Quit();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return false;
+    }
+    return true;
+}
 } // namespace
 
 SdlAudioEngine::SdlAudioEngine(Open when)
@@ -22,13 +74,8 @@ void SdlAudioEngine::openDevice()
         return;
     }
     m_openTried = true;
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        return;
-    }
-    Mix_Init(MIX_INIT_OGG);
-    if (Mix_OpenAudio(kFrequency, MIX_DEFAULT_FORMAT, 2, kChunkSize) != 0) {
-        Mix_Quit();
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    if (!openMixer()) {
+        std::cerr << "orvanta: no sound device, sound is off\n";
         return;
     }
     Mix_AllocateChannels(kEffectChannels);

@@ -155,7 +155,7 @@ void SdlRenderTarget::beginFrame(Color4B clearColor, std::optional<Rect> area)
     int width = 0;
     int height = 0;
     SDL_GetRendererOutputSize(m_renderer, &width, &height);
-    m_space = DesignSpace(m_space.design(), Size(static_cast<float>(width), static_cast<float>(height)));
+    m_space = DesignSpace(m_space.design(), Size(static_cast<float>(width), static_cast<float>(height)), m_policy);
     m_clips.clear();
     m_frameArea.reset();
     SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_NONE);
@@ -176,6 +176,32 @@ void SdlRenderTarget::beginFrame(Color4B clearColor, std::optional<Rect> area)
     }
     SDL_RenderSetClipRect(m_renderer, nullptr);
     SDL_RenderClear(m_renderer);
+}
+
+void SdlRenderTarget::endFrame()
+{
+    const Rect area = m_space.viewport();
+    const Size output = m_space.output();
+    // Whole pixels that the design area does not reach; a pixel it half covers stays the game's.
+    const float left = std::floor(area.minX());
+    const float right = std::ceil(area.maxX());
+    const float top = std::floor(area.minY());
+    const float bottom = std::ceil(area.maxY());
+    const SDL_FRect bars[] = {
+        {0, 0, left, output.height},
+        {right, 0, output.width - right, output.height},
+        {left, 0, right - left, top},
+        {left, bottom, right - left, output.height - bottom},
+    };
+    m_clips.clear();
+    SDL_RenderSetClipRect(m_renderer, nullptr);
+    SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(m_renderer, m_barColor.r, m_barColor.g, m_barColor.b, m_barColor.a);
+    for (const SDL_FRect& bar : bars) {
+        if (bar.w > 0 && bar.h > 0) {
+            SDL_RenderFillRectF(m_renderer, &bar);
+        }
+    }
 }
 
 void SdlRenderTarget::flush()

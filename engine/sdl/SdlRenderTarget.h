@@ -1,7 +1,8 @@
 #pragma once
-// Draws the scene graph with an SDL_Renderer: the design space stretched over the renderer's
-// whole output, pictures uploaded once per texture at the density the output needs (the 2x art
-// halved for a 1x output, again for a half-size one) and freed when the texture dies.
+// Draws the scene graph with an SDL_Renderer: the design space fitted to the renderer's output
+// (stretched by default; kept in shape with bars by the desktop window), pictures uploaded once
+// per texture at the density the output needs (the 2x art halved for a 1x output, again for a
+// half-size one) and freed when the texture dies.
 #include <SDL.h>
 
 #include <cstdint>
@@ -31,6 +32,10 @@ public:
     void beginFrame(Color4B clearColor = {0, 0, 0, 255}, std::optional<Rect> area = std::nullopt);
     // The software renderer draws into the window's own pixels, which a present leaves in place.
     bool keepsPixelsBetweenFrames() const { return m_software; }
+    // Paints the bars beside a shape-keeping design area over anything drawn past its edges.
+    void endFrame();
+    void setFitPolicy(FitPolicy policy) { m_policy = policy; }
+    void setBarColor(Color4B color) { m_barColor = color; }
     // Runs every queued draw, for renderers that are read back rather than presented.
     void flush();
 
@@ -68,6 +73,8 @@ private:
     bool m_software = false;
     bool m_releasePixels = false;
     BlendMode m_blendMode = BlendMode::Alpha;
+    FitPolicy m_policy = FitPolicy::ExactFit;
+    Color4B m_barColor{0, 0, 0, 255};
     DesignSpace m_space;
     std::unordered_map<std::uint64_t, Uploaded> m_textures;
     std::vector<SDL_Rect> m_clips;

@@ -1,7 +1,10 @@
 #include "platform/desktop/CommandLine.h"
 
+#include <cctype>
 #include <charconv>
 #include <string_view>
+
+#include "platform/desktop/RaceSettings.h"
 
 namespace {
 
@@ -33,7 +36,11 @@ std::string usageText()
     return "usage: orvanta [--writable DIR] [--assets DIR] [--seed N] [--lang N] [--cloud DIR] [--analytics-log]\n"
            "               [--scale F] [--frames N] [--screenshot-at-exit FILE]\n"
            "       orvanta --headless [--writable DIR] [--assets DIR] [--seed N] [--lang N] [--desktop-services]\n"
-           "               --script FILE|-\n";
+           "               --script FILE|-\n"
+           "  two-player race: [--broker HOST[:PORT]] [--broker-user NAME] [--broker-password-file FILE]\n"
+           "               [--broker-tls] [--broker-cafile FILE] [--broker-capath DIR] [--broker-cert FILE]\n"
+           "               [--broker-key FILE] [--name NAME] [--country CC]\n"
+           "       orvanta solve GAME ...    (the solvers; see docs/solve.md)\n";
 }
 
 ParseResult parseCommandLine(int argc, const char* const* argv)
@@ -54,6 +61,40 @@ ParseResult parseCommandLine(int argc, const char* const* argv)
             line.analyticsLog = true;
         } else if (argument == "--desktop-services") {
             line.desktopServices = true;
+        } else if (argument == "--broker-tls") {
+            line.brokerTls = true;
+        } else if (argument == "--broker") {
+            const auto text = value();
+            if (!text || !race::parseBrokerAddress(*text)) {
+                return {std::nullopt, "--broker needs HOST or HOST:PORT (port 1 to 65535)"};
+            }
+            line.broker = std::string(*text);
+        } else if (argument == "--broker-user" || argument == "--broker-password-file" || argument == "--broker-cafile"
+            || argument == "--broker-capath" || argument == "--broker-cert" || argument == "--broker-key") {
+            const auto text = value();
+            if (!text || text->empty()) {
+                return missing();
+            }
+            (argument == "--broker-user"                   ? line.brokerUser
+                    : argument == "--broker-password-file" ? line.brokerPasswordFile
+                    : argument == "--broker-cafile"        ? line.brokerCaFile
+                    : argument == "--broker-capath"        ? line.brokerCaPath
+                    : argument == "--broker-cert"          ? line.brokerCertFile
+                                                           : line.brokerKeyFile)
+                = std::string(*text);
+        } else if (argument == "--name") {
+            const auto text = value();
+            if (!text || text->empty() || text->size() > 64) {
+                return {std::nullopt, "--name needs a name of 1 to 64 bytes"};
+            }
+            line.playerName = std::string(*text);
+        } else if (argument == "--country") {
+            const auto text = value();
+            if (!text || text->size() != 2 || !std::isalpha(static_cast<unsigned char>((*text)[0]))
+                || !std::isalpha(static_cast<unsigned char>((*text)[1]))) {
+                return {std::nullopt, "--country needs a two-letter country code"};
+            }
+            line.playerCountry = std::string(*text);
         } else if (argument == "--help" || argument == "-h") {
             line.showHelp = true;
         } else if (argument == "--script" || argument == "--writable" || argument == "--assets" || argument == "--cloud"

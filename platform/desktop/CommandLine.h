@@ -18,6 +18,17 @@ struct CommandLine {
     int frameLimit = 0; // window: quit after this many frames (tests)
     std::string screenshotAtExit; // window: a PNG of the last frame (tests)
     bool showHelp = false;
+    // The two-player race's broker and its sign-in; the password only ever comes from a file.
+    std::string broker; // HOST[:PORT], checked
+    std::string brokerUser;
+    std::string brokerPasswordFile;
+    bool brokerTls = false;
+    std::string brokerCaFile;
+    std::string brokerCaPath;
+    std::string brokerCertFile;
+    std::string brokerKeyFile;
+    std::string playerName;
+    std::string playerCountry;
 };
 
 // Refuses unknown or malformed arguments with a message for the player.

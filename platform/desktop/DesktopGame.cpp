@@ -1,5 +1,6 @@
 #include "platform/desktop/DesktopGame.h"
 
+#include <iostream>
 #include <memory>
 
 #ifdef __GLIBC__
@@ -8,11 +9,18 @@
 
 #include "app/AppDelegate.h"
 #include "engine/Audio.h"
+#include "engine/Director.h"
+#include "engine/EventDispatcher.h"
 #include "engine/Files.h"
 #include "engine/JavaBridge.h"
+#include "engine/KeyCodes.h"
+#include "engine/sdl/Clipboard.h"
 #include "engine/sdl/DesktopWindow.h"
 #include "engine/sdl/Screenshot.h"
 #include "engine/sdl/SdlAudioEngine.h"
+#include "games/CardTableScene.h"
+#include "games/GameSceneActions.h"
+#include "platform/desktop/DesktopRaceSetup.h"
 #include "platform/desktop/DesktopServices.h"
 
 namespace {
@@ -28,14 +36,56 @@ void returnLargeBuffersAtOnce()
 #endif
 }
 
+// F1 anywhere opens the list of keys; while it is up, any key only closes it.
+void listenForKeyHelp(const std::shared_ptr<DesktopServices>& services)
+{
+    auto listener = engine::KeyListener::create();
+    listener->onKeyReleased = [services](engine::KeyEvent& event) {
+        DesktopOverlay& overlay = services->overlay();
+        if (event.keyCode() == engine::keyCodeForFunctionKey(1) || overlay.isKeyHelpShown()) {
+            overlay.toggleKeyHelp();
+            event.stopPropagation();
+        }
+    };
+    engine::Director::instance().eventDispatcher().addKeyListenerWithFixedPriority(listener, -10);
+}
+
+// A card still flying when the window closes would keep the game in progress from being saved:
+// the close lets the table come to rest first, for at most a second of game time.
+void letTheTableSettle()
+{
+    constexpr int kMostFrames = 60;
+    for (int frame = 0; frame < kMostFrames; ++frame) {
+        const auto* table = dynamic_cast<const CardTableScene*>(runningGameScene());
+        if (table == nullptr || table->isAtRest()) {
+            return;
+        }
+        engine::Director::instance().stepFrame(engine::Director::instance().getAnimationInterval());
+    }
+}
+
 } // namespace
 
 int runDesktopGame(const CommandLine& line)
 {
     returnLargeBuffersAtOnce();
     // The desktop plays the Java side: sign-in, cloud folder, achievements, toasts.
-    auto services = std::make_shared<DesktopServices>(
-        DesktopServicesOptions{engine::Files::instance().writablePath(), line.cloudPath, line.analyticsLog});
+    const std::string writable = engine::Files::instance().writablePath();
+    const RaceSetup race = raceSetupFor(line, writable);
+    if (!race.error.empty()) {
+        std::cerr << "orvanta: " << race.error << "\n";
+        return 2;
+    }
+    DesktopServicesOptions serviceOptions;
+    serviceOptions.writablePath = writable;
+    serviceOptions.cloudPath = line.cloudPath;
+    serviceOptions.analyticsLog = line.analyticsLog;
+    serviceOptions.copyToClipboard = engine::sdl::copyToClipboard;
+    serviceOptions.version = ORVANTA_VERSION_TEXT;
+    serviceOptions.broker = race.broker;
+    serviceOptions.playerName = line.playerName;
+    serviceOptions.playerCountry = line.playerCountry;
+    auto services = std::make_shared<DesktopServices>(serviceOptions);
     engine::setJavaBridge(services);
     auto audio = std::make_shared<engine::sdl::SdlAudioEngine>(engine::sdl::SdlAudioEngine::Open::Later);
     engine::setAudioEngine(audio);
@@ -44,11 +94,13 @@ int runDesktopGame(const CommandLine& line)
     options.initialScale = line.windowScale;
     options.frameLimit = line.frameLimit;
     options.screenshotAtExit = line.screenshotAtExit;
+    options.geometryPath = engine::Files::instance().writablePath() + engine::sdl::kWindowGeometryFile;
 
     engine::sdl::DesktopLoopHooks hooks;
     hooks.didFinishLaunching = [services] {
         AppDelegate::instance().applicationDidFinishLaunching();
         services->announceSignIn();
+        listenForKeyHelp(services);
     };
     hooks.didEnterBackground = [] { AppDelegate::instance().applicationDidEnterBackground(); };
     hooks.willEnterForeground = [] { AppDelegate::instance().applicationWillEnterForeground(); };
@@ -57,7 +109,9 @@ int runDesktopGame(const CommandLine& line)
             opened->openDevice();
         }
     };
+    hooks.willClose = letTheTableSettle;
     const int status = engine::sdl::runDesktopWindow(options, hooks);
+    services->stopRace();
     engine::setJavaBridge(nullptr);
     engine::setAudioEngine(nullptr);
     return status;

@@ -7,6 +7,7 @@
 #include "engine/Director.h"
 #include "engine/EventDispatcher.h"
 #include "engine/Label.h"
+#include "engine/Menu.h"
 #include "engine/Scale9Sprite.h"
 #include "engine/Scene.h"
 #include "platform/desktop/DesktopProfile.h"
@@ -52,7 +53,62 @@ void removeNextFrame(engine::Node* node)
         [keep = engine::RefPtr<engine::Node>(node)] { keep->removeFromParent(); });
 }
 
+// Buttons by their boxes on screen; a popup's screen-wide dimmer is an item too, but no button.
+void collectButtons(engine::Node* node, engine::Size screen, std::vector<engine::Rect>& boxes)
+{
+    if (!node->isVisible()) {
+        return;
+    }
+    if (dynamic_cast<engine::MenuItem*>(node) != nullptr) {
+        const engine::Rect box = node->getWorldBoundingBox();
+        if (box.size.width * box.size.height < 0.5f * screen.width * screen.height) {
+            boxes.push_back(box);
+        }
+        return;
+    }
+    for (const auto& child : node->getChildren()) {
+        collectButtons(child.get(), screen, boxes);
+    }
+}
+
+float overlapArea(const engine::Rect& first, const engine::Rect& second)
+{
+    const float width = std::min(first.maxX(), second.maxX()) - std::max(first.minX(), second.minX());
+    const float height = std::min(first.maxY(), second.maxY()) - std::max(first.minY(), second.minY());
+    return width > 0 && height > 0 ? width * height : 0;
+}
+
 } // namespace
+
+float DesktopOverlay::toastCentreY(engine::Node* scene, engine::Size toastSize)
+{
+    const engine::Size visible = engine::Director::instance().getVisibleSize();
+    std::vector<engine::Rect> buttons;
+    if (scene != nullptr) {
+        collectButtons(scene, visible, buttons);
+    }
+    // Low on the screen first, where a phone shows its toasts, then up the middle of the table.
+    static constexpr float kPlaces[] = {0.15f, 0.28f, 0.5f, 0.38f, 0.62f, 0.72f, 0.06f, 0.85f};
+    float bestY = visible.height * kPlaces[0];
+    float bestCovered = -1;
+    for (float place : kPlaces) {
+        const float y = visible.height * place;
+        const engine::Rect toast(
+            visible.width / 2 - toastSize.width / 2, y - toastSize.height / 2, toastSize.width, toastSize.height);
+        float covered = 0;
+        for (const engine::Rect& button : buttons) {
+            covered += overlapArea(toast, button);
+        }
+        if (covered == 0) {
+            return y;
+        }
+        if (bestCovered < 0 || covered < bestCovered) {
+            bestCovered = covered;
+            bestY = y;
+        }
+    }
+    return bestY;
+}
 
 engine::Node* DesktopOverlay::overlayRoot()
 {
@@ -71,11 +127,12 @@ void DesktopOverlay::showToast(const std::string& text)
     const engine::Size visible = engine::Director::instance().getVisibleSize();
     auto toast = engine::Node::create();
     toast->setCascadeOpacityEnabled(true);
-    toast->setPosition(visible.width / 2, visible.height * 0.15f);
 
     auto label = makeLabel(text, 18, engine::kColorWhite, engine::TextAlignment::Center, visible.width * 0.75f);
     const engine::Size textSize = label->getContentSize();
-    auto panel = makePanel({std::min(visible.width * 0.9f, textSize.width + 40), textSize.height + 24}, kToastOpacity);
+    const engine::Size panelSize{std::min(visible.width * 0.9f, textSize.width + 40), textSize.height + 24};
+    auto panel = makePanel(panelSize, kToastOpacity);
+    toast->setPosition(visible.width / 2, toastCentreY(engine::Director::instance().getRunningScene(), panelSize));
     toast->addChild(panel);
     toast->addChild(label, 1);
     root->addChild(toast, 0, kToastTag);
@@ -105,18 +162,59 @@ void DesktopOverlay::showLeaderBoards(const DesktopProfile& profile)
             {"Two-player wins", std::to_string(profile.bestScore(75))}});
 }
 
-void DesktopOverlay::showBoardPanel(
-    const std::string& title, const std::vector<std::pair<std::string, std::string>>& rows)
+void DesktopOverlay::showAbout(const std::vector<std::pair<std::string, std::string>>& rows)
+{
+    showBoardPanel("Orvanta", rows, kAboutTag);
+}
+
+bool DesktopOverlay::isKeyHelpShown() const
+{
+    engine::Scene* scene = engine::Director::instance().getRunningScene();
+    return scene != nullptr && scene->getChildByTag(kKeyHelpTag) != nullptr;
+}
+
+void DesktopOverlay::toggleKeyHelp()
 {
     engine::Scene* scene = engine::Director::instance().getRunningScene();
     if (scene == nullptr) {
         return;
     }
-    scene->removeChildByTag(kBoardPanelTag);
+    if (scene->getChildByTag(kKeyHelpTag) != nullptr) {
+        scene->removeChildByTag(kKeyHelpTag);
+        return;
+    }
+    showBoardPanel("Keys",
+        {
+            {"Ctrl+Z or U", "undo"},
+            {"H", "hint"},
+            {"Space or D", "turn the stock, deal a row"},
+            {"P or Pause", "pause"},
+            {"N or F2", "new game"},
+            {"Esc or Backspace", "back"},
+            {"F11 or Alt+Enter", "fullscreen"},
+            {"F1", "these keys"},
+        },
+        kKeyHelpTag);
+}
+
+void DesktopOverlay::showBoardPanel(
+    const std::string& title, const std::vector<std::pair<std::string, std::string>>& rows, int tag)
+{
+    engine::Scene* scene = engine::Director::instance().getRunningScene();
+    if (scene == nullptr) {
+        return;
+    }
+    // One panel at a time.
+    for (int panelTag : {kBoardPanelTag, kAboutTag, kKeyHelpTag}) {
+        scene->removeChildByTag(panelTag);
+    }
     const engine::Size visible = engine::Director::instance().getVisibleSize();
 
     auto board = engine::LayerColor::create({0, 0, 0, 150}, visible.width, visible.height);
-    constexpr float kRowHeight = 34;
+    // A long list (the about box) is set smaller so that it fits the screen and its columns.
+    const bool compact = rows.size() > 10;
+    const float kRowHeight = compact ? 27.0f : 34.0f;
+    const float rowFont = compact ? 15.0f : 18.0f;
     const float panelHeight = 110 + kRowHeight * static_cast<float>(rows.size());
     const float panelWidth = visible.width * 0.84f;
     auto panel = makePanel({panelWidth, panelHeight}, kPanelFill.a);
@@ -132,12 +230,12 @@ void DesktopOverlay::showBoardPanel(
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const float y = top - 80 - kRowHeight * static_cast<float>(i);
         const bool dim = rows[i].second == "locked";
-        auto name
-            = makeLabel(rows[i].first, 18, dim ? engine::kColorGrey : engine::kColorWhite, engine::TextAlignment::Left);
+        auto name = makeLabel(
+            rows[i].first, rowFont, dim ? engine::kColorGrey : engine::kColorWhite, engine::TextAlignment::Left);
         name->setAnchorPoint({0, 0.5f});
         name->setPosition(left, y);
         board->addChild(name, 1);
-        auto value = makeLabel(rows[i].second, 18, dim ? engine::kColorGrey : engine::Color3B{150, 230, 150},
+        auto value = makeLabel(rows[i].second, rowFont, dim ? engine::kColorGrey : engine::Color3B{150, 230, 150},
             engine::TextAlignment::Right);
         value->setAnchorPoint({1, 0.5f});
         value->setPosition(right, y);
@@ -154,5 +252,5 @@ void DesktopOverlay::showBoardPanel(
     listener->onTouchBegan = [](engine::Touch&) { return true; };
     listener->onTouchEnded = [boardNode](engine::Touch&) { removeNextFrame(boardNode); };
     engine::Director::instance().eventDispatcher().addTouchListenerWithSceneGraphPriority(listener, boardNode);
-    scene->addChild(board, kBoardPanelZOrder, kBoardPanelTag);
+    scene->addChild(board, kBoardPanelZOrder, tag);
 }

@@ -1,6 +1,6 @@
 #pragma once
-// What the desktop's Java side draws: toasts above everything and the achievements and
-// leader-board panel over the running scene.
+// What the desktop's Java side draws: toasts above everything, where they cover no button, and
+// the achievements, leader-board, about and key panels over the running scene.
 #include <string>
 #include <utility>
 #include <vector>
@@ -13,6 +13,8 @@ class DesktopOverlay {
 public:
     static constexpr int kToastTag = 7001;
     static constexpr int kBoardPanelTag = 7002;
+    static constexpr int kAboutTag = 7003;
+    static constexpr int kKeyHelpTag = 7004;
     static constexpr int kBoardPanelZOrder = 10000;
     static constexpr float kToastSeconds = 2.0f;
 
@@ -20,9 +22,18 @@ public:
     void showToast(const std::string& text);
     void showAchievements(const DesktopProfile& profile);
     void showLeaderBoards(const DesktopProfile& profile);
+    void showAbout(const std::vector<std::pair<std::string, std::string>>& rows);
+    // F1: the keyboard's shortcuts; F1 again, a tap or any key closes it.
+    void toggleKeyHelp();
+    bool isKeyHelpShown() const;
+
+    // The toast's height on screen: the first of a few places, low first, where it covers no
+    // button of the scene; the least covering one when every place covers some.
+    static float toastCentreY(engine::Node* scene, engine::Size toastSize);
 
 private:
     // The node drawn after the scene; the driver's own overlay, if any, is shared.
     engine::Node* overlayRoot();
-    void showBoardPanel(const std::string& title, const std::vector<std::pair<std::string, std::string>>& rows);
+    void showBoardPanel(const std::string& title, const std::vector<std::pair<std::string, std::string>>& rows,
+        int tag = kBoardPanelTag);
 };

@@ -36,6 +36,12 @@ DesktopProfile::DesktopProfile(std::string writableFolder)
         return;
     }
     m_signedIn = profile["signedIn"].get<bool>();
+    if (profile.value("name", nlohmann::json()).is_string()) {
+        m_playerName = profile["name"].get<std::string>();
+    }
+    if (profile.value("country", nlohmann::json()).is_string()) {
+        m_playerCountry = profile["country"].get<std::string>();
+    }
     for (const auto& achievement : profile["achievements"]) {
         if (achievement.is_number_integer() && achievement.get<int>() >= 0
             && achievement.get<int>() < kAchievementCount) {
@@ -101,10 +107,17 @@ void DesktopProfile::save() const
     for (const auto& [code, value] : m_bestScores) {
         boards[std::to_string(code)] = value;
     }
-    const nlohmann::json profile{
+    nlohmann::json profile{
         {"signedIn", m_signedIn},
         {"achievements", m_achievements},
         {"leaderBoards", boards},
     };
+    // Kept as the player wrote them.
+    if (!m_playerName.empty()) {
+        profile["name"] = m_playerName;
+    }
+    if (!m_playerCountry.empty()) {
+        profile["country"] = m_playerCountry;
+    }
     engine::Files::writeAtomically(m_path, profile.dump(2) + "\n");
 }

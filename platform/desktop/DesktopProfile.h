@@ -21,6 +21,10 @@ public:
     void reportScore(int boardCode, int value);
     int bestScore(int boardCode) const;
 
+    // The name and country code the race shows the opponent; empty when the player set none.
+    const std::string& playerName() const { return m_playerName; }
+    const std::string& playerCountry() const { return m_playerCountry; }
+
     static const char* achievementTitle(int achievement);
 
 private:
@@ -30,4 +34,6 @@ private:
     bool m_signedIn = true;
     std::set<int> m_achievements;
     std::map<int, int> m_bestScores;
+    std::string m_playerName;
+    std::string m_playerCountry;
 };

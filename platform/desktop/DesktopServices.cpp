@@ -2,10 +2,13 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 
 #include "bridge/MessageCodes.h"
 #include "bridge/hNetworkMessage.h"
 #include "engine/Director.h"
+#include "platform/desktop/DesktopNotices.h"
+#include "promo/CrossManager.h"
 
 namespace {
 
@@ -44,10 +47,32 @@ void answerGame(char letter, int value)
 } // namespace
 
 DesktopServices::DesktopServices(const DesktopServicesOptions& options)
-    : m_profile(options.writablePath)
+    : m_copyToClipboard(options.copyToClipboard)
+    , m_version(options.version)
+    , m_profile(options.writablePath)
     , m_cloud(options.writablePath, cloudFolderFor(options))
     , m_analytics(options.analyticsLog ? options.writablePath + DesktopAnalyticsLog::kFileName : std::string())
 {
+    // The newest services answer; once they are gone the switch tells nobody.
+    std::weak_ptr<DesktopOverlay*> overlay = m_pushAnswerer;
+    CrossManager::setPushTopicService([overlay](bool) {
+        if (const auto alive = overlay.lock()) {
+            (*alive)->showToast(kPushToast);
+        }
+    });
+    if (options.broker) {
+        const DesktopRaceOptions race{*options.broker,
+            options.playerName.empty() ? m_profile.playerName() : options.playerName,
+            options.playerCountry.empty() ? m_profile.playerCountry() : options.playerCountry};
+        m_race = std::make_unique<DesktopRace>(race, [this](const std::string& text) { m_overlay.showToast(text); });
+    }
+}
+
+void DesktopServices::stopRace()
+{
+    if (m_race) {
+        m_race->stop();
+    }
 }
 
 void DesktopServices::announceSignIn()
@@ -106,6 +131,9 @@ bool DesktopServices::callStatic(const engine::JavaCall& call)
 
 void DesktopServices::jniMessage(int code, int arg)
 {
+    if (m_race && m_race->jniMessage(code, arg)) {
+        return;
+    }
     switch (code) {
     case MessageCode::kSignIn:
         setSignedIn(true);
@@ -127,8 +155,21 @@ void DesktopServices::jniMessage(int code, int arg)
             m_overlay.showToast(std::string("Achievement unlocked: ") + DesktopProfile::achievementTitle(arg));
         }
         break;
+    case kCodeShare:
+        m_overlay.showToast(m_copyToClipboard && m_copyToClipboard(kShareText) ? kSharedToast : kShareFailedToast);
+        break;
+    case kCodeInformation:
+        m_overlay.showAbout(aboutRows(m_version));
+        break;
+    case kCodeInviteFriends:
+    case kCodeInvitations:
+        m_overlay.showToast(raceNeedsText(code));
+        break;
     default:
-        // Dialog notices, advertisements, review, share, video and social buttons: nothing to do here.
+        // Dialogs opening and closing, advertisements, the intro's ticks: nothing to show.
+        if (const auto text = unavailableOnDesktopText(code)) {
+            m_overlay.showToast(*text);
+        }
         break;
     }
 }

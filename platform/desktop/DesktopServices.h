@@ -1,5 +1,8 @@
 #pragma once
 // The Java side on desktop: answers every bridge call the way a desktop player would expect.
+#include <functional>
+#include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/JavaBridge.h"
@@ -7,6 +10,7 @@
 #include "platform/desktop/DesktopCloudFolder.h"
 #include "platform/desktop/DesktopOverlay.h"
 #include "platform/desktop/DesktopProfile.h"
+#include "platform/desktop/DesktopRace.h"
 
 struct DesktopServicesOptions {
     // The game's writable folder, ending with '/'.
@@ -15,6 +19,15 @@ struct DesktopServicesOptions {
     std::string cloudPath;
     // --analytics-log: screens and events go to "<writable>/analytics.log".
     bool analyticsLog = false;
+    // Share puts its text here; absent or false: there is no clipboard to reach.
+    std::function<bool(const std::string&)> copyToClipboard;
+    // Shown in the about box.
+    std::string version;
+    // The two-player race over this broker; none: the race is off.
+    std::optional<race::BrokerSettings> broker;
+    // Empty: the profile's, else the login name and the locale's territory.
+    std::string playerName;
+    std::string playerCountry;
 };
 
 class DesktopServices : public engine::JavaBridge {
@@ -22,6 +35,8 @@ public:
     static constexpr const char* kNoOpponentText = "No opponent is available right now.";
 
     explicit DesktopServices(const DesktopServicesOptions& options);
+    DesktopServices(const DesktopServices&) = delete;
+    DesktopServices& operator=(const DesktopServices&) = delete;
 
     bool callStatic(const engine::JavaCall& call) override;
 
@@ -30,6 +45,11 @@ public:
 
     const DesktopProfile& profile() const { return m_profile; }
     const DesktopCloudFolder& cloud() const { return m_cloud; }
+    DesktopOverlay& overlay() { return m_overlay; }
+    // Null when the race is off.
+    DesktopRace* race() const { return m_race.get(); }
+    // Leaves the race cleanly before the game's services go.
+    void stopRace();
 
 private:
     void jniMessage(int code, int arg);
@@ -38,8 +58,12 @@ private:
     void loadFromCloud(int kind, const std::string& name, const std::string& path);
     void setSignedIn(bool signedIn);
 
+    std::function<bool(const std::string&)> m_copyToClipboard;
+    std::string m_version;
     DesktopProfile m_profile;
     DesktopCloudFolder m_cloud;
     DesktopAnalyticsLog m_analytics;
     DesktopOverlay m_overlay;
+    std::shared_ptr<DesktopOverlay*> m_pushAnswerer = std::make_shared<DesktopOverlay*>(&m_overlay);
+    std::unique_ptr<DesktopRace> m_race;
 };

@@ -11,6 +11,7 @@
 #include "bridge/NetworkDump.h"
 #include "bridge/hNetworkMessage.h"
 #include "engine/Director.h"
+#include "engine/KeyCodes.h"
 #include "engine/Node.h"
 #include "engine/Random.h"
 #include "engine/Scene.h"
@@ -238,11 +239,12 @@ bool ScriptDriver::execute(const std::string& line)
     }
 
     if (command == "key") {
-        if (!needCount(2, 2) || (words[1] != "back" && words[1] != "other")) {
-            return fail("key needs back or other");
-        }
+        const std::optional<int> code = words.size() == 2 ? engine::keyCodeForName(words[1]) : std::optional<int>();
         // "other" stands for any key the game does not handle.
-        engine::Director::instance().injectKeyRelease(words[1] == "back" ? engine::kKeyCodeBack : 0);
+        if (!needCount(2, 2) || (words[1] != "other" && !code)) {
+            return fail("key needs back, other or a key name (ctrl+z, space, f2, ...)");
+        }
+        engine::Director::instance().injectKeyRelease(words[1] == "other" ? 0 : *code);
         return answer();
     }
 
@@ -422,6 +424,8 @@ bool ScriptDriver::commandDump(const std::vector<std::string>& words)
         json = callsToJson(m_backend.calls()->takeCalls());
     } else if (what == "sounds") {
         json = soundsToJson(m_backend.sounds()->takeEvents());
+    } else if (const auto extra = m_extraDumps.find(what); extra != m_extraDumps.end()) {
+        json = extra->second();
     } else {
         return fail("dump needs tree, control, game, calls or sounds, not " + what);
     }

@@ -3,10 +3,13 @@
 // of 1/60 s, injects input and answers each command with one line on standard output.
 #include <functional>
 #include <istream>
+#include <map>
 #include <memory>
 #include <ostream>
 #include <string>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "engine/headless/HeadlessBackend.h"
 
@@ -16,6 +19,11 @@ public:
 
     ScriptDriver(engine::headless::HeadlessBackend& backend, std::ostream& out, std::ostream& errors);
     void setScreenshotFunction(ScreenshotFunction function) { m_screenshot = std::move(function); }
+    // A further `dump NAME` offered by the services that run (the race, say).
+    void addDump(const std::string& name, std::function<nlohmann::json()> dump)
+    {
+        m_extraDumps[name] = std::move(dump);
+    }
 
     // Runs until the input ends, `quit`, or the game ends itself. Returns the process exit code:
     // 0, or 2 for an unknown command or a bad argument.
@@ -37,6 +45,7 @@ private:
     std::ostream& m_out;
     std::ostream& m_errors;
     ScreenshotFunction m_screenshot;
+    std::map<std::string, std::function<nlohmann::json()>> m_extraDumps;
     std::string m_error;
     bool m_finished = false;
 };

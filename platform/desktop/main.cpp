@@ -17,6 +17,7 @@
 #include "engine/headless/HeadlessBackend.h"
 #include "platform/desktop/CommandLine.h"
 #include "platform/desktop/DesktopGame.h"
+#include "platform/desktop/DesktopRaceSetup.h"
 #include "platform/desktop/DesktopServices.h"
 #include "platform/desktop/ScriptDriver.h"
 #include "platform/desktop/SolveCommand.h"
@@ -66,9 +67,25 @@ int runHeadless(const CommandLine& line)
     engine::headless::HeadlessBackend backend(calls);
     std::shared_ptr<DesktopServices> services;
     if (line.desktopServices) {
-        services = std::make_shared<DesktopServices>(
-            DesktopServicesOptions{engine::Files::instance().writablePath(), line.cloudPath, line.analyticsLog});
+        const std::string writable = engine::Files::instance().writablePath();
+        const RaceSetup race = raceSetupFor(line, writable);
+        if (!race.error.empty()) {
+            std::cerr << "orvanta: " << race.error << "\n";
+            return 2;
+        }
+        DesktopServicesOptions options;
+        options.writablePath = writable;
+        options.cloudPath = line.cloudPath;
+        options.analyticsLog = line.analyticsLog;
+        options.version = ORVANTA_VERSION_TEXT;
+        options.broker = race.broker;
+        options.playerName = line.playerName;
+        options.playerCountry = line.playerCountry;
+        services = std::make_shared<DesktopServices>(options);
         calls->setResponder([services](const engine::JavaCall& call) { services->callStatic(call); });
+    } else if (!line.broker.empty()) {
+        std::cerr << "orvanta: --broker works with --desktop-services in the headless driver\n";
+        return 2;
     }
 
     std::ifstream file;
@@ -93,7 +110,13 @@ int runHeadless(const CommandLine& line)
     }
     ScriptDriver driver(backend, std::cout, std::cerr);
     driver.setScreenshotFunction(desktopScreenshotFunction());
+    if (services && services->race()) {
+        driver.addDump("race", [race = services->race()] { return race->dump(); });
+    }
     const int status = driver.run(*in);
+    if (services) {
+        services->stopRace();
+    }
     releaseGlobalServices();
     return status;
 }

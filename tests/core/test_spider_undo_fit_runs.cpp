@@ -41,7 +41,8 @@ TEST(SpiderUndoFitOfTheGame, AStackThePlayWroteFitsItsTableAndEndsOnTheDeal)
             SpiderMoves::Entry entry;
             if (!hints.empty() && step % 7 != 0) {
                 const auto& hint = hints[random() % hints.size()];
-                runsOfSeveral += table->m_CFieldCell[static_cast<std::size_t>(hint.fromColumn)]->count() - hint.fromPlace > 1;
+                runsOfSeveral
+                    += table->m_CFieldCell[static_cast<std::size_t>(hint.fromColumn)]->count() - hint.fromPlace > 1;
                 entry = SpiderMoves::moveRun(*table, hint.fromColumn, hint.fromPlace, hint.toColumn);
             } else if (step % 21 == 0) {
                 entry = SpiderMoves::lineUp(*table, static_cast<int>(random() % 10));

@@ -211,3 +211,57 @@ TEST_F(InputTest, DraggingFromAMenuItemInsideAScrollViewScrollsAndDoesNotPress)
     touchAt(TouchPhase::Ended, 200, 250);
     EXPECT_EQ(activations, 1);
 }
+
+TEST_F(InputTest, TheWheelMovesTheListUnderThePointerWithinTheDragLimits)
+{
+    auto scene = runScene();
+    auto container = Node::create();
+    auto item = MenuItemSprite::create(sprite(100, 100), nullptr, [](MenuItem*) {});
+    item->setPosition(200, 150);
+    auto menu = Menu::createWithItems({item});
+    menu->setPosition(0, 0);
+    container->addChild(menu);
+    auto list = ScrollView::create({480, 400}, container);
+    list->setContainerSize({480, 1000});
+    list->setPosition(0, 100);
+    scene->addChild(list);
+    frames(1);
+
+    // Over a button inside the list, as a drag from it would.
+    Director::instance().injectScroll({200, 250}, {0, -60});
+    EXPECT_FLOAT_EQ(list->getContentOffset().y, -60);
+    Director::instance().injectScroll({10, 480}, {0, 30});
+    EXPECT_FLOAT_EQ(list->getContentOffset().y, -30);
+    // No further than a drag goes: the container's ends.
+    for (int notch = 0; notch < 40; ++notch) {
+        Director::instance().injectScroll({240, 300}, {0, -60});
+    }
+    EXPECT_FLOAT_EQ(list->getContentOffset().y, list->minContainerOffset().y);
+    for (int notch = 0; notch < 40; ++notch) {
+        Director::instance().injectScroll({240, 300}, {0, 60});
+    }
+    EXPECT_FLOAT_EQ(list->getContentOffset().y, 0);
+    // A vertical list ignores sideways turns; outside the list nothing moves.
+    Director::instance().injectScroll({240, 300}, {-60, 0});
+    Director::instance().injectScroll({240, 50}, {0, -60});
+    EXPECT_EQ(list->getContentOffset(), Vec2(0, 0));
+
+    // A popup's dimmer in front takes the touch there, so it takes the wheel too.
+    auto dimmer = MenuItemSprite::create(sprite(480, 800), nullptr, [](MenuItem*) {});
+    dimmer->setPosition(240, 400);
+    auto popup = Menu::createWithItems({dimmer});
+    popup->setPosition(0, 0);
+    scene->addChild(popup, 10);
+    frames(1);
+    Director::instance().injectScroll({240, 300}, {0, -60});
+    EXPECT_EQ(list->getContentOffset(), Vec2(0, 0));
+    popup->setVisible(false);
+    Director::instance().injectScroll({240, 300}, {0, -60});
+    EXPECT_FLOAT_EQ(list->getContentOffset().y, -60);
+
+    // A finger on the list holds it.
+    touchAt(TouchPhase::Began, 240, 300);
+    Director::instance().injectScroll({240, 300}, {0, -60});
+    EXPECT_FLOAT_EQ(list->getContentOffset().y, -60);
+    touchAt(TouchPhase::Ended, 240, 300);
+}

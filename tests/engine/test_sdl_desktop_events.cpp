@@ -7,9 +7,11 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/sdl/DesignSpace.h"
 #include "engine/sdl/DesktopEvents.h"
 #include "engine/sdl/DesktopKeys.h"
 #include "engine/sdl/DesktopWindow.h"
+#include "engine/sdl/WindowGeometry.h"
 
 namespace {
 
@@ -26,6 +28,13 @@ public:
         log.emplace_back(text);
     }
     void keyReleased(int keyCode) override { log.push_back("key " + std::to_string(keyCode)); }
+    void scrolled(Vec2 point, Vec2 delta) override
+    {
+        char text[96];
+        std::snprintf(text, sizeof text, "scroll %g,%g by %g,%g", point.x, point.y, delta.x, delta.y);
+        log.emplace_back(text);
+    }
+    void fullscreenToggled() override { log.push_back("fullscreen"); }
     void enteredBackground() override { log.push_back("background"); }
     void enteringForeground() override { log.push_back("foreground"); }
     void quitRequested() override { log.push_back("quit"); }
@@ -176,6 +185,122 @@ TEST(DesktopWindowSize, FitsTheScreenKeepingTheShape)
                                         << check.screen.height << ": " << size.width << " x " << size.height;
         EXPECT_NEAR(size.width / size.height, 0.6f, 0.005f);
     }
+}
+
+} // namespace
+
+namespace {
+
+// The desktop keeps the table's shape: a table of windows, each with where the design area lands
+// and where two window points touch it.
+TEST(DesktopLetterbox, ViewportAndTouchesFollowOneTransform)
+{
+    struct Case {
+        engine::Size window;
+        engine::Rect viewport; // x, y from the window's top left
+        Vec2 topLeftTouch; // design point under window pixel (0, 0)'s corner
+        Vec2 bottomRightTouch; // design point under the window's bottom-right corner
+    };
+    const engine::Size design{480, 800};
+    for (const Case& check : {
+             Case{{480, 800}, {0, 0, 480, 800}, {0, 800}, {480, 0}}, // the table's own shape
+             Case{{240, 400}, {0, 0, 240, 400}, {0, 800}, {480, 0}},
+             Case{{1000, 600}, {320, 0, 360, 600}, {-320 / 0.75f, 800}, {480 + 320 / 0.75f, 0}}, // bars left, right
+             Case{{300, 900}, {0, 200, 300, 500}, {0, 800 + 200 / 0.625f}, {480, -200 / 0.625f}}, // above, below
+             Case{{1280, 1024}, {(1280 - 614.4f) / 2, 0, 614.4f, 1024}, {-665.6f / 2 / 1.28f, 800},
+                 {480 + 665.6f / 2 / 1.28f, 0}},
+         }) {
+        const engine::sdl::DesignSpace space(design, check.window, engine::sdl::FitPolicy::ShowAll);
+        const engine::Rect viewport = space.viewport();
+        const std::string name = std::to_string(static_cast<int>(check.window.width)) + "x"
+            + std::to_string(static_cast<int>(check.window.height));
+        EXPECT_NEAR(viewport.minX(), check.viewport.minX(), 0.01f) << name;
+        EXPECT_NEAR(viewport.minY(), check.viewport.minY(), 0.01f) << name;
+        EXPECT_NEAR(viewport.size.width, check.viewport.size.width, 0.01f) << name;
+        EXPECT_NEAR(viewport.size.height, check.viewport.size.height, 0.01f) << name;
+        EXPECT_FLOAT_EQ(space.scaleX(), space.scaleY()) << name << ": pictures are never squashed";
+        const Vec2 topLeft = space.toDesign({0, 0});
+        const Vec2 bottomRight = space.toDesign({check.window.width, check.window.height});
+        EXPECT_NEAR(topLeft.x, check.topLeftTouch.x, 0.01f) << name;
+        EXPECT_NEAR(topLeft.y, check.topLeftTouch.y, 0.01f) << name;
+        EXPECT_NEAR(bottomRight.x, check.bottomRightTouch.x, 0.01f) << name;
+        EXPECT_NEAR(bottomRight.y, check.bottomRightTouch.y, 0.01f) << name;
+        // A touch lands on what is drawn under it.
+        for (const Vec2 point : {Vec2(0, 0), Vec2(240, 400), Vec2(479, 1), Vec2(13, 580)}) {
+            const Vec2 back = space.toDesign(space.toOutput(point));
+            EXPECT_NEAR(back.x, point.x, 0.01f) << name;
+            EXPECT_NEAR(back.y, point.y, 0.01f) << name;
+        }
+    }
+}
+
+TEST(DesktopLetterbox, WheelAndFullscreenKeysReachTheSink)
+{
+    RecordingSink sink;
+    engine::sdl::DesktopEventTranslator translator(sink, {480, 800}, engine::sdl::FitPolicy::ShowAll);
+    SDL_Event wheel{};
+    wheel.type = SDL_MOUSEWHEEL;
+    wheel.wheel.preciseY = 1; // away from the player
+    wheel.wheel.mouseX = 500;
+    wheel.wheel.mouseY = 300;
+    translator.handle(wheel, {1000, 600});
+    SDL_Event f11{};
+    f11.type = SDL_KEYDOWN;
+    f11.key.keysym.sym = SDLK_F11;
+    translator.handle(f11, {1000, 600});
+    f11.type = SDL_KEYUP;
+    translator.handle(f11, {1000, 600});
+    SDL_Event undo = keyUp(SDLK_z, SDL_SCANCODE_W); // Z where a French keyboard has it
+    undo.key.keysym.mod = KMOD_LCTRL;
+    translator.handle(undo, {1000, 600});
+    EXPECT_EQ(sink.log,
+        (std::vector<std::string>{"scroll 240.667,399.333 by -0,-60", "fullscreen",
+            "key " + std::to_string(engine::keyCodeForLetter('z') | engine::kKeyModifierControl)}));
+}
+
+TEST(DesktopKeyNames, NamesAndCodesAgree)
+{
+    EXPECT_EQ(engine::keyCodeForName("back"), engine::kKeyCodeBack);
+    EXPECT_EQ(engine::keyCodeForName("ctrl+z"), engine::keyCodeForLetter('z') | engine::kKeyModifierControl);
+    EXPECT_EQ(engine::keyCodeForName("space"), engine::sdl::kKeyCodeSpace);
+    EXPECT_EQ(engine::keyCodeForName("f2"), engine::kKeyCodeOtherBase + SDL_SCANCODE_F2);
+    EXPECT_EQ(engine::keyCodeForName("f12"), engine::kKeyCodeOtherBase + SDL_SCANCODE_F12);
+    EXPECT_EQ(engine::keyCodeForName("pause"), engine::kKeyCodeOtherBase + SDL_SCANCODE_PAUSE);
+    for (const char* bad : {"", "f0", "f13", "f01", "ctrl+back", "zz", "ctrl+", "Z"}) {
+        EXPECT_FALSE(engine::keyCodeForName(bad)) << bad;
+    }
+}
+
+} // namespace
+
+namespace {
+
+TEST(DesktopWindowGeometry, KeptPlacesComeBackOnlyWhereTheyFit)
+{
+    using engine::sdl::geometryFromPlist;
+    using engine::sdl::geometryToPlist;
+    const engine::sdl::WindowGeometry kept{40, 30, 700, 500, true};
+    EXPECT_EQ(geometryFromPlist(geometryToPlist(kept)), kept);
+    // A damaged file is absent, never a window of no size.
+    for (const engine::PlistDictionary& bad :
+        std::vector<engine::PlistDictionary>{{}, {{"x", "1"}, {"y", "1"}, {"width", "0"}, {"height", "500"}},
+            {{"x", "1"}, {"y", "1"}, {"width", "70O"}, {"height", "500"}},
+            {{"x", "1"}, {"y", "1"}, {"width", "700"}, {"height", "99999999"}}}) {
+        EXPECT_FALSE(geometryFromPlist(bad));
+    }
+    const std::vector<engine::sdl::ScreenArea> screen{{0, 0, 1280, 1024}};
+    const auto placed = engine::sdl::placeOnScreens(kept, screen);
+    ASSERT_TRUE(placed);
+    EXPECT_EQ(placed->width, 700);
+    ASSERT_TRUE(placed->position);
+    EXPECT_EQ(placed->position->x, 40);
+    // A window left on a screen that has gone is centred; one too large for the screen shrinks.
+    const auto gone = engine::sdl::placeOnScreens({1500, 30, 3000, 100, false}, screen);
+    ASSERT_TRUE(gone);
+    EXPECT_FALSE(gone->position);
+    EXPECT_EQ(gone->width, 1280);
+    EXPECT_EQ(gone->height, engine::sdl::kMinimumWindowHeight);
+    EXPECT_FALSE(engine::sdl::placeOnScreens(kept, {}));
 }
 
 } // namespace

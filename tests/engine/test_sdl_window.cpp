@@ -2,6 +2,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <csignal>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "EngineFixture.h"
 #include "engine/Action.h"
 #include "engine/EventDispatcher.h"
+#include "engine/Plist.h"
 #include "engine/sdl/DesktopWindow.h"
 #include "engine/sdl/SdlHandles.h"
 
@@ -75,6 +77,7 @@ protected:
             m_log.push_back("foreground");
             engine::Director::instance().resume();
         };
+        hooks.willClose = [this] { m_log.push_back("closing"); };
         const int status = engine::sdl::runDesktopWindow(m_options, hooks);
         m_scene.reset();
         return status;
@@ -171,7 +174,8 @@ TEST_F(SdlWindowTest, MouseAndKeysReachTheSceneInDesignPoints)
     quit.type = SDL_QUIT;
     // The top-left window pixel is the top-left corner of the design space, whatever the window's size.
     EXPECT_EQ(run({mouseButton(SDL_MOUSEBUTTONDOWN, 0, 0), mouseButton(SDL_MOUSEBUTTONUP, 0, 0), escape, quit}), 0);
-    EXPECT_EQ(m_log, (std::vector<std::string>{"began", "ended", "key 6"}));
+    // Closing is leaving: the game goes to the background first and keeps what that keeps.
+    EXPECT_EQ(m_log, (std::vector<std::string>{"began", "ended", "key 6", "closing", "background"}));
     EXPECT_LT(m_firstTouch.x, 2.0f);
     EXPECT_GT(m_firstTouch.y, 798.0f);
 }
@@ -184,7 +188,50 @@ TEST_F(SdlWindowTest, MinimisingPausesTheGameUntilTheWindowIsBack)
                   mouseButton(SDL_MOUSEBUTTONUP, 10, 10), windowEvent(SDL_WINDOWEVENT_RESTORED), quit}),
         0);
     // A click on a minimised window is no touch.
-    EXPECT_EQ(m_log, (std::vector<std::string>{"background", "foreground"}));
+    EXPECT_EQ(m_log, (std::vector<std::string>{"background", "foreground", "closing", "background"}));
+}
+
+TEST_F(SdlWindowTest, StopSignalsEndTheGameAsClosingDoes)
+{
+    for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
+        m_log.clear();
+        engine::Director::instance().reset();
+        engine::sdl::DesktopLoopHooks hooks;
+        hooks.didFinishLaunching = [this, signal] {
+            m_scene = engine::Scene::create();
+            engine::Director::instance().runWithScene(m_scene);
+            m_scene->scheduleOnce(
+                "signal", [signal](float) { std::raise(signal); }, 0.05f);
+        };
+        hooks.didEnterBackground = [this] { m_log.push_back("background"); };
+        EXPECT_EQ(engine::sdl::runDesktopWindow(m_options, hooks), 0) << "signal " << signal;
+        EXPECT_EQ(m_log, (std::vector<std::string>{"background"})) << "signal " << signal;
+        EXPECT_LT(engine::Director::instance().frameCount(), 600u) << "signal " << signal << " did not end the loop";
+        m_scene.reset();
+    }
+}
+
+TEST_F(SdlWindowTest, TheWindowReopensWithTheSizeItWasClosedWith)
+{
+    const std::string path = (std::filesystem::temp_directory_path() / "orvanta_window_geometry.plist").string();
+    ASSERT_TRUE(engine::writePlistFile(path, {{"x", "40"}, {"y", "30"}, {"width", "700"}, {"height", "500"}}));
+    m_options.geometryPath = path;
+    m_options.frameLimit = 3;
+    ASSERT_EQ(run({}), 0);
+    const auto kept = engine::readPlistFile(path);
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(engine::plistString(*kept, "width"), "700");
+    EXPECT_EQ(engine::plistString(*kept, "height"), "500");
+    EXPECT_EQ(engine::plistString(*kept, "fullscreen"), "0");
+
+    // Asking for a scale on the command line wins over what was kept.
+    m_options.initialScale = 0.5f;
+    ASSERT_EQ(run({}), 0);
+    const auto asked = engine::readPlistFile(path);
+    ASSERT_TRUE(asked);
+    EXPECT_EQ(engine::plistString(*asked, "width"), "240");
+    EXPECT_EQ(engine::plistString(*asked, "height"), "400");
+    std::filesystem::remove(path);
 }
 
 } // namespace

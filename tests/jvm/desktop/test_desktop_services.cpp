@@ -1,6 +1,7 @@
 // The desktop's Java side: cloud folder, sign-in, profile, analytics and what it draws.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -13,11 +14,14 @@
 #include "engine/Director.h"
 #include "engine/Files.h"
 #include "engine/JavaBridge.h"
+#include "engine/Menu.h"
 #include "engine/Plist.h"
 #include "engine/Scene.h"
 #include "platform/desktop/DesktopCloudFolder.h"
+#include "platform/desktop/DesktopNotices.h"
 #include "platform/desktop/DesktopOverlay.h"
 #include "platform/desktop/DesktopServices.h"
+#include "promo/CrossManager.h"
 
 namespace {
 
@@ -281,6 +285,105 @@ TEST_F(DesktopServicesTest, BoardsPanelOpensAndClosesOnATap)
 
     network().JniMessage(70, 0);
     EXPECT_NE(scene->getChildByTag(DesktopOverlay::kBoardPanelTag), nullptr);
+}
+
+TEST_F(DesktopServicesTest, EveryButtonWithNothingBehindItSaysSo)
+{
+    runScene();
+    // Social, videos, more games (both ways in), review: a toast that says what is missing.
+    for (int code : {90, 91, 101, 104, 102}) {
+        seconds(3.0f);
+        ASSERT_EQ(toastText(), "");
+        network().JniMessage(code, code == 104 ? 104 : 0);
+        const std::string text = toastText();
+        EXPECT_NE(text.find("not on the desktop"), std::string::npos) << code << ": " << text;
+    }
+    // Invite friends and invitations say what the race needs.
+    for (int code : {60, 61}) {
+        network().JniMessage(code, 0);
+        EXPECT_NE(toastText().find("two-player race"), std::string::npos) << code;
+    }
+    // The push switch is kept, and says that nothing sends them here.
+    CrossManager::getInstance()->setPushTopic(false);
+    EXPECT_EQ(toastText(), kPushToast);
+    EXPECT_FALSE(CrossManager::getInstance()->getNotiOn());
+    // Dialogs opening and closing, advertisements and the intro's ticks show nothing.
+    seconds(3.0f);
+    for (int code : {80, 81, 82, 83, 122, 123}) {
+        network().JniMessage(code, 0);
+        EXPECT_EQ(toastText(), "") << code;
+    }
+}
+
+TEST_F(DesktopServicesTest, ShareCopiesItsTextAndSaysWhetherItCould)
+{
+    std::string clipboard;
+    bool reachable = true;
+    DesktopServicesOptions options;
+    options.copyToClipboard = [&](const std::string& text) {
+        clipboard = reachable ? text : clipboard;
+        return reachable;
+    };
+    freshGame(options);
+    runScene();
+    network().JniMessage(92, 0);
+    EXPECT_EQ(clipboard, kShareText);
+    EXPECT_EQ(toastText(), kSharedToast);
+    reachable = false;
+    clipboard.clear();
+    network().JniMessage(92, 0);
+    EXPECT_EQ(clipboard, "");
+    EXPECT_EQ(toastText(), kShareFailedToast) << "a failure is not reported as a copy";
+}
+
+TEST_F(DesktopServicesTest, InformationOpensTheAboutBoxWithVersionAndLicences)
+{
+    DesktopServicesOptions options;
+    options.version = "9.8.7";
+    freshGame(options);
+    auto scene = runScene();
+    network().JniMessage(118, 0);
+    engine::Node* about = scene->getChildByTag(DesktopOverlay::kAboutTag);
+    ASSERT_NE(about, nullptr);
+    std::vector<std::string> texts;
+    for (const auto& child : about->getChildren()) {
+        texts.push_back(child->text());
+    }
+    for (const char* expected : {"9.8.7", "SDL2, SDL2_image, _mixer, _ttf", "zlib", "SIL Open Font 1.1", "FreeType"}) {
+        EXPECT_NE(std::find(texts.begin(), texts.end(), expected), texts.end()) << expected;
+    }
+}
+
+TEST_F(DesktopServicesTest, ToastsStayOffTheButtons)
+{
+    auto scene = runScene();
+    // A row of buttons across the usual toast place, and one over the next place up.
+    auto low = engine::MenuItemSprite::create(engine::LayerColor::create({0, 0, 0, 255}, 480, 80), nullptr, nullptr);
+    low->setPosition(240, 120);
+    auto higher = engine::MenuItemSprite::create(engine::LayerColor::create({0, 0, 0, 255}, 200, 60), nullptr, nullptr);
+    higher->setPosition(240, 224);
+    auto menu = engine::Menu::createWithItems({low, higher});
+    menu->setPosition(0, 0);
+    scene->addChild(menu);
+    frame();
+    network().setToastMsg("Saved");
+    engine::Node* toast = engine::Director::instance().getOverlay()->getChildByTag(DesktopOverlay::kToastTag);
+    ASSERT_NE(toast, nullptr);
+    const float y = toast->getPosition().y;
+    EXPECT_TRUE(y > 254 || y < 80) << "the toast at " << y << " covers a button";
+    // A screen-wide dimmer is no button: the toast keeps its usual place over a popup.
+    menu->removeFromParent();
+    auto dimmer
+        = engine::MenuItemSprite::create(engine::LayerColor::create({0, 0, 0, 120}, 480, 800), nullptr, nullptr);
+    dimmer->setPosition(240, 400);
+    auto popup = engine::Menu::createWithItems({dimmer});
+    popup->setPosition(0, 0);
+    scene->addChild(popup);
+    frame();
+    network().setToastMsg("Saved");
+    EXPECT_FLOAT_EQ(
+        engine::Director::instance().getOverlay()->getChildByTag(DesktopOverlay::kToastTag)->getPosition().y,
+        800 * 0.15f);
 }
 
 TEST_F(DesktopServicesTest, UnknownCallsAreNotFound)

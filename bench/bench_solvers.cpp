@@ -1,5 +1,6 @@
 // The solvers: a won Klondike deal, and positions searched per second on a deal that is lost;
-// Spider's one-suit win, its search rate and its solvable share at each suit count.
+// Spider's one-suit win, its search rate and its solvable share at each suit count;
+// FreeCell's first hundred numbered deals, and deal 11982 searched to its proof of loss.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -11,6 +12,8 @@
 
 #include "engine/Random.h"
 #include "persist/StageTableFormat.h"
+#include "rules/FreecellNumberedDeal.h"
+#include "rules/FreecellSolver.h"
 #include "rules/SolitaireShuffle.h"
 #include "rules/SolitaireSolver.h"
 #include "rules/SolitaireStageDeal.h"
@@ -154,5 +157,41 @@ void BM_SpiderSolvableShare(benchmark::State& state)
     state.counters["p99_ms"] = times[std::min(times.size() - 1, times.size() * 99 / 100)];
 }
 BENCHMARK(BM_SpiderSolvableShare)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_FreecellSolveNumberedDeals(benchmark::State& state)
+{
+    std::vector<FreecellTable> deals;
+    for (std::uint32_t number = 1; number <= 100; ++number) {
+        deals.push_back(FreecellNumberedDeal::deal(number));
+    }
+    std::uint64_t states = 0;
+    int won = 0;
+    for (auto _ : state) {
+        for (const FreecellTable& deal : deals) {
+            const FreecellSolution solution = solveFreecell(deal, {});
+            states += solution.states;
+            won += solution.verdict == SolveVerdict::Won ? 1 : 0;
+        }
+    }
+    state.counters["deals/s"]
+        = benchmark::Counter(static_cast<double>(deals.size() * state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["won_share"] = static_cast<double>(won) / static_cast<double>(deals.size() * state.iterations());
+    state.counters["states/s"] = benchmark::Counter(static_cast<double>(states), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_FreecellSolveNumberedDeals)->Unit(benchmark::kMillisecond);
+
+// The one lost deal among the first 32,000: every position reachable from it is searched.
+void BM_FreecellProveDeal11982Lost(benchmark::State& state)
+{
+    const FreecellTable deal = FreecellNumberedDeal::deal(11982);
+    for (auto _ : state) {
+        const FreecellSolution solution = solveFreecell(deal, {});
+        if (solution.verdict != SolveVerdict::Lost) {
+            state.SkipWithError("deal 11982 was not proved lost");
+        }
+        state.counters["states"] = static_cast<double>(solution.states);
+    }
+}
+BENCHMARK(BM_FreecellProveDeal11982Lost)->Unit(benchmark::kMillisecond);
 
 } // namespace

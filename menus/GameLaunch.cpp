@@ -2,6 +2,7 @@
 
 #include "app/PlayState.h"
 #include "app/hGameControl.h"
+#include "games/FreeCellGameScene.h"
 #include "games/SolitaireGameScene.h"
 #include "games/SpiderGameScene.h"
 #include "stage/StageSelectScene.h"
@@ -30,8 +31,9 @@ engine::RefPtr<engine::Scene> gameSceneFor(_nowPlayGameKind playState)
         return SolitaireGameScene::scene();
     case eCardGame_Spider:
         return SpiderGameScene::scene();
+    case eCardGame_Freecell:
+        return FreeCellGameScene::scene();
     default:
-        // The FreeCell scene joins here as it is built.
         return nullptr;
     }
 }

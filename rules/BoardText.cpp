@@ -3,6 +3,8 @@
 #include <cctype>
 #include <sstream>
 
+#include "rules/FreecellRules.h"
+
 namespace BoardText {
 
 namespace {
@@ -203,6 +205,103 @@ std::string klondikeText(const KlondikeBoard& board)
             text += (row ? " " : "") + (static_cast<int>(row) < board.faceDown[column] ? "(" + card + ")" : card);
         }
         text += board.columns[column].empty() ? "-\n" : "\n";
+    }
+    return text;
+}
+
+FreecellBoards parseFreecell(std::string_view text)
+{
+    FreecellBoards result;
+    const auto fail = [&result](std::size_t board, const std::string& why) {
+        result.boards.clear();
+        result.error = "board " + std::to_string(board + 1) + ": " + why;
+        return result;
+    };
+    const auto boards = splitBoards(text);
+    for (std::size_t index = 0; index < boards.size(); ++index) {
+        FreecellTable table;
+        int column = 0;
+        for (const std::string& line : boards[index]) {
+            if (startsWith(line, "Foundations:")) {
+                for (const std::string& word : words(std::string_view(line).substr(12))) {
+                    const auto pile = parseFoundation(word);
+                    if (!pile) {
+                        return fail(index, "bad foundation " + word);
+                    }
+                    table.at(FreecellTable::kHomeColumn + pile->first, 0)
+                        = pile->second > 0 ? FreecellCard{pile->first, pile->second - 1} : FreecellCard{};
+                }
+            } else if (startsWith(line, "Freecells:")) {
+                int cell = 0;
+                for (const std::string& word : words(std::string_view(line).substr(10))) {
+                    if (cell == FreecellTable::kFreeCells) {
+                        return fail(index, "more than four free cells");
+                    }
+                    if (word.find_first_not_of('-') != std::string::npos) {
+                        const auto card = parseCard(word);
+                        if (!card) {
+                            return fail(index, "bad free cell " + word);
+                        }
+                        table.at(cell, 0) = {*card / 13, *card % 13};
+                    }
+                    ++cell;
+                }
+            } else {
+                if (column == FreecellTable::kColumns) {
+                    return fail(index, "more than eight columns");
+                }
+                int row = 1;
+                for (const std::string& word : words(line)) {
+                    if (word == ":" || word == "-") {
+                        continue;
+                    }
+                    const auto card = parseCard(word);
+                    if (!card) {
+                        return fail(index, "bad card " + word);
+                    }
+                    if (row == FreecellTable::kRows) {
+                        return fail(index, "a column longer than 19 cards");
+                    }
+                    table.at(column, row++) = {*card / 13, *card % 13};
+                }
+                ++column;
+            }
+        }
+        if (!FreecellRules::isDeckIntact(table)) {
+            return fail(index, "not a whole deck of 52 distinct cards on an 8-column table");
+        }
+        result.boards.push_back(table);
+    }
+    return result;
+}
+
+std::string freecellText(const FreecellTable& table)
+{
+    std::string text;
+    std::string homes;
+    for (int suit = 0; suit < 4; ++suit) {
+        const int rank = table.homeRank(suit);
+        homes += " " + std::string(1, kSuits[static_cast<std::size_t>(suit)]) + "-"
+            + (rank < 0 ? std::string("0") : std::string(1, kRanks[static_cast<std::size_t>(rank)]));
+    }
+    if (homes != " S-0 H-0 D-0 C-0") {
+        text += "Foundations:" + homes + "\n";
+    }
+    if (FreecellRules::emptyFreeCells(table) < FreecellTable::kFreeCells) {
+        text += "Freecells:";
+        for (int cell = 0; cell < FreecellTable::kFreeCells; ++cell) {
+            const FreecellCard card = table.at(cell, 0);
+            text += card.isCard() ? " " + cardText(card.suit * 13 + card.rank) : " -";
+        }
+        text += "\n";
+    }
+    for (int column = 0; column < FreecellTable::kColumns; ++column) {
+        const int length = FreecellRules::columnLength(table, column);
+        for (int row = 1; row <= length; ++row) {
+            const FreecellCard card = table.at(column, row);
+            text += (row > 1 ? " " : "") + cardText(card.suit * 13 + card.rank);
+        }
+        text += length == 0 ? "-\n" : "\n";
     }
     return text;
 }

@@ -3,12 +3,15 @@
 // cards written rank then suit (A 2-9 T J Q K; S H D C), boards separated by a blank line.
 // Klondike adds "Stock:" (turning order) and "Waste:" (bottom first) lines and writes a face-down
 // card in parentheses and an empty column as "-"; an optional "Foundations:" line gives the top card of each home pile.
+// FreeCell has eight columns and may add a "Freecells:" line (a card or "-" per cell) and the
+// "Foundations:" line; a column line may start with ":" as some solvers write it.
 #include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
+#include "rules/FreecellTable.h"
 #include "rules/SolitaireSolver.h"
 #include "rules/SpiderSolver.h"
 
@@ -38,6 +41,14 @@ struct SpiderBoards {
 };
 SpiderBoards parseSpider(std::string_view text);
 std::string spiderText(const SpiderBoard& board);
+
+struct FreecellBoards {
+    std::vector<FreecellTable> boards;
+    std::string error;
+};
+FreecellBoards parseFreecell(std::string_view text);
+// The lines for free cells and home cells only when they hold something.
+std::string freecellText(const FreecellTable& table);
 
 // The text split into boards at blank lines; lines keep their order.
 std::vector<std::vector<std::string>> splitBoards(std::string_view text);

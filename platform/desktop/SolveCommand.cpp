@@ -16,6 +16,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <variant>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -27,6 +28,9 @@
 #include "persist/SolitaireSaveFormat.h"
 #include "persist/StageTableFormat.h"
 #include "rules/BoardText.h"
+#include "rules/FreecellDeal.h"
+#include "rules/FreecellNumberedDeal.h"
+#include "rules/FreecellSolver.h"
 #include "rules/SolitaireShuffle.h"
 #include "rules/SolitaireSolver.h"
 
@@ -37,28 +41,38 @@ struct SolveOptions {
     std::optional<std::uint32_t> seed;
     std::uint32_t count = 1;
     std::optional<int> stage;
+    // FreeCell's classic numbered deals.
+    std::optional<std::uint32_t> deal;
     std::string boardsPath;
     std::string savePath;
     SolveBudget budget;
     unsigned threads = 1;
     int draw = 1;
     std::string assetsPath = ORVANTA_SOURCE_ASSETS;
+    // The deals as board text instead of solving them, for another solver's side-by-side run.
+    bool writeBoards = false;
+    // FreeCell under the usual rules instead of the table's forced home moves, for comparison.
+    FreecellHomeMoves homeMoves = FreecellHomeMoves::Forced;
 };
 
 struct Deal {
     std::string name;
-    KlondikeBoard board;
+    std::variant<KlondikeBoard, FreecellTable> board;
 };
 
 struct Outcome {
-    KlondikeSolution solution;
+    SolveVerdict verdict = SolveVerdict::Undecided;
+    std::vector<std::string> moves;
+    std::uint64_t states = 0;
     double milliseconds = 0;
 };
 
 constexpr const char* kUsage
     = "usage: orvanta solve klondike [--seed N [--count M] | --stage N [--seed N] [--count M] | --save FILE |\n"
-      "                               --boards FILE]\n"
-      "                              [--budget STATES] [--time-limit MS] [--threads T] [--draw 1|3]\n";
+      "                               --boards FILE] [--draw 1|3]\n"
+      "       orvanta solve freecell [--seed N [--count M] | --deal N [--count M] | --stage N [--seed N] [--count M]\n"
+      "                               | --boards FILE] [--home-moves forced|optional]\n"
+      "       [--budget STATES] [--time-limit MS] [--threads T] [--assets DIR] [--write-boards]\n";
 
 template <typename Number> std::optional<Number> parseNumber(const std::string& text)
 {
@@ -78,13 +92,16 @@ std::optional<SolveOptions> parseOptions(int argc, const char* const* argv, std:
         return std::nullopt;
     }
     options.game = argv[1];
-    if (options.game != "klondike") {
-        error = options.game == "freecell" ? "the " + options.game + " solver is not built yet"
-                                           : "unknown game " + options.game + " (klondike, freecell or spider)";
+    if (options.game != "klondike" && options.game != "freecell") {
+        error = "unknown game " + options.game + " (klondike, freecell or spider)";
         return std::nullopt;
     }
     for (int i = 2; i < argc; ++i) {
         const std::string flag = argv[i];
+        if (flag == "--write-boards") {
+            options.writeBoards = true;
+            continue;
+        }
         if (i + 1 >= argc) {
             error = flag + " needs a value";
             return std::nullopt;
@@ -98,6 +115,21 @@ std::optional<SolveOptions> parseOptions(int argc, const char* const* argv, std:
             if (!(options.seed = parseNumber<std::uint32_t>(value))) {
                 return bad();
             }
+        } else if (flag == "--deal") {
+            const auto number = parseNumber<std::uint32_t>(value);
+            if (options.game != "freecell") {
+                error = "--deal names FreeCell's numbered deals";
+                return std::nullopt;
+            }
+            if (!number || *number < FreecellNumberedDeal::kFirst || *number > FreecellNumberedDeal::kLast) {
+                return bad();
+            }
+            options.deal = number;
+        } else if (flag == "--home-moves") {
+            if (options.game != "freecell" || (value != "forced" && value != "optional")) {
+                return bad();
+            }
+            options.homeMoves = value == "forced" ? FreecellHomeMoves::Forced : FreecellHomeMoves::Optional;
         } else if (flag == "--count") {
             const auto count = parseNumber<std::uint32_t>(value);
             if (!count || *count == 0) {
@@ -145,10 +177,19 @@ std::optional<SolveOptions> parseOptions(int argc, const char* const* argv, std:
         }
     }
     // A stage may take a first seed; alone, --seed deals classic games.
-    const int sources = (options.seed && !options.stage ? 1 : 0) + (options.stage ? 1 : 0)
+    const int sources = (options.seed && !options.stage ? 1 : 0) + (options.stage ? 1 : 0) + (options.deal ? 1 : 0)
         + (options.boardsPath.empty() ? 0 : 1) + (options.savePath.empty() ? 0 : 1);
     if (sources != 1) {
-        error = "give exactly one of --seed, --stage, --save and --boards";
+        error = options.game == "freecell" ? "give exactly one of --seed, --deal, --stage and --boards"
+                                           : "give exactly one of --seed, --stage, --save and --boards";
+        return std::nullopt;
+    }
+    if (options.game == "freecell" && !options.savePath.empty()) {
+        error = "--save reads Klondike saves only";
+        return std::nullopt;
+    }
+    if (options.deal && static_cast<std::uint64_t>(*options.deal) + options.count - 1 > FreecellNumberedDeal::kLast) {
+        error = "the numbered deals end at " + std::to_string(FreecellNumberedDeal::kLast);
         return std::nullopt;
     }
     return options;
@@ -160,6 +201,78 @@ KlondikeBoard shuffledBoard(std::uint32_t seed, const int* homeCounts, const int
     const auto table = PosInfo_Solitaire::create();
     SolitaireShuffle::shuffle(*table, homeCounts, columnCounts);
     return klondikeBoardOf(*table, dealtFaceDown(*table));
+}
+
+int drawFromSharedRandom()
+{
+    return engine::randomIntInRange(0, 0x7fffffff);
+}
+
+std::optional<std::string> readFile(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    if (!file || std::filesystem::is_directory(path)) {
+        return std::nullopt;
+    }
+    std::ostringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+std::optional<std::vector<Deal>> readFreecellDeals(const SolveOptions& options, std::string& error)
+{
+    std::vector<Deal> deals;
+    if (options.seed && !options.stage) {
+        for (std::uint32_t k = 0; k < options.count; ++k) {
+            const std::uint32_t seed = *options.seed + k;
+            engine::seedSharedRandom(seed);
+            deals.push_back({"seed " + std::to_string(seed), FreecellDeal::classicDeal(drawFromSharedRandom)});
+        }
+        return deals;
+    }
+    if (options.deal) {
+        for (std::uint32_t k = 0; k < options.count; ++k) {
+            const std::uint32_t number = *options.deal + k;
+            deals.push_back({"deal " + std::to_string(number), FreecellNumberedDeal::deal(number)});
+        }
+        return deals;
+    }
+    if (options.stage) {
+        const auto text = readFile(options.assetsPath + "/stageinfotxt/stagedata0.txt");
+        if (!text) {
+            error = "cannot read the FreeCell stage table under " + options.assetsPath;
+            return std::nullopt;
+        }
+        auto lines = persist::parseStageTable(*text);
+        persist::padStageLines(lines, persist::stageValueCount(0));
+        const auto index = static_cast<std::size_t>(*options.stage - 1);
+        const auto shape = index < lines.size() ? FreecellDeal::stageShape(lines[index]) : std::nullopt;
+        if (!shape) {
+            error = "the stage table has no stage " + std::to_string(*options.stage);
+            return std::nullopt;
+        }
+        for (std::uint32_t k = 0; k < options.count; ++k) {
+            const std::uint32_t seed = options.seed.value_or(0) + k;
+            engine::seedSharedRandom(seed);
+            deals.push_back({"stage " + std::to_string(*options.stage) + " seed " + std::to_string(seed),
+                FreecellDeal::stageDeal(*shape, drawFromSharedRandom)});
+        }
+        return deals;
+    }
+    const auto text = readFile(options.boardsPath);
+    if (!text) {
+        error = "cannot read the boards file " + options.boardsPath;
+        return std::nullopt;
+    }
+    auto parsed = BoardText::parseFreecell(*text);
+    if (!parsed.error.empty()) {
+        error = options.boardsPath + ": " + parsed.error;
+        return std::nullopt;
+    }
+    for (std::size_t k = 0; k < parsed.boards.size(); ++k) {
+        deals.push_back({"board " + std::to_string(k + 1), parsed.boards[k]});
+    }
+    return deals;
 }
 
 // A Klondike game in progress as the game saves it: the table and the faces of its field cards.
@@ -196,6 +309,9 @@ std::optional<KlondikeBoard> savedBoard(const std::string& path, std::string& er
 
 std::optional<std::vector<Deal>> readDeals(const SolveOptions& options, std::string& error)
 {
+    if (options.game == "freecell") {
+        return readFreecellDeals(options, error);
+    }
     std::vector<Deal> deals;
     if (options.seed && !options.stage) {
         static constexpr int kHome[4] = {0, 0, 0, 0};
@@ -255,18 +371,44 @@ std::optional<std::vector<Deal>> readDeals(const SolveOptions& options, std::str
     return deals;
 }
 
-std::string jsonLine(const Deal& deal, const Outcome& outcome)
+Outcome solveDeal(const Deal& deal, const SolveOptions& options)
+{
+    Outcome outcome;
+    if (const auto* klondike = std::get_if<KlondikeBoard>(&deal.board)) {
+        const KlondikeSolution solution = solveKlondike(*klondike, options.budget, options.draw);
+        outcome.verdict = solution.verdict;
+        outcome.states = solution.states;
+        for (const KlondikeMove& move : solution.moves) {
+            outcome.moves.push_back(describeMove(move));
+        }
+    } else {
+        const FreecellSolution solution
+            = solveFreecell(std::get<FreecellTable>(deal.board), options.budget, options.homeMoves);
+        outcome.verdict = solution.verdict;
+        outcome.states = solution.states;
+        for (const FreecellMove& move : solution.moves) {
+            outcome.moves.push_back(describeMove(move));
+        }
+    }
+    return outcome;
+}
+
+std::string boardText(const Deal& deal)
+{
+    if (const auto* klondike = std::get_if<KlondikeBoard>(&deal.board)) {
+        return BoardText::klondikeText(*klondike);
+    }
+    return BoardText::freecellText(std::get<FreecellTable>(deal.board));
+}
+
+std::string jsonLine(const std::string& game, const Deal& deal, const Outcome& outcome)
 {
     nlohmann::json line;
-    line["game"] = "klondike";
+    line["game"] = game;
     line["deal"] = deal.name;
-    line["verdict"] = std::string(verdictName(outcome.solution.verdict));
-    nlohmann::json moves = nlohmann::json::array();
-    for (const KlondikeMove& move : outcome.solution.moves) {
-        moves.push_back(describeMove(move));
-    }
-    line["moves"] = moves;
-    line["states"] = outcome.solution.states;
+    line["verdict"] = std::string(verdictName(outcome.verdict));
+    line["moves"] = outcome.moves;
+    line["states"] = outcome.states;
     line["ms"] = static_cast<long long>(outcome.milliseconds + 0.5);
     return line.dump();
 }
@@ -308,6 +450,13 @@ int runSolveCommand(int argc, const char* const* argv, std::ostream& out, std::o
         return 2;
     }
 
+    if (options->writeBoards) {
+        for (std::size_t k = 0; k < deals->size(); ++k) {
+            out << (k ? "\n" : "") << "# " << (*deals)[k].name << "\n" << boardText((*deals)[k]);
+        }
+        return 0;
+    }
+
     std::vector<std::optional<Outcome>> outcomes(deals->size());
     std::atomic<std::size_t> next{0};
     std::mutex lock;
@@ -317,8 +466,7 @@ int runSolveCommand(int argc, const char* const* argv, std::ostream& out, std::o
     const auto work = [&] {
         for (std::size_t k; (k = next++) < deals->size();) {
             const auto started = std::chrono::steady_clock::now();
-            Outcome outcome;
-            outcome.solution = solveKlondike((*deals)[k].board, options->budget, options->draw);
+            Outcome outcome = solveDeal((*deals)[k], *options);
             outcome.milliseconds
                 = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
             const std::lock_guard<std::mutex> guard(lock);
@@ -326,7 +474,7 @@ int runSolveCommand(int argc, const char* const* argv, std::ostream& out, std::o
             ++finished;
             // Lines go out in deal order, whichever thread finishes first.
             while (printed < outcomes.size() && outcomes[printed]) {
-                out << jsonLine((*deals)[printed], *outcomes[printed]) << "\n";
+                out << jsonLine(options->game, (*deals)[printed], *outcomes[printed]) << "\n";
                 ++printed;
             }
             out.flush();
@@ -353,10 +501,10 @@ int runSolveCommand(int argc, const char* const* argv, std::ostream& out, std::o
     std::vector<double> lengths;
     for (const auto& outcome : outcomes) {
         times.push_back(outcome->milliseconds);
-        if (outcome->solution.verdict == SolveVerdict::Won) {
+        if (outcome->verdict == SolveVerdict::Won) {
             ++won;
-            lengths.push_back(static_cast<double>(outcome->solution.moves.size()));
-        } else if (outcome->solution.verdict == SolveVerdict::Lost) {
+            lengths.push_back(static_cast<double>(outcome->moves.size()));
+        } else if (outcome->verdict == SolveVerdict::Lost) {
             ++lost;
         }
     }

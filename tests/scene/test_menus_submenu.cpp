@@ -18,6 +18,11 @@ protected:
     void openSubMenu(const char* mainMenuButton)
     {
         restartToMainMenu();
+        // Three games started make the review request due; it is not what these tests are about.
+        if (auto* menu = topLayer<MainMenuScene>(); menu && menu->getChildByTag(MainMenuScene::kReviewPopupTag)) {
+            keyBack();
+            frames(1);
+        }
         ASSERT_TRUE(tapImage(mainMenuButton));
         wait(0.5f);
         ASSERT_NE(subMenu(), nullptr);

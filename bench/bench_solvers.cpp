@@ -1,4 +1,5 @@
 // The solvers: a won Klondike deal, and positions searched per second on a deal that is lost;
+// Spider's one-suit win, its search rate and its solvable share at each suit count;
 // FreeCell's first hundred numbered deals, and deal 11982 searched to its proof of loss.
 #include <benchmark/benchmark.h>
 
@@ -16,6 +17,8 @@
 #include "rules/SolitaireShuffle.h"
 #include "rules/SolitaireSolver.h"
 #include "rules/SolitaireStageDeal.h"
+#include "rules/SpiderDeal.h"
+#include "rules/SpiderSolver.h"
 
 namespace {
 
@@ -93,6 +96,67 @@ BENCHMARK(BM_KlondikeStageScreening)->Unit(benchmark::kMillisecond)->Iterations(
 } // namespace
 
 namespace {
+
+SpiderBoard spiderDeal(std::uint32_t seed, int level)
+{
+    engine::seedSharedRandom(seed);
+    const auto table = SpiderDeal::shuffle(
+        SpiderDeal::classicDescription(level), [] { return engine::randomIntInRange(0, SpiderDeal::kRandomMax); });
+    return spiderBoardOf(*table, level);
+}
+
+// A seeded one-suit deal solved from the start, and positions searched per second on a four-suit
+// deal the budget stops.
+void BM_SpiderSolveOneSuit(benchmark::State& state)
+{
+    const SpiderBoard board = spiderDeal(5, 1);
+    for (auto _ : state) {
+        const SpiderSolution solution = solveSpider(board, {});
+        benchmark::DoNotOptimize(solution.moves.data());
+        state.counters["states"] = static_cast<double>(solution.states);
+        state.counters["won"] = solution.verdict == SolveVerdict::Won ? 1 : 0;
+    }
+}
+BENCHMARK(BM_SpiderSolveOneSuit)->Unit(benchmark::kMillisecond);
+
+void BM_SpiderSearchRate(benchmark::State& state)
+{
+    const SpiderBoard board = spiderDeal(1, 3);
+    std::uint64_t states = 0;
+    for (auto _ : state) {
+        const SpiderSolution solution = solveSpider(board, {200'000, 0});
+        states += solution.states;
+    }
+    state.counters["states/s"] = benchmark::Counter(static_cast<double>(states), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_SpiderSearchRate)->Unit(benchmark::kMillisecond);
+
+// The share won and the time per deal over a run of seeded deals at each suit count.
+void BM_SpiderSolvableShare(benchmark::State& state)
+{
+    const int level = static_cast<int>(state.range(0));
+    constexpr std::uint32_t kDeals = 20;
+    double won = 0;
+    double undecided = 0;
+    std::vector<double> times;
+    for (auto _ : state) {
+        for (std::uint32_t seed = 1; seed <= kDeals; ++seed) {
+            const SpiderBoard board = spiderDeal(seed, level);
+            const auto started = std::chrono::steady_clock::now();
+            const SpiderSolution solution = solveSpider(board, {200'000, 0});
+            times.push_back(
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count());
+            won += solution.verdict == SolveVerdict::Won ? 1 : 0;
+            undecided += solution.verdict == SolveVerdict::Undecided ? 1 : 0;
+        }
+    }
+    std::sort(times.begin(), times.end());
+    state.counters["won_share"] = won / static_cast<double>(times.size());
+    state.counters["undecided_share"] = undecided / static_cast<double>(times.size());
+    state.counters["median_ms"] = times[times.size() / 2];
+    state.counters["p99_ms"] = times[std::min(times.size() - 1, times.size() * 99 / 100)];
+}
+BENCHMARK(BM_SpiderSolvableShare)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_FreecellSolveNumberedDeals(benchmark::State& state)
 {

@@ -307,3 +307,111 @@ std::string freecellText(const FreecellTable& table)
 }
 
 } // namespace BoardText
+
+namespace BoardText {
+
+SpiderBoards parseSpider(std::string_view text)
+{
+    SpiderBoards result;
+    const auto fail = [&result](std::size_t board, const std::string& why) {
+        result.boards.clear();
+        result.error = "board " + std::to_string(board + 1) + ": " + why;
+        return result;
+    };
+    const auto boards = splitBoards(text);
+    for (std::size_t index = 0; index < boards.size(); ++index) {
+        SpiderBoard board;
+        std::vector<int> dealing;
+        std::array<bool, 4> suits{};
+        int column = 0;
+        for (const std::string& line : boards[index]) {
+            if (startsWith(line, "Foundations:")) {
+                for (const std::string& word : words(std::string_view(line).substr(12))) {
+                    const auto card = parseCard(word);
+                    if (!card || *card % 13 != 12) {
+                        return fail(index, "a completed run is named by its king, not " + word);
+                    }
+                    board.home.push_back(*card / 13);
+                    suits[static_cast<std::size_t>(*card / 13)] = true;
+                }
+            } else if (startsWith(line, "Stock:")) {
+                for (const std::string& word : words(std::string_view(line).substr(6))) {
+                    const auto card = parseCard(word);
+                    if (!card) {
+                        return fail(index, "bad stock card " + word);
+                    }
+                    dealing.push_back(*card);
+                    suits[static_cast<std::size_t>(*card / 13)] = true;
+                }
+            } else {
+                if (column == SpiderBoard::kColumns) {
+                    return fail(index, "more than ten columns");
+                }
+                if (line != "-") {
+                    for (const std::string& word : words(line)) {
+                        const bool down = word.size() > 2 && word.front() == '(' && word.back() == ')';
+                        const auto card = parseCard(down ? std::string_view(word).substr(1, word.size() - 2) : word);
+                        if (!card) {
+                            return fail(index, "bad card " + word);
+                        }
+                        if (down && board.faceDown[column] != static_cast<int>(board.columns[column].size())) {
+                            return fail(index, "a face-down card lies on a face-up one");
+                        }
+                        board.columns[column].push_back(*card);
+                        board.faceDown[column] += down ? 1 : 0;
+                        suits[static_cast<std::size_t>(*card / 13)] = true;
+                    }
+                }
+                ++column;
+            }
+        }
+        if (column != SpiderBoard::kColumns) {
+            return fail(index, "ten columns are needed");
+        }
+        if (dealing.size() % SpiderBoard::kColumns != 0) {
+            return fail(index, "the stock deals ten cards at a time");
+        }
+        // The first deal comes from the highest stock row.
+        const std::size_t rows = dealing.size() / SpiderBoard::kColumns;
+        board.stock.assign(rows, {});
+        for (std::size_t deal = 0; deal < rows; ++deal) {
+            const auto first = dealing.begin() + static_cast<std::ptrdiff_t>(deal * SpiderBoard::kColumns);
+            board.stock[rows - 1 - deal].assign(first, first + SpiderBoard::kColumns);
+        }
+        board.level = suits[2] || suits[3] ? 3 : suits[1] ? 2 : 1;
+        if (!board.isValid()) {
+            return fail(index, "not the 104 cards of a one-, two- or four-suit pack on ten columns");
+        }
+        result.boards.push_back(board);
+    }
+    return result;
+}
+
+std::string spiderText(const SpiderBoard& board)
+{
+    std::string text;
+    if (!board.home.empty()) {
+        text += "Foundations:";
+        for (int suit : board.home) {
+            text += " " + cardText(suit * 13 + 12);
+        }
+        text += "\n";
+    }
+    text += "Stock:";
+    for (auto row = board.stock.rbegin(); row != board.stock.rend(); ++row) {
+        for (int card : *row) {
+            text += " " + cardText(card);
+        }
+    }
+    text += "\n";
+    for (int column = 0; column < SpiderBoard::kColumns; ++column) {
+        for (std::size_t place = 0; place < board.columns[column].size(); ++place) {
+            const std::string card = cardText(board.columns[column][place]);
+            text += (place ? " " : "") + (static_cast<int>(place) < board.faceDown[column] ? "(" + card + ")" : card);
+        }
+        text += board.columns[column].empty() ? "-\n" : "\n";
+    }
+    return text;
+}
+
+} // namespace BoardText

@@ -13,6 +13,7 @@
 
 #include "rules/FreecellTable.h"
 #include "rules/SolitaireSolver.h"
+#include "rules/SpiderSolver.h"
 
 namespace BoardText {
 
@@ -29,6 +30,17 @@ struct KlondikeBoards {
 };
 KlondikeBoards parseKlondike(std::string_view text);
 std::string klondikeText(const KlondikeBoard& board);
+
+// Spider: ten column lines (face-down cards in parentheses, "-" for an empty column), a "Stock:"
+// line with the stock in dealing order (ten cards a deal, the first onto column 0) and an optional
+// "Foundations:" line with the King of each completed run at home. The suits present give the
+// level: spades alone one suit, spades and hearts two, all four four.
+struct SpiderBoards {
+    std::vector<SpiderBoard> boards;
+    std::string error;
+};
+SpiderBoards parseSpider(std::string_view text);
+std::string spiderText(const SpiderBoard& board);
 
 struct FreecellBoards {
     std::vector<FreecellTable> boards;

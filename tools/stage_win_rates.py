@@ -32,7 +32,7 @@ def measure(orvanta, game, stage, count, budget, threads):
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("orvanta")
-    parser.add_argument("--game", default="klondike", choices=["klondike"])
+    parser.add_argument("--game", default="klondike", choices=["klondike", "spider"])
     parser.add_argument("--count", type=int, default=200)
     parser.add_argument("--budget", type=int, default=200000)
     parser.add_argument("--threads", type=int, default=os.cpu_count() or 2)

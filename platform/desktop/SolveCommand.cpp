@@ -1,5 +1,7 @@
 #include "platform/desktop/SolveCommand.h"
 
+#include "platform/desktop/SolveSpider.h"
+
 #include <unistd.h>
 
 #include <algorithm>
@@ -91,8 +93,7 @@ std::optional<SolveOptions> parseOptions(int argc, const char* const* argv, std:
     }
     options.game = argv[1];
     if (options.game != "klondike" && options.game != "freecell") {
-        error = options.game == "spider" ? "the spider solver is not built yet"
-                                         : "unknown game " + options.game + " (klondike, freecell or spider)";
+        error = "unknown game " + options.game + " (klondike, freecell or spider)";
         return std::nullopt;
     }
     for (int i = 2; i < argc; ++i) {
@@ -434,6 +435,9 @@ double percentile(std::vector<double> values, double share)
 
 int runSolveCommand(int argc, const char* const* argv, std::ostream& out, std::ostream& err)
 {
+    if (argc >= 2 && std::string(argv[1]) == "spider") {
+        return runSpiderSolve(argc, argv, out, err);
+    }
     std::string error;
     const auto options = parseOptions(argc, argv, error);
     if (!options) {

@@ -73,4 +73,65 @@ check "the game's own save is read" "$status"
 /usr/bin/python3 -c 'import json,sys; l=json.load(open(sys.argv[1])); assert l["verdict"] in ("won","lost","undecided"); assert l["deal"].startswith("save ")' "$work/save.out"
 check "and solved as one deal" $?
 
+# Spider: seeds at a suit count, a stage, boards in the common text.
+for bad in "spider" "spider --seed 1 --suits 3" "spider --stage 0" "spider --stage 2 --suits 2" \
+  "spider --boards x --seed 1" "spider --seed 1 --empty-deal maybe"; do
+  # shellcheck disable=SC2086
+  "$orvanta" solve $bad >"$work/out" 2>"$work/err"; status=$?
+  [ "$status" -eq 2 ] && [ -s "$work/err" ] && [ ! -s "$work/out" ]; check "refused with a message: solve $bad" $?
+done
+"$orvanta" solve spider --seed 4 --count 2 --suits 2 --budget 20000 --threads 2 >"$work/spider" 2>"$work/err"; status=$?
+check "two seeded Spider deals exit 0" "$status"
+/usr/bin/python3 - "$work/spider" <<'PY'
+import json, sys
+lines = [json.loads(l) for l in open(sys.argv[1])]
+assert [l["deal"] for l in lines] == ["seed 4", "seed 5"], lines
+for l in lines:
+    assert l["game"] == "spider" and l["suits"] == 2 and l["verdict"] in ("won", "lost", "undecided"), l
+    assert (l["verdict"] == "won") == (len(l["moves"]) > 0)
+PY
+check "Spider deals: one JSON line each, in deal order" $?
+"$orvanta" solve spider --stage 1 --seed 3 --count 2 --budget 20000 >"$work/stage" 2>/dev/null; status=$?
+[ "$status" -eq 0 ] && [ "$(head -1 "$work/stage" | /usr/bin/python3 -c 'import json,sys; print(json.load(sys.stdin)["deal"])')" = "stage 1 seed 3" ]
+check "a Spider stage from its first seed" $?
+
+cat >"$work/spider.txt" <<'BOARDS'
+# the ace goes onto its run, which goes home
+Foundations: KS KS KS KS KS KS KS
+KS QS JS TS 9S 8S 7S 6S 5S 4S 3S 2S
+AS
+-
+-
+-
+-
+-
+-
+-
+-
+
+# the ten comes from the stock, but the setting refuses a deal onto empty columns
+Foundations: KS KS KS KS KS KS KS
+Stock: TS 9S 8S 7S 6S 5S 4S 3S 2S AS
+KS QS JS
+-
+-
+-
+-
+-
+-
+-
+-
+-
+BOARDS
+"$orvanta" solve spider --boards "$work/spider.txt" >"$work/spider.out" 2>/dev/null; status=$?
+[ "$status" -eq 0 ] && [ "$(/usr/bin/python3 -c 'import json,sys; print(" ".join(json.loads(l)["verdict"] for l in open(sys.argv[1])))' "$work/spider.out")" = "won won" ]
+check "Spider boards read as written" $?
+head -1 "$work/spider.out" | grep -q '"moves":\["field 1.0 > field 0"\]'; check "the one-move win names its move" $?
+"$orvanta" solve spider --boards "$work/spider.txt" --empty-deal off >"$work/spider.out" 2>/dev/null
+[ "$(/usr/bin/python3 -c 'import json,sys; print(" ".join(json.loads(l)["verdict"] for l in open(sys.argv[1])))' "$work/spider.out")" = "won lost" ]
+check "with the empty-column deal off the second board is lost" $?
+printf 'KS QS\n' >"$work/spider-bad.txt"
+"$orvanta" solve spider --boards "$work/spider-bad.txt" >/dev/null 2>"$work/err"; status=$?
+[ "$status" -eq 2 ] && grep -q "board 1" "$work/err"; check "a Spider board that is not a table is refused" $?
+
 [ "$failures" -eq 0 ]

@@ -1,0 +1,323 @@
+#include "platform/desktop/SolveSpider.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <charconv>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <mutex>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/Random.h"
+#include "persist/StageTableFormat.h"
+#include "rules/BoardText.h"
+#include "rules/SpiderDeal.h"
+#include "rules/SpiderSolver.h"
+
+namespace {
+
+struct SpiderOptions {
+    std::optional<std::uint32_t> seed;
+    std::uint32_t count = 1;
+    int level = 1;
+    bool suitsGiven = false;
+    std::optional<int> stage;
+    std::string boardsPath;
+    SolveBudget budget;
+    unsigned threads = 1;
+    bool emptyColumnDeal = true;
+    std::string assetsPath = ORVANTA_SOURCE_ASSETS;
+};
+
+struct SpiderDealToSolve {
+    std::string name;
+    SpiderBoard board;
+};
+
+struct SpiderOutcome {
+    SpiderSolution solution;
+    double milliseconds = 0;
+};
+
+constexpr const char* kSpiderUsage
+    = "usage: orvanta solve spider [--seed N [--count M] [--suits 1|2|4] | --stage N [--seed S] [--count M]\n"
+      "                            | --boards FILE] [--budget STATES] [--time-limit MS] [--threads T]\n"
+      "                            [--empty-deal on|off] [--assets DIR]\n";
+
+template <typename Number> std::optional<Number> parseNumber(const std::string& text)
+{
+    Number value{};
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size()) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+std::optional<SpiderOptions> parseSpiderOptions(int argc, const char* const* argv, std::string& error)
+{
+    SpiderOptions options;
+    for (int i = 2; i < argc; ++i) {
+        const std::string flag = argv[i];
+        if (i + 1 >= argc) {
+            error = flag + " needs a value";
+            return std::nullopt;
+        }
+        const std::string value = argv[++i];
+        const auto bad = [&] {
+            error = "bad value for " + flag + ": " + value;
+            return std::nullopt;
+        };
+        if (flag == "--seed") {
+            if (!(options.seed = parseNumber<std::uint32_t>(value))) {
+                return bad();
+            }
+        } else if (flag == "--count") {
+            const auto count = parseNumber<std::uint32_t>(value);
+            if (!count || *count == 0) {
+                return bad();
+            }
+            options.count = *count;
+        } else if (flag == "--suits") {
+            if (value != "1" && value != "2" && value != "4") {
+                return bad();
+            }
+            options.level = value == "1" ? 1 : value == "2" ? 2 : 3;
+            options.suitsGiven = true;
+        } else if (flag == "--stage") {
+            const auto stage = parseNumber<int>(value);
+            if (!stage || *stage < 1 || *stage > 100) {
+                return bad();
+            }
+            options.stage = stage;
+        } else if (flag == "--boards") {
+            options.boardsPath = value;
+        } else if (flag == "--budget") {
+            const auto states = parseNumber<std::uint64_t>(value);
+            if (!states || *states == 0) {
+                return bad();
+            }
+            options.budget.maxStates = *states;
+        } else if (flag == "--time-limit") {
+            const auto milliseconds = parseNumber<std::uint64_t>(value);
+            if (!milliseconds) {
+                return bad();
+            }
+            options.budget.maxMilliseconds = *milliseconds;
+        } else if (flag == "--threads") {
+            const auto threads = parseNumber<unsigned>(value);
+            if (!threads || *threads == 0 || *threads > 256) {
+                return bad();
+            }
+            options.threads = *threads;
+        } else if (flag == "--empty-deal") {
+            if (value != "on" && value != "off") {
+                return bad();
+            }
+            options.emptyColumnDeal = value == "on";
+        } else if (flag == "--assets") {
+            options.assetsPath = value;
+        } else {
+            error = "unknown option " + flag;
+            return std::nullopt;
+        }
+    }
+    const bool boards = !options.boardsPath.empty();
+    const int sources = (options.stage ? 1 : 0) + (boards ? 1 : 0) + (options.seed && !options.stage ? 1 : 0);
+    if (sources != 1 || (boards && options.seed)) {
+        error = "give exactly one of --seed, --stage and --boards (a stage may take a first --seed)";
+        return std::nullopt;
+    }
+    if (options.suitsGiven && (!options.seed || options.stage)) {
+        error = "--suits goes with --seed: a stage sets its own suits and a board shows its own";
+        return std::nullopt;
+    }
+    return options;
+}
+
+// The game's own deal: the shared generator seeded, then the table's shuffle drawing from it.
+SpiderBoard seededBoard(std::uint32_t seed, const SpiderDealDescription& description)
+{
+    engine::seedSharedRandom(seed);
+    const auto table
+        = SpiderDeal::shuffle(description, [] { return engine::randomIntInRange(0, SpiderDeal::kRandomMax); });
+    return spiderBoardOf(*table, description.level);
+}
+
+std::optional<std::vector<SpiderDealToSolve>> readSpiderDeals(const SpiderOptions& options, std::string& error)
+{
+    std::vector<SpiderDealToSolve> deals;
+    const std::uint32_t first = options.seed.value_or(0);
+    if (options.stage) {
+        std::ifstream file(options.assetsPath + "/stageinfotxt/stagedata2.txt", std::ios::binary);
+        if (!file) {
+            error = "cannot read the Spider stage table under " + options.assetsPath;
+            return std::nullopt;
+        }
+        std::ostringstream text;
+        text << file.rdbuf();
+        auto lines = persist::parseStageTable(text.str());
+        persist::padStageLines(lines, persist::stageValueCount(2));
+        const auto index = static_cast<std::size_t>(*options.stage - 1);
+        const auto description = index < lines.size() ? SpiderDeal::fromList(lines[index]) : std::nullopt;
+        if (!description) {
+            error = "the stage table has no Spider stage " + std::to_string(*options.stage);
+            return std::nullopt;
+        }
+        for (std::uint32_t k = 0; k < options.count; ++k) {
+            const std::uint32_t seed = first + k;
+            deals.push_back({"stage " + std::to_string(*options.stage) + " seed " + std::to_string(seed),
+                seededBoard(seed, *description)});
+        }
+        return deals;
+    }
+    if (options.seed) {
+        const SpiderDealDescription description = SpiderDeal::classicDescription(options.level);
+        for (std::uint32_t k = 0; k < options.count; ++k) {
+            const std::uint32_t seed = first + k;
+            deals.push_back({"seed " + std::to_string(seed), seededBoard(seed, description)});
+        }
+        return deals;
+    }
+    std::ifstream file(options.boardsPath, std::ios::binary);
+    if (!file || std::filesystem::is_directory(options.boardsPath)) {
+        error = "cannot read the boards file " + options.boardsPath;
+        return std::nullopt;
+    }
+    std::ostringstream text;
+    text << file.rdbuf();
+    auto parsed = BoardText::parseSpider(text.str());
+    if (!parsed.error.empty()) {
+        error = options.boardsPath + ": " + parsed.error;
+        return std::nullopt;
+    }
+    if (parsed.boards.empty()) {
+        error = options.boardsPath + " holds no board";
+        return std::nullopt;
+    }
+    for (std::size_t k = 0; k < parsed.boards.size(); ++k) {
+        deals.push_back({"board " + std::to_string(k + 1), parsed.boards[k]});
+    }
+    return deals;
+}
+
+std::string spiderJsonLine(const SpiderDealToSolve& deal, const SpiderOutcome& outcome)
+{
+    nlohmann::json line;
+    line["game"] = "spider";
+    line["deal"] = deal.name;
+    line["suits"] = deal.board.level == 3 ? 4 : deal.board.level;
+    line["verdict"] = std::string(verdictName(outcome.solution.verdict));
+    nlohmann::json moves = nlohmann::json::array();
+    for (const SpiderMove& move : outcome.solution.moves) {
+        moves.push_back(describeMove(move));
+    }
+    line["moves"] = moves;
+    line["states"] = outcome.solution.states;
+    line["ms"] = static_cast<long long>(outcome.milliseconds + 0.5);
+    return line.dump();
+}
+
+void drawSpiderProgress(std::ostream& err, std::size_t done, std::size_t total)
+{
+    constexpr int kWidth = 40;
+    const int filled = static_cast<int>(kWidth * done / std::max<std::size_t>(total, 1));
+    err << "\r[" << std::string(static_cast<std::size_t>(filled), '#')
+        << std::string(static_cast<std::size_t>(kWidth - filled), '.') << "] " << done << "/" << total << std::flush;
+}
+
+double spiderPercentile(std::vector<double> values, double share)
+{
+    if (values.empty()) {
+        return 0;
+    }
+    std::sort(values.begin(), values.end());
+    const auto index = static_cast<std::size_t>(share * static_cast<double>(values.size() - 1) + 0.5);
+    return values[std::min(index, values.size() - 1)];
+}
+
+} // namespace
+
+int runSpiderSolve(int argc, const char* const* argv, std::ostream& out, std::ostream& err)
+{
+    std::string error;
+    const auto options = parseSpiderOptions(argc, argv, error);
+    if (!options) {
+        err << "orvanta solve: " << error << "\n" << kSpiderUsage;
+        return 2;
+    }
+    const auto deals = readSpiderDeals(*options, error);
+    if (!deals) {
+        err << "orvanta solve: " << error << "\n";
+        return 2;
+    }
+
+    std::vector<std::optional<SpiderOutcome>> outcomes(deals->size());
+    std::atomic<std::size_t> next{0};
+    std::mutex lock;
+    std::size_t printed = 0;
+    std::size_t finished = 0;
+    const bool terminal = &err == &std::cerr && isatty(STDERR_FILENO);
+    const auto work = [&] {
+        for (std::size_t k; (k = next++) < deals->size();) {
+            const auto started = std::chrono::steady_clock::now();
+            SpiderOutcome outcome;
+            outcome.solution = solveSpider((*deals)[k].board, options->budget, options->emptyColumnDeal);
+            outcome.milliseconds
+                = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+            const std::lock_guard<std::mutex> guard(lock);
+            outcomes[k] = std::move(outcome);
+            ++finished;
+            // Lines go out in deal order, whichever thread finishes first.
+            while (printed < outcomes.size() && outcomes[printed]) {
+                out << spiderJsonLine((*deals)[printed], *outcomes[printed]) << "\n";
+                ++printed;
+            }
+            out.flush();
+            if (terminal) {
+                drawSpiderProgress(err, finished, deals->size());
+            }
+        }
+    };
+    std::vector<std::thread> workers;
+    for (unsigned t = 1; t < std::min<std::size_t>(options->threads, deals->size()); ++t) {
+        workers.emplace_back(work);
+    }
+    work();
+    for (auto& worker : workers) {
+        worker.join();
+    }
+    if (terminal) {
+        err << "\n";
+    }
+
+    std::size_t won = 0;
+    std::size_t lost = 0;
+    std::vector<double> times;
+    std::vector<double> lengths;
+    for (const auto& outcome : outcomes) {
+        times.push_back(outcome->milliseconds);
+        if (outcome->solution.verdict == SolveVerdict::Won) {
+            ++won;
+            lengths.push_back(static_cast<double>(outcome->solution.moves.size()));
+        } else if (outcome->solution.verdict == SolveVerdict::Lost) {
+            ++lost;
+        }
+    }
+    const double total = static_cast<double>(outcomes.size());
+    err << "orvanta solve: " << outcomes.size() << " deals: " << won << " won (" << 100.0 * won / total << " %), "
+        << lost << " lost, " << outcomes.size() - won - lost << " undecided; ms per deal median "
+        << spiderPercentile(times, 0.5) << ", p99 " << spiderPercentile(times, 0.99) << "; median solution "
+        << spiderPercentile(lengths, 0.5) << " moves\n";
+    return 0;
+}

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <climits>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -14,6 +15,7 @@
 #include "persist/StageTableFormat.h"
 #include "rules/FreecellNumberedDeal.h"
 #include "rules/FreecellSolver.h"
+#include "rules/FreecellStageDeal.h"
 #include "rules/SolitaireShuffle.h"
 #include "rules/SolitaireSolver.h"
 #include "rules/SolitaireStageDeal.h"
@@ -60,14 +62,20 @@ BENCHMARK(BM_KlondikeSearchRate)->Unit(benchmark::kMillisecond);
 
 namespace {
 
-std::vector<persist::StageLine> klondikeStages()
+std::vector<persist::StageLine> stageLines(int game)
 {
-    std::ifstream file(std::string(ORVANTA_BENCH_ASSETS) + "/stageinfotxt/stagedata1.txt", std::ios::binary);
+    std::ifstream file(std::string(ORVANTA_BENCH_ASSETS) + "/stageinfotxt/stagedata" + std::to_string(game) + ".txt",
+        std::ios::binary);
     std::ostringstream text;
     text << file.rdbuf();
     auto lines = persist::parseStageTable(text.str());
-    persist::padStageLines(lines, persist::stageValueCount(1));
+    persist::padStageLines(lines, persist::stageValueCount(game));
     return lines;
+}
+
+std::vector<persist::StageLine> klondikeStages()
+{
+    return stageLines(1);
 }
 
 // The first deal of every stage: the slowest screening is what a player could wait for.
@@ -92,6 +100,34 @@ void BM_KlondikeStageScreening(benchmark::State& state)
     state.counters["draws_per_deal"] = static_cast<double>(draws) / deals;
 }
 BENCHMARK(BM_KlondikeStageScreening)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_FreecellStageScreening(benchmark::State& state)
+{
+    const auto stages = stageLines(0);
+    const FreecellRandom random = [] { return engine::randomIntInRange(0, INT_MAX); };
+    double slowest = 0;
+    int draws = 0;
+    int deals = 0;
+    for (auto _ : state) {
+        for (std::size_t stage = 0; stage < stages.size(); ++stage) {
+            const auto shape = FreecellDeal::stageShape(stages[stage]);
+            if (!shape) {
+                continue;
+            }
+            engine::seedSharedRandom(static_cast<std::uint32_t>(stage));
+            const auto started = std::chrono::steady_clock::now();
+            int used = 0;
+            benchmark::DoNotOptimize(FreecellStageDeal::dealWinnable(*shape, random, &used));
+            slowest = std::max(
+                slowest, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count());
+            draws += used;
+            ++deals;
+        }
+    }
+    state.counters["slowest_ms"] = slowest;
+    state.counters["draws_per_deal"] = static_cast<double>(draws) / deals;
+}
+BENCHMARK(BM_FreecellStageScreening)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 

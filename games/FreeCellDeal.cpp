@@ -10,6 +10,7 @@
 #include "games/FreeCellGameScene.h"
 #include "menus/PopupFrame.h"
 #include "rules/FreecellRecords.h"
+#include "rules/FreecellStageDeal.h"
 
 namespace {
 constexpr const char* kDealSound = "sound/06.ogg";
@@ -95,7 +96,7 @@ void FreeCellGameScene::dealStage()
         return;
     }
     m_stageTimes = {shape->timeLimit, shape->threeStarTime, shape->twoStarTime};
-    m_grid = FreecellDeal::stageDeal(*shape, drawFromSharedRandom);
+    m_grid = FreecellStageDeal::dealWinnable(*shape, drawFromSharedRandom);
 }
 
 void FreeCellGameScene::clearGameTable()

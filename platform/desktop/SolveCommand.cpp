@@ -1,21 +1,15 @@
 #include "platform/desktop/SolveCommand.h"
 
+#include "platform/desktop/SolveRunner.h"
 #include "platform/desktop/SolveSpider.h"
 
-#include <unistd.h>
-
 #include <algorithm>
-#include <atomic>
-#include <charconv>
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
-#include <mutex>
 #include <optional>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <variant>
 #include <vector>
 
@@ -60,12 +54,7 @@ struct Deal {
     std::variant<KlondikeBoard, FreecellTable> board;
 };
 
-struct Outcome {
-    SolveVerdict verdict = SolveVerdict::Undecided;
-    std::vector<std::string> moves;
-    std::uint64_t states = 0;
-    double milliseconds = 0;
-};
+using Outcome = SolveOutcome;
 
 constexpr const char* kUsage
     = "usage: orvanta solve klondike [--seed N [--count M] | --stage N [--seed N] [--count M] | --save FILE |\n"
@@ -73,16 +62,6 @@ constexpr const char* kUsage
       "       orvanta solve freecell [--seed N [--count M] | --deal N [--count M] | --stage N [--seed N] [--count M]\n"
       "                               | --boards FILE] [--home-moves forced|optional]\n"
       "       [--budget STATES] [--time-limit MS] [--threads T] [--assets DIR] [--write-boards]\n";
-
-template <typename Number> std::optional<Number> parseNumber(const std::string& text)
-{
-    Number value{};
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size()) {
-        return std::nullopt;
-    }
-    return value;
-}
 
 std::optional<SolveOptions> parseOptions(int argc, const char* const* argv, std::string& error)
 {
@@ -112,11 +91,11 @@ std::optional<SolveOptions> parseOptions(int argc, const char* const* argv, std:
             return std::nullopt;
         };
         if (flag == "--seed") {
-            if (!(options.seed = parseNumber<std::uint32_t>(value))) {
+            if (!(options.seed = parseSolveNumber<std::uint32_t>(value))) {
                 return bad();
             }
         } else if (flag == "--deal") {
-            const auto number = parseNumber<std::uint32_t>(value);
+            const auto number = parseSolveNumber<std::uint32_t>(value);
             if (options.game != "freecell") {
                 error = "--deal names FreeCell's numbered deals";
                 return std::nullopt;
@@ -131,13 +110,13 @@ std::optional<SolveOptions> parseOptions(int argc, const char* const* argv, std:
             }
             options.homeMoves = value == "forced" ? FreecellHomeMoves::Forced : FreecellHomeMoves::Optional;
         } else if (flag == "--count") {
-            const auto count = parseNumber<std::uint32_t>(value);
+            const auto count = parseSolveNumber<std::uint32_t>(value);
             if (!count || *count == 0) {
                 return bad();
             }
             options.count = *count;
         } else if (flag == "--stage") {
-            const auto stage = parseNumber<int>(value);
+            const auto stage = parseSolveNumber<int>(value);
             if (!stage || *stage < 1 || *stage > 100) {
                 return bad();
             }
@@ -147,19 +126,19 @@ std::optional<SolveOptions> parseOptions(int argc, const char* const* argv, std:
         } else if (flag == "--save") {
             options.savePath = value;
         } else if (flag == "--budget") {
-            const auto states = parseNumber<std::uint64_t>(value);
+            const auto states = parseSolveNumber<std::uint64_t>(value);
             if (!states || *states == 0) {
                 return bad();
             }
             options.budget.maxStates = *states;
         } else if (flag == "--time-limit") {
-            const auto milliseconds = parseNumber<std::uint64_t>(value);
+            const auto milliseconds = parseSolveNumber<std::uint64_t>(value);
             if (!milliseconds) {
                 return bad();
             }
             options.budget.maxMilliseconds = *milliseconds;
         } else if (flag == "--threads") {
-            const auto threads = parseNumber<unsigned>(value);
+            const auto threads = parseSolveNumber<unsigned>(value);
             if (!threads || *threads == 0 || *threads > 256) {
                 return bad();
             }
@@ -413,24 +392,6 @@ std::string jsonLine(const std::string& game, const Deal& deal, const Outcome& o
     return line.dump();
 }
 
-void drawProgress(std::ostream& err, std::size_t done, std::size_t total)
-{
-    constexpr int kWidth = 40;
-    const int filled = static_cast<int>(kWidth * done / std::max<std::size_t>(total, 1));
-    err << "\r[" << std::string(static_cast<std::size_t>(filled), '#')
-        << std::string(static_cast<std::size_t>(kWidth - filled), '.') << "] " << done << "/" << total << std::flush;
-}
-
-double percentile(std::vector<double> values, double share)
-{
-    if (values.empty()) {
-        return 0;
-    }
-    std::sort(values.begin(), values.end());
-    const auto index = static_cast<std::size_t>(share * static_cast<double>(values.size() - 1) + 0.5);
-    return values[std::min(index, values.size() - 1)];
-}
-
 } // namespace
 
 int runSolveCommand(int argc, const char* const* argv, std::ostream& out, std::ostream& err)
@@ -457,61 +418,8 @@ int runSolveCommand(int argc, const char* const* argv, std::ostream& out, std::o
         return 0;
     }
 
-    std::vector<std::optional<Outcome>> outcomes(deals->size());
-    std::atomic<std::size_t> next{0};
-    std::mutex lock;
-    std::size_t printed = 0;
-    std::size_t finished = 0;
-    const bool terminal = &err == &std::cerr && isatty(STDERR_FILENO);
-    const auto work = [&] {
-        for (std::size_t k; (k = next++) < deals->size();) {
-            const auto started = std::chrono::steady_clock::now();
-            Outcome outcome = solveDeal((*deals)[k], *options);
-            outcome.milliseconds
-                = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
-            const std::lock_guard<std::mutex> guard(lock);
-            outcomes[k] = std::move(outcome);
-            ++finished;
-            // Lines go out in deal order, whichever thread finishes first.
-            while (printed < outcomes.size() && outcomes[printed]) {
-                out << jsonLine(options->game, (*deals)[printed], *outcomes[printed]) << "\n";
-                ++printed;
-            }
-            out.flush();
-            if (terminal) {
-                drawProgress(err, finished, deals->size());
-            }
-        }
-    };
-    std::vector<std::thread> workers;
-    for (unsigned t = 1; t < std::min<std::size_t>(options->threads, deals->size()); ++t) {
-        workers.emplace_back(work);
-    }
-    work();
-    for (auto& worker : workers) {
-        worker.join();
-    }
-    if (terminal) {
-        err << "\n";
-    }
-
-    std::size_t won = 0;
-    std::size_t lost = 0;
-    std::vector<double> times;
-    std::vector<double> lengths;
-    for (const auto& outcome : outcomes) {
-        times.push_back(outcome->milliseconds);
-        if (outcome->verdict == SolveVerdict::Won) {
-            ++won;
-            lengths.push_back(static_cast<double>(outcome->moves.size()));
-        } else if (outcome->verdict == SolveVerdict::Lost) {
-            ++lost;
-        }
-    }
-    const double total = static_cast<double>(outcomes.size());
-    err << "orvanta solve: " << outcomes.size() << " deals: " << won << " won (" << 100.0 * won / total << " %), "
-        << lost << " lost, " << outcomes.size() - won - lost << " undecided; ms per deal median "
-        << percentile(times, 0.5) << ", p99 " << percentile(times, 0.99) << "; median solution "
-        << percentile(lengths, 0.5) << " moves\n";
+    runSolves({deals->size(), options->threads, [&](std::size_t k) { return solveDeal((*deals)[k], *options); },
+                  [&](std::size_t k, const Outcome& outcome) { return jsonLine(options->game, (*deals)[k], outcome); }},
+        out, err);
     return 0;
 }

@@ -1,19 +1,14 @@
 #include "platform/desktop/SolveSpider.h"
 
-#include <unistd.h>
+#include "platform/desktop/SolveRunner.h"
 
 #include <algorithm>
-#include <atomic>
-#include <charconv>
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
-#include <mutex>
 #include <optional>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -44,25 +39,10 @@ struct SpiderDealToSolve {
     SpiderBoard board;
 };
 
-struct SpiderOutcome {
-    SpiderSolution solution;
-    double milliseconds = 0;
-};
-
 constexpr const char* kSpiderUsage
     = "usage: orvanta solve spider [--seed N [--count M] [--suits 1|2|4] | --stage N [--seed S] [--count M]\n"
       "                            | --boards FILE] [--budget STATES] [--time-limit MS] [--threads T]\n"
       "                            [--empty-deal on|off] [--assets DIR]\n";
-
-template <typename Number> std::optional<Number> parseNumber(const std::string& text)
-{
-    Number value{};
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size()) {
-        return std::nullopt;
-    }
-    return value;
-}
 
 std::optional<SpiderOptions> parseSpiderOptions(int argc, const char* const* argv, std::string& error)
 {
@@ -79,11 +59,11 @@ std::optional<SpiderOptions> parseSpiderOptions(int argc, const char* const* arg
             return std::nullopt;
         };
         if (flag == "--seed") {
-            if (!(options.seed = parseNumber<std::uint32_t>(value))) {
+            if (!(options.seed = parseSolveNumber<std::uint32_t>(value))) {
                 return bad();
             }
         } else if (flag == "--count") {
-            const auto count = parseNumber<std::uint32_t>(value);
+            const auto count = parseSolveNumber<std::uint32_t>(value);
             if (!count || *count == 0) {
                 return bad();
             }
@@ -95,7 +75,7 @@ std::optional<SpiderOptions> parseSpiderOptions(int argc, const char* const* arg
             options.level = value == "1" ? 1 : value == "2" ? 2 : 3;
             options.suitsGiven = true;
         } else if (flag == "--stage") {
-            const auto stage = parseNumber<int>(value);
+            const auto stage = parseSolveNumber<int>(value);
             if (!stage || *stage < 1 || *stage > 100) {
                 return bad();
             }
@@ -103,19 +83,19 @@ std::optional<SpiderOptions> parseSpiderOptions(int argc, const char* const* arg
         } else if (flag == "--boards") {
             options.boardsPath = value;
         } else if (flag == "--budget") {
-            const auto states = parseNumber<std::uint64_t>(value);
+            const auto states = parseSolveNumber<std::uint64_t>(value);
             if (!states || *states == 0) {
                 return bad();
             }
             options.budget.maxStates = *states;
         } else if (flag == "--time-limit") {
-            const auto milliseconds = parseNumber<std::uint64_t>(value);
+            const auto milliseconds = parseSolveNumber<std::uint64_t>(value);
             if (!milliseconds) {
                 return bad();
             }
             options.budget.maxMilliseconds = *milliseconds;
         } else if (flag == "--threads") {
-            const auto threads = parseNumber<unsigned>(value);
+            const auto threads = parseSolveNumber<unsigned>(value);
             if (!threads || *threads == 0 || *threads > 256) {
                 return bad();
             }
@@ -211,39 +191,27 @@ std::optional<std::vector<SpiderDealToSolve>> readSpiderDeals(const SpiderOption
     return deals;
 }
 
-std::string spiderJsonLine(const SpiderDealToSolve& deal, const SpiderOutcome& outcome)
+SolveOutcome solveSpiderDeal(const SpiderDealToSolve& deal, const SpiderOptions& options)
+{
+    const SpiderSolution solution = solveSpider(deal.board, options.budget, options.emptyColumnDeal);
+    SolveOutcome outcome{solution.verdict, {}, solution.states};
+    for (const SpiderMove& move : solution.moves) {
+        outcome.moves.push_back(describeMove(move));
+    }
+    return outcome;
+}
+
+std::string spiderJsonLine(const SpiderDealToSolve& deal, const SolveOutcome& outcome)
 {
     nlohmann::json line;
     line["game"] = "spider";
     line["deal"] = deal.name;
     line["suits"] = deal.board.level == 3 ? 4 : deal.board.level;
-    line["verdict"] = std::string(verdictName(outcome.solution.verdict));
-    nlohmann::json moves = nlohmann::json::array();
-    for (const SpiderMove& move : outcome.solution.moves) {
-        moves.push_back(describeMove(move));
-    }
-    line["moves"] = moves;
-    line["states"] = outcome.solution.states;
+    line["verdict"] = std::string(verdictName(outcome.verdict));
+    line["moves"] = outcome.moves;
+    line["states"] = outcome.states;
     line["ms"] = static_cast<long long>(outcome.milliseconds + 0.5);
     return line.dump();
-}
-
-void drawSpiderProgress(std::ostream& err, std::size_t done, std::size_t total)
-{
-    constexpr int kWidth = 40;
-    const int filled = static_cast<int>(kWidth * done / std::max<std::size_t>(total, 1));
-    err << "\r[" << std::string(static_cast<std::size_t>(filled), '#')
-        << std::string(static_cast<std::size_t>(kWidth - filled), '.') << "] " << done << "/" << total << std::flush;
-}
-
-double spiderPercentile(std::vector<double> values, double share)
-{
-    if (values.empty()) {
-        return 0;
-    }
-    std::sort(values.begin(), values.end());
-    const auto index = static_cast<std::size_t>(share * static_cast<double>(values.size() - 1) + 0.5);
-    return values[std::min(index, values.size() - 1)];
 }
 
 } // namespace
@@ -262,62 +230,8 @@ int runSpiderSolve(int argc, const char* const* argv, std::ostream& out, std::os
         return 2;
     }
 
-    std::vector<std::optional<SpiderOutcome>> outcomes(deals->size());
-    std::atomic<std::size_t> next{0};
-    std::mutex lock;
-    std::size_t printed = 0;
-    std::size_t finished = 0;
-    const bool terminal = &err == &std::cerr && isatty(STDERR_FILENO);
-    const auto work = [&] {
-        for (std::size_t k; (k = next++) < deals->size();) {
-            const auto started = std::chrono::steady_clock::now();
-            SpiderOutcome outcome;
-            outcome.solution = solveSpider((*deals)[k].board, options->budget, options->emptyColumnDeal);
-            outcome.milliseconds
-                = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
-            const std::lock_guard<std::mutex> guard(lock);
-            outcomes[k] = std::move(outcome);
-            ++finished;
-            // Lines go out in deal order, whichever thread finishes first.
-            while (printed < outcomes.size() && outcomes[printed]) {
-                out << spiderJsonLine((*deals)[printed], *outcomes[printed]) << "\n";
-                ++printed;
-            }
-            out.flush();
-            if (terminal) {
-                drawSpiderProgress(err, finished, deals->size());
-            }
-        }
-    };
-    std::vector<std::thread> workers;
-    for (unsigned t = 1; t < std::min<std::size_t>(options->threads, deals->size()); ++t) {
-        workers.emplace_back(work);
-    }
-    work();
-    for (auto& worker : workers) {
-        worker.join();
-    }
-    if (terminal) {
-        err << "\n";
-    }
-
-    std::size_t won = 0;
-    std::size_t lost = 0;
-    std::vector<double> times;
-    std::vector<double> lengths;
-    for (const auto& outcome : outcomes) {
-        times.push_back(outcome->milliseconds);
-        if (outcome->solution.verdict == SolveVerdict::Won) {
-            ++won;
-            lengths.push_back(static_cast<double>(outcome->solution.moves.size()));
-        } else if (outcome->solution.verdict == SolveVerdict::Lost) {
-            ++lost;
-        }
-    }
-    const double total = static_cast<double>(outcomes.size());
-    err << "orvanta solve: " << outcomes.size() << " deals: " << won << " won (" << 100.0 * won / total << " %), "
-        << lost << " lost, " << outcomes.size() - won - lost << " undecided; ms per deal median "
-        << spiderPercentile(times, 0.5) << ", p99 " << spiderPercentile(times, 0.99) << "; median solution "
-        << spiderPercentile(lengths, 0.5) << " moves\n";
+    runSolves({deals->size(), options->threads, [&](std::size_t k) { return solveSpiderDeal((*deals)[k], *options); },
+                  [&](std::size_t k, const SolveOutcome& outcome) { return spiderJsonLine((*deals)[k], outcome); }},
+        out, err);
     return 0;
 }

@@ -1,0 +1,42 @@
+#pragma once
+// What every `orvanta solve` game shares: numbers read from the command line, the deals solved on
+// a few threads with their lines printed in deal order, and the summary.
+#include <charconv>
+#include <cstdint>
+#include <functional>
+#include <iosfwd>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "rules/SolveBudget.h"
+
+template <typename Number> std::optional<Number> parseSolveNumber(const std::string& text)
+{
+    Number value{};
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size()) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+struct SolveOutcome {
+    SolveVerdict verdict = SolveVerdict::Undecided;
+    std::vector<std::string> moves;
+    std::uint64_t states = 0;
+    // Filled in by the runner.
+    double milliseconds = 0;
+};
+
+struct SolveRun {
+    std::size_t deals = 0;
+    unsigned threads = 1;
+    // Solves deal k; called from the worker threads.
+    std::function<SolveOutcome(std::size_t)> solve;
+    // The JSON line of deal k.
+    std::function<std::string(std::size_t, const SolveOutcome&)> line;
+};
+
+// One line per deal on `out`, a progress bar on a terminal's `err`, then the summary on `err`.
+void runSolves(const SolveRun& run, std::ostream& out, std::ostream& err);

@@ -19,11 +19,13 @@
 #include "engine/Plist.h"
 #include "engine/Random.h"
 #include "model/PosInfo_Solitaire.h"
+#include "persist/FreecellSaveFormat.h"
 #include "persist/SolitaireSaveFormat.h"
 #include "persist/StageTableFormat.h"
 #include "rules/BoardText.h"
 #include "rules/FreecellDeal.h"
 #include "rules/FreecellNumberedDeal.h"
+#include "rules/FreecellRecords.h"
 #include "rules/FreecellSolver.h"
 #include "rules/SolitaireShuffle.h"
 #include "rules/SolitaireSolver.h"
@@ -60,7 +62,7 @@ constexpr const char* kUsage
     = "usage: orvanta solve klondike [--seed N [--count M] | --stage N [--seed N] [--count M] | --save FILE |\n"
       "                               --boards FILE] [--draw 1|3]\n"
       "       orvanta solve freecell [--seed N [--count M] | --deal N [--count M] | --stage N [--seed N] [--count M]\n"
-      "                               | --boards FILE] [--home-moves forced|optional]\n"
+      "                               | --save FILE | --boards FILE] [--home-moves forced|optional]\n"
       "       [--budget STATES] [--time-limit MS] [--threads T] [--assets DIR] [--write-boards]\n";
 
 std::optional<SolveOptions> parseOptions(int argc, const char* const* argv, std::string& error)
@@ -159,12 +161,8 @@ std::optional<SolveOptions> parseOptions(int argc, const char* const* argv, std:
     const int sources = (options.seed && !options.stage ? 1 : 0) + (options.stage ? 1 : 0) + (options.deal ? 1 : 0)
         + (options.boardsPath.empty() ? 0 : 1) + (options.savePath.empty() ? 0 : 1);
     if (sources != 1) {
-        error = options.game == "freecell" ? "give exactly one of --seed, --deal, --stage and --boards"
+        error = options.game == "freecell" ? "give exactly one of --seed, --deal, --stage, --save and --boards"
                                            : "give exactly one of --seed, --stage, --save and --boards";
-        return std::nullopt;
-    }
-    if (options.game == "freecell" && !options.savePath.empty()) {
-        error = "--save reads Klondike saves only";
         return std::nullopt;
     }
     if (options.deal && static_cast<std::uint64_t>(*options.deal) + options.count - 1 > FreecellNumberedDeal::kLast) {
@@ -198,8 +196,33 @@ std::optional<std::string> readFile(const std::string& path)
     return text.str();
 }
 
+// A FreeCell game in progress as the game saves it, taken only when the game would continue it.
+std::optional<FreecellTable> savedFreecellTable(const std::string& path, std::string& error)
+{
+    const auto dictionary = std::filesystem::is_regular_file(path) ? engine::readPlistFile(path) : std::nullopt;
+    if (!dictionary) {
+        error = "cannot read the save " + path;
+        return std::nullopt;
+    }
+    const persist::DecodedFreecellSave saved
+        = persist::decodeFreecellSave(*dictionary, makeFreecellGrid(kFreecellNothingSaved));
+    if (!saved.time || *saved.time < 0 || *saved.time >= persist::kFreecellTimeLimit || !saved.undoCount
+        || !saved.undoReadable || isFreecellNothingSaved(saved.grid) || !isFreecellDeckIntact(saved.grid)) {
+        error = path + " does not hold a FreeCell game in progress";
+        return std::nullopt;
+    }
+    return freecell::fromGrid(saved.grid);
+}
+
 std::optional<std::vector<Deal>> readFreecellDeals(const SolveOptions& options, std::string& error)
 {
+    if (!options.savePath.empty()) {
+        auto table = savedFreecellTable(options.savePath, error);
+        if (!table) {
+            return std::nullopt;
+        }
+        return std::vector<Deal>{{"save " + options.savePath, *table}};
+    }
     std::vector<Deal> deals;
     if (options.seed && !options.stage) {
         for (std::uint32_t k = 0; k < options.count; ++k) {

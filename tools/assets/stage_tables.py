@@ -36,15 +36,26 @@ def star_times(cards, pace, lead_in):
 
 # ---- Klondike: home counts (4), seven column counts, two-star margin, three-star margin, limit ----
 
+def klondike_columns(p):
+    """The classic staircase 1, 2, 3 … cut short: its newest column grows a card every stage or two
+    instead of arriving whole, because the face-down cards are what make a deal hard, and a whole
+    seventh column at once brought six of them in one step."""
+    depth = 3 + p * 4 / 0.55
+    whole = min(7, int(depth + 1e-9))
+    columns = [c + 1 for c in range(whole)]
+    if whole < 7:
+        growing = round((depth - whole) * (whole + 1))
+        if growing:
+            columns.append(growing)
+    return columns + [0] * (7 - len(columns))
+
+
 def klondike(stage):
     p = progress(stage)
     home_total = round(36 * max(0.0, 1 - p / 0.65))
     home = spread(home_total, 4, stage)
-    columns_used = min(7, 3 + int(p * 4 / 0.55 + 1e-9))
-    columns = [c + 1 for c in range(columns_used)] + [0] * (7 - columns_used)
-    if stage >= 20 and stage % 5 == 0:
-        # a sorted column buries the high cards under its face-up low card
-        columns[columns_used - 1] += 100
+    columns = klondike_columns(p)
+    columns_used = sum(1 for c in columns if c)
     dealt = sum(c % 100 for c in columns)
     cards = 52 - home_total
     limit, three, two = star_times(cards, 2.6 * tightening(p), 25)
@@ -145,7 +156,7 @@ def table_text(make, check):
     return "\n".join(lines) + "\n"
 
 
-def doc_text():
+def doc_text(rates):
     shown = [1, 10, 25, 40, 55, 70, 85, 100]
     out = ["# Stage tables", "",
            "`tools/assets/stage_tables.py` writes `assets/stageinfotxt/stagedata0.txt` (FreeCell), `1` (Klondike)",
@@ -174,35 +185,91 @@ def doc_text():
         out.append("")
     out += ["Once the deals are full, the pace keeps tightening: the last stage gives 10 % less time than",
             "the first full one. Within each Spider band the pace tightens by up to 10 %.",
-            "Klondike stages 20, 25, 30 … also sort their last column, so its high cards lie under a low one.",
+            "Klondike's columns in play form the classic staircase (1, 2, 3 … cards), and the newest column",
+            "grows by a card every stage or two rather than arriving whole, so the face-down cards come in gently.",
             "Spider plays one suit up to stage 40, two suits up to 75 and four suits after; each band starts",
             "again with runs already completed.", ""]
-    out += win_rate_text()
+    out += win_rate_text(rates)
     return "\n".join(out)
 
 
-def win_rate_text():
-    """The share of each stage's deals the solver wins, as measured by tools/stage_win_rates.py."""
+# 3.3 standard errors: a flat curve of 100 stages then trips the check by chance in fewer than one
+# measurement in 20 (99 stage pairs, each one-sided at 0.05 %).
+RISE_SIGMAS = 3.3
+GAME_NAMES = {"klondike": "Klondike", "freecell": "FreeCell", "spider": "Spider"}
+# The games whose curve is held to never rising sharply (see sharp_rises).
+RISE_CHECKED = ("klondike", "freecell")
+
+
+def sharp_rises(stages):
+    """The stages whose win rate rises above the last stage's by more than the measurement's own noise
+    explains: more than RISE_SIGMAS standard errors of the difference between two independent shares
+    of that many deals, at the two stages' pooled rate (with 200 deals: about 12 points near 85 %,
+    3 points near 99 %).
+    A stage not measured yet (None) is skipped. Returns (stage, rise in points, threshold in points)."""
+    found = []
+    for stage in range(2, len(stages) + 1):
+        before, after = stages[stage - 2], stages[stage - 1]
+        if before is None or after is None:
+            continue
+        rise = after["won"] / after["deals"] - before["won"] / before["deals"]
+        pooled = (before["won"] + after["won"]) / (before["deals"] + after["deals"])
+        noise = (pooled * (1 - pooled) * (1 / before["deals"] + 1 / after["deals"])) ** 0.5
+        if rise > RISE_SIGMAS * noise:
+            found.append((stage, 100 * rise, 100 * RISE_SIGMAS * noise))
+    return found
+
+
+def read_win_rates():
     import json
     import os
     path = os.path.join(os.path.dirname(os.path.abspath(__file__)), "stage_win_rates.json")
     if not os.path.exists(path):
-        return []
+        return {}
     with open(path) as source:
-        rates = json.load(source)
+        return json.load(source)
+
+
+def curve_faults(rates):
+    """One line per sharp rise in a checked game's measured curve."""
+    return ["%s stage %d wins %.1f points more than stage %d (more than %.1f is beyond the noise)" % (
+                game, stage, rise, stage - 1, threshold)
+            for game in RISE_CHECKED if game in rates
+            for stage, rise, threshold in sharp_rises(rates[game]["stages"])]
+
+
+def win_rate_text(rates):
+    """The share of each stage's deals the solver wins, as measured by tools/stage_win_rates.py."""
+    if not rates:
+        return []
     out = ["## Win rates", "",
            "Measured by `tools/stage_win_rates.py` with `orvanta solve` (which sees every card, see",
            "docs/solve.md) on deals of each stage as the shuffle draws them, before the game's own screening",
-           "draws a hopeless deal again. Each cell: the share won, then the median solution length in moves.", ""]
+           "draws a hopeless deal again: the win rate is the share of those raw deals the solver wins within",
+           "its budget (a deal it cannot decide in time counts as not won), so it measures how hard the stage's",
+           "shape is, not what a player meets, since every deal a player is given has been shown winnable.",
+           "Each cell: the share won, then the median solution length in moves.", "",
+           "The curve must never rise sharply from one stage to the next. Sharply means beyond the",
+           "measurement's own noise: a rise of more than %g standard errors of the difference between two" % RISE_SIGMAS,
+           "independent shares of 200 deals at the two stages' pooled rate, which is about 12 points near",
+           "85 %, 7 points near 95 % and 3 points near 99 %. A curve that is really flat trips this by chance",
+           "in fewer than one measurement of all 100 stages in 20 (each stage pair at 0.05 %), so a rise it",
+           "flags is the curve's own. The generator refuses to write these notes when the %s" % " or the ".join(
+               GAME_NAMES[g] for g in RISE_CHECKED),
+           "curve breaks it, and `tests/assets/stage_curve_test.py` checks the committed figures the same way.",
+           "FreeCell's raw deals are won at nearly every stage, so its stages grow harder in the length of a",
+           "solution rather than in the share won; Klondike's share falls as face-down cards come in.", ""]
     for game, measured in sorted(rates.items()):
         stages = measured["stages"]
-        out.append("%s, %d deals per stage, %d positions per deal at most:" % (
-            game.capitalize(), measured["count"], measured["budget"]))
+        undecided = sum(r["undecided"] for r in stages if r)
+        out.append("%s, %d deals per stage, %s positions per deal at most (%d of the %s deals undecided):" % (
+            GAME_NAMES.get(game, game), measured["count"], "{:,}".format(measured["budget"]), undecided,
+            "{:,}".format(sum(r["deals"] for r in stages if r))))
         out.append("")
         out.append("| stages | " + " | ".join("+%d" % k for k in range(10)) + " |")
         out.append("|---|" + "---|" * 10)
         for first in range(0, len(stages), 10):
-            cells = ["%d %% (%d)" % (round(100.0 * r["won"] / r["deals"]), r["median_moves"])
+            cells = ["%d %% (%g)" % (round(100.0 * r["won"] / r["deals"]), r["median_moves"]) if r else "–"
                      for r in stages[first:first + 10]]
             out.append("| %d–%d | %s |" % (first + 1, first + 10, " | ".join(cells)))
         out.append("")
@@ -218,8 +285,12 @@ def main():
         with open(os.path.join(folder, file_name), "w", newline="\n") as out:
             out.write(table_text(make, check))
     if "--doc" in sys.argv:
+        rates = read_win_rates()
+        faults = curve_faults(rates)
+        if faults:
+            sys.exit("the measured win rates rise sharply:\n" + "\n".join(faults))
         with open(sys.argv[sys.argv.index("--doc") + 1], "w") as out:
-            out.write(doc_text())
+            out.write(doc_text(rates))
 
 
 if __name__ == "__main__":

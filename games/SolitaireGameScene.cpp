@@ -175,12 +175,13 @@ void SolitaireGameScene::classicLoadGameStart()
         return;
     }
     if (auto undo = control->loadUndoInfo_Solitaire()) {
-        // The undo file is written apart from the table: a stack recorded on another table would
-        // break the deck, so the game goes on from the table without it. The deal is not asked
-        // for: a game once continued without its stack begins a new one from its table.
-        const bool fits = persist::solitaireUndoFits(
-            *m_pPosInfo, persist::savedSolitaireFaces(*m_pPosInfo, control->m_pFrontFlipCards), *undo, nullptr);
-        for (const auto& entry : fits ? *undo : hGameControl::UndoStack{}) {
+        // The undo file is written apart from the table: entries recorded on another table would
+        // break the deck, so only those that undo soundly from this table are kept. The deal is
+        // not asked for: a game once continued without its stack begins a new one from its table.
+        const persist::SolitaireUndoKeep keep = persist::solitaireUndoToKeep(
+            *m_pPosInfo, persist::savedSolitaireFaces(*m_pPosInfo, control->m_pFrontFlipCards), *undo);
+        for (std::size_t index = keep.first; index < keep.last; ++index) {
+            const auto& entry = (*undo)[index];
             m_pUndoList.push_back(
                 StackGameData::createWithUndoData(&entry->m_aACardPostionInfo, &entry->m_aBCardPostionInfo));
         }

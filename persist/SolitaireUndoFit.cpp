@@ -149,6 +149,25 @@ void followFaces(SolitaireFieldFaces& faces, const CardMoveInfo_Solitaire& a, co
 
 } // namespace
 
+namespace {
+
+// How many entries ending before `end` undo soundly on a copy of the table, newest first.
+std::size_t fittingRun(
+    const PosInfo_Solitaire& table, const SolitaireFieldFaces& faces, const UndoStack& stack, std::size_t end)
+{
+    const auto copy = PosInfo_Solitaire::create();
+    copy->setPosInfo(&table);
+    SolitaireFieldFaces copyFaces = faces;
+    std::size_t run = 0;
+    while (
+        run < end && stack[end - run - 1] != nullptr && undoSolitaireEntry(*copy, copyFaces, *stack[end - run - 1])) {
+        ++run;
+    }
+    return run;
+}
+
+} // namespace
+
 SolitaireFieldFaces dealtSolitaireFaces(const PosInfo_Solitaire& table)
 {
     SolitaireFieldFaces faces{};
@@ -273,6 +292,28 @@ bool solitaireUndoFits(const PosInfo_Solitaire& table, const SolitaireFieldFaces
     }
     // Faces are not compared: a continued game shows every last card up, whatever the file says.
     return sameDeck(copy->m_aDisDeck, deal->m_aDisDeck) && sameDeck(copy->m_aEnDeck, deal->m_aEnDeck);
+}
+
+SolitaireUndoKeep solitaireUndoToKeep(
+    const PosInfo_Solitaire& table, const SolitaireFieldFaces& faces, const UndoStack& stack)
+{
+    if (!isSolitaireTableSound(table, faces)) {
+        return {};
+    }
+    const std::size_t size = stack.size();
+    const std::size_t newestRun = fittingRun(table, faces, stack, size);
+    if (newestRun == size) {
+        return {0, size};
+    }
+    // The longer of the two is kept: an old step can fit a later table by chance (a recycled
+    // waste turns the same card again). A stack recorded on another table mostly fails on its
+    // newest entry, so each try is short.
+    for (std::size_t end = size - 1; end > newestRun; --end) {
+        if (fittingRun(table, faces, stack, end) == end) {
+            return {0, end};
+        }
+    }
+    return {size - newestRun, size};
 }
 
 } // namespace persist

@@ -35,4 +35,15 @@ bool undoSolitaireEntry(PosInfo_Solitaire& table, SolitaireFieldFaces& faces, co
 bool solitaireUndoFits(const PosInfo_Solitaire& table, const SolitaireFieldFaces& faces, const UndoStack& stack,
     const PosInfo_Solitaire* deal);
 
+// The entries of `stack` to keep with `table`, as [first, last). A whole stack that fits is kept.
+// Else the longer of: the oldest entries that undo back to the start once the newest are dropped
+// (the undo file is written first, so a save cut short leaves a newer stack beside the older
+// table), and the newest entries that undo soundly, down to the first that does not.
+struct SolitaireUndoKeep {
+    std::size_t first = 0;
+    std::size_t last = 0;
+};
+SolitaireUndoKeep solitaireUndoToKeep(
+    const PosInfo_Solitaire& table, const SolitaireFieldFaces& faces, const UndoStack& stack);
+
 } // namespace persist

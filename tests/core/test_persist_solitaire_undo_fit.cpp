@@ -264,6 +264,67 @@ INSTANTIATE_TEST_SUITE_P(Cases, SolitaireUndoFitTest,
             [](Game& game) { std::swap(game.deal->m_aDisDeck.front(), game.deal->m_aDisDeck.back()); }, true, false}),
     [](const ::testing::TestParamInfo<FitCase>& info) { return std::string(info.param.name); });
 
+struct KeepCase {
+    const char* name;
+    std::function<void(Game&)> change;
+    // Entries dropped from the oldest end and from the newest end of the changed stack.
+    std::size_t droppedOldest;
+    std::size_t droppedNewest;
+};
+
+class SolitaireUndoKeepTest : public ::testing::TestWithParam<KeepCase> { };
+
+TEST_P(SolitaireUndoKeepTest, TheStepsThatUndoSoundlyFromTheTableAreKept)
+{
+    Game game = playedGame();
+    GetParam().change(game);
+    const std::size_t size = game.undo.size();
+    const persist::SolitaireUndoKeep keep = persist::solitaireUndoToKeep(*game.table, game.faces, game.undo);
+    if (GetParam().droppedOldest + GetParam().droppedNewest >= size) {
+        EXPECT_EQ(keep.last - keep.first, 0u);
+        return;
+    }
+    EXPECT_EQ(keep.first, GetParam().droppedOldest);
+    EXPECT_EQ(keep.last, size - GetParam().droppedNewest);
+    const persist::UndoStack kept(game.undo.begin() + static_cast<std::ptrdiff_t>(keep.first),
+        game.undo.begin() + static_cast<std::ptrdiff_t>(keep.last));
+    EXPECT_TRUE(persist::solitaireUndoFits(*game.table, game.faces, kept, nullptr)) << "every kept step undoes soundly";
+    if (keep.first == 0) {
+        EXPECT_TRUE(persist::solitaireUndoFits(*game.table, game.faces, kept, game.deal.get())) << "back to the deal";
+    }
+}
+
+// The undo file of a game played on past the table: the steps after the table come on top.
+void stackTwoStepsAheadOfTheTable(Game& game)
+{
+    Game ahead = playedGame();
+    ahead.draw();
+    ahead.fieldHome(0);
+    game.undo = ahead.undo;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SolitaireUndoKeepTest,
+    ::testing::Values(KeepCase{"theStackAsRecorded", [](Game&) {}, 0, 0},
+        KeepCase{"noStackAtAll", [](Game& game) { game.undo.clear(); }, 0, 0},
+        KeepCase{"aStackOneStepAheadOfTheTable", tableOneStepBehind, 0, 1},
+        KeepCase{"aStackTwoStepsAheadOfTheTable", stackTwoStepsAheadOfTheTable, 0, 2},
+        KeepCase{"anEntryTwice",
+            [](Game& game) {
+                const auto newest = game.undo.back();
+                game.undo.push_back(newest);
+            },
+            0, 1},
+        KeepCase{"anOldEntryOfAnotherCard",
+            [](Game& game) {
+                auto* a = game.undo[3]->recordA<CardMoveInfo_Solitaire>(0);
+                auto* b = game.undo[3]->recordB<CardMoveInfo_Solitaire>(0);
+                a->m_suit = b->m_suit = 7;
+            },
+            4, 0},
+        KeepCase{
+            "aTableWithACardTwice", [](Game& game) { game.table->m_aEnDeck.back()->initWithCardInfo(0, 0); }, 99, 0}),
+    [](const ::testing::TestParamInfo<KeepCase>& info) { return std::string(info.param.name); });
+
 TEST(SolitaireUndoEntryTest, UndoOfAMoveThatTurnedACardUpTurnsItDownAndReturnsTheRun)
 {
     Game game;

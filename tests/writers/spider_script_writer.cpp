@@ -74,9 +74,11 @@ protected:
         ASSERT_NE(out, nullptr);
         std::fprintf(out, "%s",
             shots ? "# Spider screens for the README: the level choice, a deal at each level, a folded column,\n# a "
-                    "run going home and the result. Written by the scene test that plays the line.\n"
+                    "run going home and the result. Written by the Spider script writer (tests/writers), which plays "
+                    "the line.\n"
                   : "# A seeded one-suit Spider game won from the main menu through taps and drags, with dumps on "
-                    "the\n# way. Written by the scene test that plays the line; its answers are kept beside it.\n");
+                    "the\n# way. Written by the Spider script writer (tests/writers), which plays the line; its "
+                    "answers are kept beside it.\n");
         for (const Line& line : m_lines) {
             if ((shots && line.scenarioOnly) || (!shots && line.shotOnly)) {
                 continue;

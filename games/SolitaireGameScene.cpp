@@ -176,11 +176,13 @@ void SolitaireGameScene::classicLoadGameStart()
     }
     if (auto undo = control->loadUndoInfo_Solitaire()) {
         // The undo file is written apart from the table: entries recorded on another table would
-        // break the deck, so only those that undo soundly from this table are kept. The deal is
-        // not asked for: a game once continued without its stack begins a new one from its table.
-        const persist::SolitaireUndoKeep keep = persist::solitaireUndoToKeep(
-            *m_pPosInfo, persist::savedSolitaireFaces(*m_pPosInfo, control->m_pFrontFlipCards), *undo);
-        for (std::size_t index = keep.first; index < keep.last; ++index) {
+        // break the deck, so only the steps that lead soundly to this table are kept. A whole stack
+        // need not reach the deal: a game once continued without its stack begins a new one from
+        // its table.
+        const std::size_t keep = persist::solitaireUndoEntriesToKeep(*m_pPosInfo,
+            persist::savedSolitaireFaces(*m_pPosInfo, control->m_pFrontFlipCards), *undo,
+            control->m_pRetryClassic_Solitaire.get());
+        for (std::size_t index = 0; index < keep; ++index) {
             const auto& entry = (*undo)[index];
             m_pUndoList.push_back(
                 StackGameData::createWithUndoData(&entry->m_aACardPostionInfo, &entry->m_aBCardPostionInfo));

@@ -35,15 +35,12 @@ bool undoSolitaireEntry(PosInfo_Solitaire& table, SolitaireFieldFaces& faces, co
 bool solitaireUndoFits(const PosInfo_Solitaire& table, const SolitaireFieldFaces& faces, const UndoStack& stack,
     const PosInfo_Solitaire* deal);
 
-// The entries of `stack` to keep with `table`, as [first, last). A whole stack that fits is kept.
-// Else the longer of: the oldest entries that undo back to the start once the newest are dropped
-// (the undo file is written first, so a save cut short leaves a newer stack beside the older
-// table), and the newest entries that undo soundly, down to the first that does not.
-struct SolitaireUndoKeep {
-    std::size_t first = 0;
-    std::size_t last = 0;
-};
-SolitaireUndoKeep solitaireUndoToKeep(
-    const PosInfo_Solitaire& table, const SolitaireFieldFaces& faces, const UndoStack& stack);
+// How many of the oldest entries of `stack` to keep with `table`. The whole stack when it fits.
+// Else, given the deal, what is left once the newest entries are dropped, if the rest undoes back
+// to the deal: the undo file is written first, so a save cut short leaves a newer stack beside the
+// older table. Nothing else: a few steps can fit a table by chance (the same stock card turned on
+// another line of play), and only the deal at the end shows that they belong to it.
+std::size_t solitaireUndoEntriesToKeep(const PosInfo_Solitaire& table, const SolitaireFieldFaces& faces,
+    const UndoStack& stack, const PosInfo_Solitaire* deal);
 
 } // namespace persist

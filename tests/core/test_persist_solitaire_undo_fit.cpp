@@ -267,29 +267,29 @@ INSTANTIATE_TEST_SUITE_P(Cases, SolitaireUndoFitTest,
 struct KeepCase {
     const char* name;
     std::function<void(Game&)> change;
-    // Entries dropped from the oldest end and from the newest end of the changed stack.
-    std::size_t droppedOldest;
-    std::size_t droppedNewest;
+    // How many of the newest entries of the changed stack are dropped; -1: all of them.
+    int droppedNewest;
+    // The deal is known (the retry table).
+    bool deal = true;
 };
 
 class SolitaireUndoKeepTest : public ::testing::TestWithParam<KeepCase> { };
 
-TEST_P(SolitaireUndoKeepTest, TheStepsThatUndoSoundlyFromTheTableAreKept)
+TEST_P(SolitaireUndoKeepTest, TheStepsThatLeadToTheTableAreKept)
 {
     Game game = playedGame();
     GetParam().change(game);
     const std::size_t size = game.undo.size();
-    const persist::SolitaireUndoKeep keep = persist::solitaireUndoToKeep(*game.table, game.faces, game.undo);
-    if (GetParam().droppedOldest + GetParam().droppedNewest >= size) {
-        EXPECT_EQ(keep.last - keep.first, 0u);
-        return;
+    const std::size_t keep = persist::solitaireUndoEntriesToKeep(
+        *game.table, game.faces, game.undo, GetParam().deal ? game.deal.get() : nullptr);
+    const int dropped = GetParam().droppedNewest;
+    EXPECT_EQ(keep, dropped < 0 ? 0 : size - static_cast<std::size_t>(dropped));
+    const persist::UndoStack kept(game.undo.begin(), game.undo.begin() + static_cast<std::ptrdiff_t>(keep));
+    if (keep > 0) {
+        EXPECT_TRUE(persist::solitaireUndoFits(*game.table, game.faces, kept, nullptr))
+            << "every kept step undoes soundly";
     }
-    EXPECT_EQ(keep.first, GetParam().droppedOldest);
-    EXPECT_EQ(keep.last, size - GetParam().droppedNewest);
-    const persist::UndoStack kept(game.undo.begin() + static_cast<std::ptrdiff_t>(keep.first),
-        game.undo.begin() + static_cast<std::ptrdiff_t>(keep.last));
-    EXPECT_TRUE(persist::solitaireUndoFits(*game.table, game.faces, kept, nullptr)) << "every kept step undoes soundly";
-    if (keep.first == 0) {
+    if (dropped > 0) {
         EXPECT_TRUE(persist::solitaireUndoFits(*game.table, game.faces, kept, game.deal.get())) << "back to the deal";
     }
 }
@@ -304,25 +304,28 @@ void stackTwoStepsAheadOfTheTable(Game& game)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, SolitaireUndoKeepTest,
-    ::testing::Values(KeepCase{"theStackAsRecorded", [](Game&) {}, 0, 0},
-        KeepCase{"noStackAtAll", [](Game& game) { game.undo.clear(); }, 0, 0},
-        KeepCase{"aStackOneStepAheadOfTheTable", tableOneStepBehind, 0, 1},
-        KeepCase{"aStackTwoStepsAheadOfTheTable", stackTwoStepsAheadOfTheTable, 0, 2},
+    ::testing::Values(KeepCase{"theStackAsRecorded", [](Game&) {}, 0},
+        KeepCase{"noStackAtAll", [](Game& game) { game.undo.clear(); }, 0},
+        KeepCase{"aStackOneStepAheadOfTheTable", tableOneStepBehind, 1},
+        KeepCase{"aStackTwoStepsAheadOfTheTable", stackTwoStepsAheadOfTheTable, 2},
         KeepCase{"anEntryTwice",
             [](Game& game) {
                 const auto newest = game.undo.back();
                 game.undo.push_back(newest);
             },
-            0, 1},
+            1},
+        // The newest steps would fit, but what they lead to is not where the stack began.
         KeepCase{"anOldEntryOfAnotherCard",
             [](Game& game) {
                 auto* a = game.undo[3]->recordA<CardMoveInfo_Solitaire>(0);
                 auto* b = game.undo[3]->recordB<CardMoveInfo_Solitaire>(0);
                 a->m_suit = b->m_suit = 7;
             },
-            4, 0},
-        KeepCase{
-            "aTableWithACardTwice", [](Game& game) { game.table->m_aEnDeck.back()->initWithCardInfo(0, 0); }, 99, 0}),
+            -1},
+        // A whole stack that fits is kept even where it does not reach the deal.
+        KeepCase{"aStackThatStopsShortOfTheDeal", [](Game& game) { game.undo.erase(game.undo.begin()); }, 0},
+        KeepCase{"aStackAheadOfTheTableWithoutTheDeal", stackTwoStepsAheadOfTheTable, -1, false},
+        KeepCase{"aTableWithACardTwice", [](Game& game) { game.table->m_aEnDeck.back()->initWithCardInfo(0, 0); }, -1}),
     [](const ::testing::TestParamInfo<KeepCase>& info) { return std::string(info.param.name); });
 
 TEST(SolitaireUndoEntryTest, UndoOfAMoveThatTurnedACardUpTurnsItDownAndReturnsTheRun)

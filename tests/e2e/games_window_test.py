@@ -13,7 +13,6 @@ import os
 import shutil
 import subprocess
 import sys
-import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -201,26 +200,11 @@ def main():
         print(__doc__)
         return 2
     binary, assets = sys.argv[1], sys.argv[2]
-    for tool in ("xdotool", "import", "convert"):
-        if shutil.which(tool) is None:
-            print("FAIL: %s is missing (./orvanta setup installs it)" % tool)
-            return 1
-    server, display = w.start_xvfb()
-    if server is None:
-        print("SKIP: Xvfb cannot start here")
-        return w.SKIPPED
-    writable = tempfile.mkdtemp(prefix="orvanta-e2e-games-")
-    try:
+
+    def checks(display, writable):
         for spec in GAMES:
             check_game(binary, assets, display, os.path.join(writable, spec["name"]), spec)
-    except (w.Failure, subprocess.CalledProcessError, subprocess.TimeoutExpired) as failure:
-        print("FAIL: %s" % failure)
-        return 1
-    finally:
-        server.terminate()
-        server.wait()
-        shutil.rmtree(writable, ignore_errors=True)
-    return 0
+    return w.run_on_xvfb("orvanta-e2e-games-", checks)
 
 
 if __name__ == "__main__":

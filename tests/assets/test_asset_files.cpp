@@ -251,6 +251,21 @@ TEST_F(AssetMedia, PopupFrameStretchesOnlyAlongItsFlatBands)
     EXPECT_EQ(frame.alpha(48, 48), 255); // the panel's middle is solid, texts sit on it
 }
 
+TEST_F(AssetMedia, PopupFrameBorderIsAsWideOnTheRightAsOnTheLeft)
+{
+    // A heavier outer column on one side shows as a thin line along that edge of every panel.
+    const RgbaPicture frame("global/global_popup_bg.webp");
+    ASSERT_NE(frame.surface, nullptr) << IMG_GetError();
+    const int width = frame.surface->w;
+    for (const int row : {24, 48, 72}) {
+        for (int x = 0; x < 12; ++x) {
+            const int left = frame.alpha(x, row);
+            const int right = frame.alpha(width - 1 - x, row);
+            EXPECT_LE(std::abs(left - right), 8) << "row " << row << ", column " << x << " from the edge";
+        }
+    }
+}
+
 TEST_F(AssetMedia, EveryDigitStaysInsideItsCell)
 {
     const RgbaPicture strip("global/global_text_whitenum.webp");

@@ -173,11 +173,15 @@ def shine():
 def popup_frame():
     """48 x 48 points, stretched around its flat 12 x 12 centre at (18, 18)."""
     c = Canvas(48, 48)
-    mask = rounded_mask(c, 2, 2, 46, 46, 12)
+    # The drawing's right and bottom edges are its last pixels inside, one drawing pixel past the
+    # point: taken back here, so the border is as wide on the right as on the left and a stretched
+    # panel shows no extra line along its right edge.
+    mask = Image.new("L", c.img.size, 0)
+    ImageDraw.Draw(mask).rounded_rectangle(c.inside(2, 2, 46, 46), radius=c.p(12), fill=255)
     shadow(c, mask, offset=(0, 1.2), blur=1.2, alpha=110)
     fill_mask(c, mask, W.CREAM)
-    c.draw.rounded_rectangle(c.box(2, 2, 46, 46), radius=c.p(12), outline=(150, 112, 52, 255), width=c.p(2.2))
-    c.draw.rounded_rectangle(c.box(6, 6, 42, 42), radius=c.p(8), outline=(214, 180, 110, 255), width=c.p(0.9))
+    c.draw.rounded_rectangle(c.inside(2, 2, 46, 46), radius=c.p(12), outline=(150, 112, 52, 255), width=c.p(2.2))
+    c.draw.rounded_rectangle(c.inside(6, 6, 42, 42), radius=c.p(8), outline=(214, 180, 110, 255), width=c.p(0.9))
     return c.result()
 
 

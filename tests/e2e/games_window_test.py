@@ -104,12 +104,12 @@ GAMES = [
 
 # --- the headless run ---------------------------------------------------------------------------
 
-def headless(binary, writable, spec, drag=None):
+def headless(binary, writable, card_game, drag=None):
     """Trees of the main menu and the sub-menu, then the game's dump and tree after the deal, and
     after `drag` when one is given."""
-    script = "wait 3\ndump tree\ntap-image %s\nwait 1\ndump tree\ntap-image %s\nwait 1\n" % (spec["menu"], CLASSIC)
-    if spec["level"]:
-        script += "tap %g %g\n" % spec["level"]
+    script = "wait 3\ndump tree\ntap-image %s\nwait 1\ndump tree\ntap-image %s\nwait 1\n" % (card_game["menu"], CLASSIC)
+    if card_game["level"]:
+        script += "tap %g %g\n" % card_game["level"]
     script += "wait 6\ndump game\ndump tree\n"
     if drag:
         (x1, y1), (x2, y2) = drag
@@ -122,7 +122,7 @@ def headless(binary, writable, spec, drag=None):
         raise w.Failure("the headless driver failed: " + result.stderr.decode(errors="replace"))
     dumps = [json.loads(line) for line in result.stdout.decode().splitlines() if line.startswith("{")]
     if len(dumps) != (6 if drag else 4):
-        raise w.Failure("%s: the headless run gave %d dumps" % (spec["name"], len(dumps)))
+        raise w.Failure("%s: the headless run gave %d dumps" % (card_game["name"], len(dumps)))
     return dumps
 
 
@@ -164,32 +164,32 @@ def expect_drawn(game, assets, tree, shown, what):
                            "%s: %s" % (what, image), tolerance=TOLERANCE)
 
 
-def check_game(binary, assets, display, writable, spec):
-    menu, submenu, dealt, dealt_tree = headless(binary, os.path.join(writable, "headless"), spec)
-    drag = spec["move"](dealt, dealt_tree)
-    after = headless(binary, os.path.join(writable, "headless"), spec, drag)
+def check_game(binary, assets, display, writable, card_game):
+    menu, submenu, dealt, dealt_tree = headless(binary, os.path.join(writable, "headless"), card_game)
+    drag = card_game["move"](dealt, dealt_tree)
+    after = headless(binary, os.path.join(writable, "headless"), card_game, drag)
     if after[2] != dealt:
-        raise w.Failure("%s: the same seed dealt another game" % spec["name"])
+        raise w.Failure("%s: the same seed dealt another game" % card_game["name"])
     moved, moved_tree = after[4], after[5]
     if moved["m_nMove"] != 1:
-        raise w.Failure("%s: the headless drag made %d moves, expected 1" % (spec["name"], moved["m_nMove"]))
+        raise w.Failure("%s: the headless drag made %d moves, expected 1" % (card_game["name"], moved["m_nMove"]))
 
     game = GameWindow(binary, display, os.path.join(writable, "window"))
     try:
         w.wait_for_picture(game.window, first_box(menu, w.MENU_TITLE), os.path.join(assets, w.MENU_TITLE), 15,
                            "the main-menu title", tolerance=TOLERANCE)
-        game.click(first_box(menu, spec["menu"]))
+        game.click(first_box(menu, card_game["menu"]))
         time.sleep(1.0)
         game.click(first_box(submenu, CLASSIC))
         time.sleep(1.0)
-        if spec["level"]:
-            game.click_at(spec["level"])
+        if card_game["level"]:
+            game.click_at(card_game["level"])
         time.sleep(4.0)  # the deal
-        expect_drawn(game, assets, dealt_tree, spec["shown"](dealt), spec["name"] + " dealt")
+        expect_drawn(game, assets, dealt_tree, card_game["shown"](dealt), card_game["name"] + " dealt")
         game.drag(*drag)
         time.sleep(2.0)
-        expect_drawn(game, assets, moved_tree, spec["shown"](moved), spec["name"] + " after the drag")
-        print("ok: %s: the deal and a card dragged by the mouse drawn where the dump puts them" % spec["name"])
+        expect_drawn(game, assets, moved_tree, card_game["shown"](moved), card_game["name"] + " after the drag")
+        print("ok: %s: the deal and a card dragged by the mouse drawn where the dump puts them" % card_game["name"])
         game.finish("close")
     finally:
         game.kill()
@@ -202,8 +202,8 @@ def main():
     binary, assets = sys.argv[1], sys.argv[2]
 
     def checks(display, writable):
-        for spec in GAMES:
-            check_game(binary, assets, display, os.path.join(writable, spec["name"]), spec)
+        for card_game in GAMES:
+            check_game(binary, assets, display, os.path.join(writable, card_game["name"]), card_game)
     return w.run_on_xvfb("orvanta-e2e-games-", checks)
 
 

@@ -20,8 +20,8 @@ constexpr std::array<GameStates, 3> kGameStates = {{
 }};
 
 constexpr GameTable kSolitaireTable{eCardGame_Solitaire, "global/global_bg_solitaire.webp",
-    "stageselect/stageselect_text_solitaire.webp", nullptr, nullptr, true, &hGameControl::m_savedTime_Solitaire,
-    &hGameControl::m_savedMove_Solitaire, &hGameControl::m_savedUndo_Solitaire};
+    "stageselect/stageselect_text_solitaire.webp", "SOLITAIRE_CLASSIC", "SOLITAIRE_STAGE", true,
+    &hGameControl::m_savedTime_Solitaire, &hGameControl::m_savedMove_Solitaire, &hGameControl::m_savedUndo_Solitaire};
 constexpr GameTable kFreecellTable{eCardGame_Freecell, "global/global_bg_freecell.webp",
     "stageselect/stageselect_text_freecell.webp", "FREECELL_CLASSIC", "FREECELL_STAGE", false,
     &hGameControl::m_savedTime_Freecell, &hGameControl::m_savedMove_Freecell, &hGameControl::m_savedUndo_Freecell};

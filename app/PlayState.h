@@ -45,7 +45,7 @@ struct GameTable {
     _cardGameKind game;
     const char* background; // the sub-menu's and the stage select's background picture
     const char* title; // the game's name as a picture (sub-menu, stage select)
-    const char* classicScreen; // analytics screen names of the game screen (none for Klondike)
+    const char* classicScreen; // analytics screen names of the game screen
     const char* stageScreen;
     bool hasRace; // the two-player race exists for this game
     // The counters of the saved classic game (Spider keeps its undo count as a score).

@@ -41,16 +41,22 @@ void addHomeCellMarks(engine::Sprite& placeholder, int pile)
     }
 }
 
-const char* modeScreenName(_cardGameKind game)
+// The race has no screen name of its own: counting it as a classic game would skew the figures.
+void sendTableScreenName(_cardGameKind game)
 {
     const _nowPlayGameKind state = hGameControl::shareInstance()->m_nowPlayGameKind;
+    if (playModeOf(state) == PlayMode::Multi) {
+        return;
+    }
     const GameTable& table = gameTableOf(game);
-    return isStagePlayState(state) ? table.stageScreen : table.classicScreen;
+    hNetworkMessage::SharedInstance()->analytics_ScreenName(
+        isStagePlayState(state) ? table.stageScreen : table.classicScreen);
 }
 } // namespace
 
 void GameUI::setSolitaireUI()
 {
+    sendTableScreenName(eCardGame_Solitaire);
     const engine::Size screen = engine::Director::instance().getVisibleSize();
     const float cardWidth = backPictureSize().width;
     const int side = hGameControl::shareInstance()->m_homeCellPosition;
@@ -142,7 +148,7 @@ int GameUI::idxTozOrder(int index)
 
 void GameUI::setFreeCellUI()
 {
-    hNetworkMessage::SharedInstance()->analytics_ScreenName(modeScreenName(eCardGame_Freecell));
+    sendTableScreenName(eCardGame_Freecell);
     const engine::Size screen = engine::Director::instance().getVisibleSize();
     const engine::Size card = backPictureSize();
     const int side = hGameControl::shareInstance()->m_homeCellPosition;
@@ -179,7 +185,7 @@ void GameUI::setFreeCellUI()
 
 void GameUI::setSpiderUI()
 {
-    hNetworkMessage::SharedInstance()->analytics_ScreenName(modeScreenName(eCardGame_Spider));
+    sendTableScreenName(eCardGame_Spider);
     for (std::size_t column = 0; column < m_vSpiderPos.size(); ++column) {
         auto marker = engine::Sprite::create(kEmptyCell);
         if (!marker) {

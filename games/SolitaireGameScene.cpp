@@ -175,12 +175,15 @@ void SolitaireGameScene::classicLoadGameStart()
         return;
     }
     if (auto undo = control->loadUndoInfo_Solitaire()) {
-        // The undo file is written apart from the table: a stack recorded on another table would
-        // break the deck, so the game goes on from the table without it. The deal is not asked
-        // for: a game once continued without its stack begins a new one from its table.
-        const bool fits = persist::solitaireUndoFits(
-            *m_pPosInfo, persist::savedSolitaireFaces(*m_pPosInfo, control->m_pFrontFlipCards), *undo, nullptr);
-        for (const auto& entry : fits ? *undo : hGameControl::UndoStack{}) {
+        // The undo file is written apart from the table: entries recorded on another table would
+        // break the deck, so only the steps that lead soundly to this table are kept. A whole stack
+        // need not reach the deal: a game once continued without its stack begins a new one from
+        // its table.
+        const std::size_t keep = persist::solitaireUndoEntriesToKeep(*m_pPosInfo,
+            persist::savedSolitaireFaces(*m_pPosInfo, control->m_pFrontFlipCards), *undo,
+            control->m_pRetryClassic_Solitaire.get());
+        for (std::size_t index = 0; index < keep; ++index) {
+            const auto& entry = (*undo)[index];
             m_pUndoList.push_back(
                 StackGameData::createWithUndoData(&entry->m_aACardPostionInfo, &entry->m_aBCardPostionInfo));
         }

@@ -233,46 +233,82 @@ bool undoSolitaireEntry(PosInfo_Solitaire& table, SolitaireFieldFaces& faces, co
     return isSolitaireTableSound(table, faces);
 }
 
-bool solitaireUndoFits(const PosInfo_Solitaire& table, const SolitaireFieldFaces& faces, const UndoStack& stack,
-    const PosInfo_Solitaire* deal)
+namespace {
+
+bool sameCard(const CardInfo_Solitaire& one, const CardInfo_Solitaire& other)
 {
-    const auto copy = PosInfo_Solitaire::create();
-    copy->setPosInfo(&table);
-    SolitaireFieldFaces copyFaces = faces;
-    if (!isSolitaireTableSound(*copy, copyFaces)) {
-        return false;
-    }
-    for (auto entry = stack.rbegin(); entry != stack.rend(); ++entry) {
-        if (*entry == nullptr || !undoSolitaireEntry(*copy, copyFaces, **entry)) {
-            return false;
-        }
-    }
-    if (deal == nullptr) {
-        return true;
-    }
-    const auto sameCard = [](const CardInfo_Solitaire& one, const CardInfo_Solitaire& other) {
-        return one.m_suit == other.m_suit && one.m_number == other.m_number;
-    };
-    const auto sameDeck = [&](const Deck& one, const Deck& other) {
-        return std::equal(one.begin(), one.end(), other.begin(), other.end(),
-            [&](const auto& x, const auto& y) { return sameCard(*x, *y); });
-    };
+    return one.m_suit == other.m_suit && one.m_number == other.m_number;
+}
+
+bool sameDeck(const Deck& one, const Deck& other)
+{
+    return std::equal(one.begin(), one.end(), other.begin(), other.end(),
+        [](const auto& x, const auto& y) { return sameCard(*x, *y); });
+}
+
+// Faces are not compared: a continued game shows every last card up, whatever the file says.
+bool sameCards(const PosInfo_Solitaire& table, const PosInfo_Solitaire& deal)
+{
     for (int pile = 0; pile < PosInfo_Solitaire::kHomePiles; ++pile) {
         for (int level = 0; level < PosInfo_Solitaire::kHomeLevels; ++level) {
-            if (!sameCard(*copy->m_CHomeCell[pile][level], *deal->m_CHomeCell[pile][level])) {
+            if (!sameCard(*table.m_CHomeCell[pile][level], *deal.m_CHomeCell[pile][level])) {
                 return false;
             }
         }
     }
     for (int column = 0; column < PosInfo_Solitaire::kColumns; ++column) {
         for (int row = 0; row < PosInfo_Solitaire::kRows; ++row) {
-            if (!sameCard(*copy->m_CFieldCell[column][row], *deal->m_CFieldCell[column][row])) {
+            if (!sameCard(*table.m_CFieldCell[column][row], *deal.m_CFieldCell[column][row])) {
                 return false;
             }
         }
     }
-    // Faces are not compared: a continued game shows every last card up, whatever the file says.
-    return sameDeck(copy->m_aDisDeck, deal->m_aDisDeck) && sameDeck(copy->m_aEnDeck, deal->m_aEnDeck);
+    return sameDeck(table.m_aDisDeck, deal.m_aDisDeck) && sameDeck(table.m_aEnDeck, deal.m_aEnDeck);
+}
+
+// Undoes the entries before `end`, newest first, on a copy of a sound table: each must fit, and
+// the copy must end on the cards of `deal` when one is given.
+bool undoesBackTo(const PosInfo_Solitaire& table, const SolitaireFieldFaces& faces, const UndoStack& stack,
+    std::size_t end, const PosInfo_Solitaire* deal)
+{
+    const auto copy = PosInfo_Solitaire::create();
+    copy->setPosInfo(&table);
+    SolitaireFieldFaces copyFaces = faces;
+    for (std::size_t index = end; index-- > 0;) {
+        if (stack[index] == nullptr || !undoSolitaireEntry(*copy, copyFaces, *stack[index])) {
+            return false;
+        }
+    }
+    return deal == nullptr || sameCards(*copy, *deal);
+}
+
+} // namespace
+
+bool solitaireUndoFits(const PosInfo_Solitaire& table, const SolitaireFieldFaces& faces, const UndoStack& stack,
+    const PosInfo_Solitaire* deal)
+{
+    return isSolitaireTableSound(table, faces) && undoesBackTo(table, faces, stack, stack.size(), deal);
+}
+
+std::size_t solitaireUndoEntriesToKeep(const PosInfo_Solitaire& table, const SolitaireFieldFaces& faces,
+    const UndoStack& stack, const PosInfo_Solitaire* deal)
+{
+    if (!isSolitaireTableSound(table, faces)) {
+        return 0;
+    }
+    if (undoesBackTo(table, faces, stack, stack.size(), nullptr)) {
+        return stack.size();
+    }
+    if (deal == nullptr) {
+        return 0;
+    }
+    // A stack recorded on another table mostly fails on its newest entry, so each try is short.
+    for (std::size_t end = stack.size(); end-- > 1;) {
+        if (undoesBackTo(table, faces, stack, end, deal)) {
+            return end;
+        }
+    }
+    return 0;
 }
 
 } // namespace persist

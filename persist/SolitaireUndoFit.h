@@ -35,4 +35,12 @@ bool undoSolitaireEntry(PosInfo_Solitaire& table, SolitaireFieldFaces& faces, co
 bool solitaireUndoFits(const PosInfo_Solitaire& table, const SolitaireFieldFaces& faces, const UndoStack& stack,
     const PosInfo_Solitaire* deal);
 
+// How many of the oldest entries of `stack` to keep with `table`. The whole stack when it fits.
+// Else, given the deal, what is left once the newest entries are dropped, if the rest undoes back
+// to the deal: the undo file is written first, so a save cut short leaves a newer stack beside the
+// older table. Nothing else: a few steps can fit a table by chance (the same stock card turned on
+// another line of play), and only the deal at the end shows that they belong to it.
+std::size_t solitaireUndoEntriesToKeep(const PosInfo_Solitaire& table, const SolitaireFieldFaces& faces,
+    const UndoStack& stack, const PosInfo_Solitaire* deal);
+
 } // namespace persist

@@ -10,10 +10,8 @@
 #include "app/AppDelegate.h"
 #include "engine/Audio.h"
 #include "engine/Director.h"
-#include "engine/EventDispatcher.h"
 #include "engine/Files.h"
 #include "engine/JavaBridge.h"
-#include "engine/KeyCodes.h"
 #include "engine/sdl/Clipboard.h"
 #include "engine/sdl/DesktopWindow.h"
 #include "engine/sdl/Screenshot.h"
@@ -34,20 +32,6 @@ void returnLargeBuffersAtOnce()
     mallopt(M_MMAP_THRESHOLD, kOwnMappingFrom);
     mallopt(M_TRIM_THRESHOLD, 2 * kOwnMappingFrom);
 #endif
-}
-
-// F1 anywhere opens the list of keys; while it is up, any key only closes it.
-void listenForKeyHelp(const std::shared_ptr<DesktopServices>& services)
-{
-    auto listener = engine::KeyListener::create();
-    listener->onKeyReleased = [services](engine::KeyEvent& event) {
-        DesktopOverlay& overlay = services->overlay();
-        if (event.keyCode() == engine::keyCodeForFunctionKey(1) || overlay.isKeyHelpShown()) {
-            overlay.toggleKeyHelp();
-            event.stopPropagation();
-        }
-    };
-    engine::Director::instance().eventDispatcher().addKeyListenerWithFixedPriority(listener, -10);
 }
 
 // A card still flying when the window closes would keep the game in progress from being saved:
@@ -100,7 +84,7 @@ int runDesktopGame(const CommandLine& line)
     hooks.didFinishLaunching = [services] {
         AppDelegate::instance().applicationDidFinishLaunching();
         services->announceSignIn();
-        listenForKeyHelp(services);
+        listenForOverlayKeys(services);
     };
     hooks.didEnterBackground = [] { AppDelegate::instance().applicationDidEnterBackground(); };
     hooks.willEnterForeground = [] { AppDelegate::instance().applicationWillEnterForeground(); };

@@ -6,6 +6,7 @@
 #include "engine/Action.h"
 #include "engine/Director.h"
 #include "engine/EventDispatcher.h"
+#include "engine/KeyCodes.h"
 #include "engine/Label.h"
 #include "engine/Menu.h"
 #include "engine/Scale9Sprite.h"
@@ -167,12 +168,6 @@ void DesktopOverlay::showAbout(const std::vector<std::pair<std::string, std::str
     showBoardPanel("Orvanta", rows, kAboutTag);
 }
 
-bool DesktopOverlay::isKeyHelpShown() const
-{
-    engine::Scene* scene = engine::Director::instance().getRunningScene();
-    return scene != nullptr && scene->getChildByTag(kKeyHelpTag) != nullptr;
-}
-
 void DesktopOverlay::toggleKeyHelp()
 {
     engine::Scene* scene = engine::Director::instance().getRunningScene();
@@ -195,6 +190,33 @@ void DesktopOverlay::toggleKeyHelp()
             {"F1", "these keys"},
         },
         kKeyHelpTag);
+}
+
+engine::Node* DesktopOverlay::shownPanel()
+{
+    engine::Scene* scene = engine::Director::instance().getRunningScene();
+    if (scene == nullptr) {
+        return nullptr;
+    }
+    for (int panelTag : {kBoardPanelTag, kAboutTag, kKeyHelpTag}) {
+        if (engine::Node* panel = scene->getChildByTag(panelTag)) {
+            return panel;
+        }
+    }
+    return nullptr;
+}
+
+bool DesktopOverlay::takeKey(int keyCode)
+{
+    if (engine::Node* panel = shownPanel()) {
+        panel->removeFromParent();
+        return true;
+    }
+    if (keyCode == engine::keyCodeForFunctionKey(1)) {
+        toggleKeyHelp();
+        return true;
+    }
+    return false;
 }
 
 void DesktopOverlay::showBoardPanel(

@@ -25,7 +25,9 @@ public:
     void showAbout(const std::vector<std::pair<std::string, std::string>>& rows);
     // F1: the keyboard's shortcuts; F1 again, a tap or any key closes it.
     void toggleKeyHelp();
-    bool isKeyHelpShown() const;
+    // Keys come here before the scene. F1 toggles the key list; while any panel is up a key only
+    // closes it, so a Back key never reaches the screen below. True when the key was taken.
+    bool takeKey(int keyCode);
 
     // The toast's height on screen: the first of a few places, low first, where it covers no
     // button of the scene; the least covering one when every place covers some.
@@ -34,6 +36,8 @@ public:
 private:
     // The node drawn after the scene; the driver's own overlay, if any, is shared.
     engine::Node* overlayRoot();
+    // The panel on the running scene, or null.
+    static engine::Node* shownPanel();
     void showBoardPanel(const std::string& title, const std::vector<std::pair<std::string, std::string>>& rows,
         int tag = kBoardPanelTag);
 };

@@ -7,6 +7,7 @@
 #include "bridge/MessageCodes.h"
 #include "bridge/hNetworkMessage.h"
 #include "engine/Director.h"
+#include "engine/EventDispatcher.h"
 #include "platform/desktop/DesktopNotices.h"
 #include "promo/CrossManager.h"
 
@@ -199,4 +200,15 @@ void DesktopServices::setSignedIn(bool signedIn)
 {
     m_profile.setSignedIn(signedIn);
     answerGame('g', signedIn ? 1 : 0);
+}
+
+void listenForOverlayKeys(const std::shared_ptr<DesktopServices>& services)
+{
+    auto listener = engine::KeyListener::create();
+    listener->onKeyReleased = [services](engine::KeyEvent& event) {
+        if (services->overlay().takeKey(event.keyCode())) {
+            event.stopPropagation();
+        }
+    };
+    engine::Director::instance().eventDispatcher().addKeyListenerWithFixedPriority(listener, -10);
 }

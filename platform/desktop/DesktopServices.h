@@ -67,3 +67,6 @@ private:
     std::shared_ptr<DesktopOverlay*> m_pushAnswerer = std::make_shared<DesktopOverlay*>(&m_overlay);
     std::unique_ptr<DesktopRace> m_race;
 };
+
+// The overlay's panels take the keys before any scene does (F1, and any key while a panel is up).
+void listenForOverlayKeys(const std::shared_ptr<DesktopServices>& services);

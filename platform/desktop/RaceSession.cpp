@@ -106,6 +106,9 @@ void Session::quickMatch()
 void Session::ready()
 {
     if (!m_room) {
+        // The race screen came up for a match that is gone: the peer gave up, or a menu left the
+        // room while the ready flag waited for the main menu. Its wait ends now, not never.
+        m_game.letter('e');
         return;
     }
     Room& room = *m_room;
@@ -198,9 +201,10 @@ void Session::giveUp()
 {
     if (m_room) {
         leaveRoom(true);
-        // Ends the waiting screen on this side with the notice that leads back to the menu.
-        m_game.letter('e');
     }
+    // Ends the waiting screen on this side with the notice that leads back to the menu, with or
+    // without a room to leave.
+    m_game.letter('e');
 }
 
 void Session::menuShown()

@@ -107,6 +107,7 @@ int runHeadless(const CommandLine& line)
     AppDelegate::instance().applicationDidFinishLaunching();
     if (services) {
         services->announceSignIn();
+        listenForOverlayKeys(services);
     }
     ScriptDriver driver(backend, std::cout, std::cerr);
     driver.setScreenshotFunction(desktopScreenshotFunction());

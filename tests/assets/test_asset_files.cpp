@@ -251,6 +251,26 @@ TEST_F(AssetMedia, PopupFrameStretchesOnlyAlongItsFlatBands)
     EXPECT_EQ(frame.alpha(48, 48), 255); // the panel's middle is solid, texts sit on it
 }
 
+TEST_F(AssetMedia, PanelBordersAreAsWideOnTheRightAsOnTheLeft)
+{
+    // A heavier outer column on one side shows as a thin line along that edge of every panel.
+    for (const char* name : {"global/global_popup_bg.webp", "result/result_img_classicbg.webp",
+             "result/result_img_stagebg.webp", "result/result_img_multibg.webp", "game/game_img_itemget.webp"}) {
+        SCOPED_TRACE(name);
+        const RgbaPicture panel(name);
+        ASSERT_NE(panel.surface, nullptr) << IMG_GetError();
+        const int width = panel.surface->w;
+        const int height = panel.surface->h;
+        for (const int row : {height / 4, height / 2, 3 * height / 4}) {
+            for (int x = 0; x < 12; ++x) {
+                const int left = panel.alpha(x, row);
+                const int right = panel.alpha(width - 1 - x, row);
+                EXPECT_LE(std::abs(left - right), 8) << "row " << row << ", column " << x << " from the edge";
+            }
+        }
+    }
+}
+
 TEST_F(AssetMedia, EveryDigitStaysInsideItsCell)
 {
     const RgbaPicture strip("global/global_text_whitenum.webp");

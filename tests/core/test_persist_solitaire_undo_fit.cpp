@@ -264,6 +264,70 @@ INSTANTIATE_TEST_SUITE_P(Cases, SolitaireUndoFitTest,
             [](Game& game) { std::swap(game.deal->m_aDisDeck.front(), game.deal->m_aDisDeck.back()); }, true, false}),
     [](const ::testing::TestParamInfo<FitCase>& info) { return std::string(info.param.name); });
 
+struct KeepCase {
+    const char* name;
+    std::function<void(Game&)> change;
+    // How many of the newest entries of the changed stack are dropped; -1: all of them.
+    int droppedNewest;
+    // The deal is known (the retry table).
+    bool deal = true;
+};
+
+class SolitaireUndoKeepTest : public ::testing::TestWithParam<KeepCase> { };
+
+TEST_P(SolitaireUndoKeepTest, TheStepsThatLeadToTheTableAreKept)
+{
+    Game game = playedGame();
+    GetParam().change(game);
+    const std::size_t size = game.undo.size();
+    const std::size_t keep = persist::solitaireUndoEntriesToKeep(
+        *game.table, game.faces, game.undo, GetParam().deal ? game.deal.get() : nullptr);
+    const int dropped = GetParam().droppedNewest;
+    EXPECT_EQ(keep, dropped < 0 ? 0 : size - static_cast<std::size_t>(dropped));
+    const persist::UndoStack kept(game.undo.begin(), game.undo.begin() + static_cast<std::ptrdiff_t>(keep));
+    if (keep > 0) {
+        EXPECT_TRUE(persist::solitaireUndoFits(*game.table, game.faces, kept, nullptr))
+            << "every kept step undoes soundly";
+    }
+    if (dropped > 0) {
+        EXPECT_TRUE(persist::solitaireUndoFits(*game.table, game.faces, kept, game.deal.get())) << "back to the deal";
+    }
+}
+
+// The undo file of a game played on past the table: the steps after the table come on top.
+void stackTwoStepsAheadOfTheTable(Game& game)
+{
+    Game ahead = playedGame();
+    ahead.draw();
+    ahead.fieldHome(0);
+    game.undo = ahead.undo;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SolitaireUndoKeepTest,
+    ::testing::Values(KeepCase{"theStackAsRecorded", [](Game&) {}, 0},
+        KeepCase{"noStackAtAll", [](Game& game) { game.undo.clear(); }, 0},
+        KeepCase{"aStackOneStepAheadOfTheTable", tableOneStepBehind, 1},
+        KeepCase{"aStackTwoStepsAheadOfTheTable", stackTwoStepsAheadOfTheTable, 2},
+        KeepCase{"anEntryTwice",
+            [](Game& game) {
+                const auto newest = game.undo.back();
+                game.undo.push_back(newest);
+            },
+            1},
+        // The newest steps would fit, but what they lead to is not where the stack began.
+        KeepCase{"anOldEntryOfAnotherCard",
+            [](Game& game) {
+                auto* a = game.undo[3]->recordA<CardMoveInfo_Solitaire>(0);
+                auto* b = game.undo[3]->recordB<CardMoveInfo_Solitaire>(0);
+                a->m_suit = b->m_suit = 7;
+            },
+            -1},
+        // A whole stack that fits is kept even where it does not reach the deal.
+        KeepCase{"aStackThatStopsShortOfTheDeal", [](Game& game) { game.undo.erase(game.undo.begin()); }, 0},
+        KeepCase{"aStackAheadOfTheTableWithoutTheDeal", stackTwoStepsAheadOfTheTable, -1, false},
+        KeepCase{"aTableWithACardTwice", [](Game& game) { game.table->m_aEnDeck.back()->initWithCardInfo(0, 0); }, -1}),
+    [](const ::testing::TestParamInfo<KeepCase>& info) { return std::string(info.param.name); });
+
 TEST(SolitaireUndoEntryTest, UndoOfAMoveThatTurnedACardUpTurnsItDownAndReturnsTheRun)
 {
     Game game;

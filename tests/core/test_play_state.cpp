@@ -72,15 +72,15 @@ TEST(PlayState, EachGameHasItsOwnPicturesAndScreenNames)
         bool race;
     };
     const TableCase cases[] = {
-        {eCardGame_Solitaire, "global/global_bg_solitaire.webp", "stageselect/stageselect_text_solitaire.webp", nullptr,
-            nullptr, true},
+        {eCardGame_Solitaire, "global/global_bg_solitaire.webp", "stageselect/stageselect_text_solitaire.webp",
+            "SOLITAIRE_CLASSIC", "SOLITAIRE_STAGE", true},
         {eCardGame_Freecell, "global/global_bg_freecell.webp", "stageselect/stageselect_text_freecell.webp",
             "FREECELL_CLASSIC", "FREECELL_STAGE", false},
         {eCardGame_Spider, "global/global_bg_spider.webp", "stageselect/stageselect_text_spider.webp", "SPIDER_CLASSIC",
             "SPIDER_STAGE", false},
         // Screens that do not know the game fall back to Klondike's look.
-        {eCardGame_None, "global/global_bg_solitaire.webp", "stageselect/stageselect_text_solitaire.webp", nullptr,
-            nullptr, true},
+        {eCardGame_None, "global/global_bg_solitaire.webp", "stageselect/stageselect_text_solitaire.webp",
+            "SOLITAIRE_CLASSIC", "SOLITAIRE_STAGE", true},
     };
     for (const TableCase& c : cases) {
         const GameTable& table = gameTableOf(c.game);

@@ -14,11 +14,9 @@ import ctypes
 import json
 import os
 import re
-import shutil
 import signal
 import subprocess
 import sys
-import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -431,28 +429,13 @@ def main():
         return 2
     binary, assets = sys.argv[1], sys.argv[2]
     shots = sys.argv[3] if len(sys.argv) == 4 else None
-    for tool in ("xdotool", "import", "convert"):
-        if shutil.which(tool) is None:
-            print("FAIL: %s is missing (./orvanta setup installs it)" % tool)
-            return 1
-    server, display = w.start_xvfb()
-    if server is None:
-        print("SKIP: Xvfb cannot start here")
-        return w.SKIPPED
-    writable = tempfile.mkdtemp(prefix="orvanta-e2e-desktop-")
-    try:
+
+    def checks(display, writable):
         layout = headless_game_layout(binary, os.path.join(writable, "headless"))
         check_close_and_continue(binary, assets, display, os.path.join(writable, "saves"), layout)
         check_wheel(binary, assets, display, os.path.join(writable, "wheel"), layout)
         check_shapes_wheel_and_fullscreen(binary, assets, display, os.path.join(writable, "shapes"), layout, shots)
-    except (w.Failure, subprocess.CalledProcessError, subprocess.TimeoutExpired) as failure:
-        print("FAIL: %s" % failure)
-        return 1
-    finally:
-        server.terminate()
-        server.wait()
-        shutil.rmtree(writable, ignore_errors=True)
-    return 0
+    return w.run_on_xvfb("orvanta-e2e-desktop-", checks)
 
 
 if __name__ == "__main__":

@@ -144,10 +144,10 @@ def main():
         print(__doc__)
         return 2
     binary, assets = sys.argv[1], sys.argv[2]
-    for tool in ("xdotool", "import", "convert"):
-        if shutil.which(tool) is None:
-            print("FAIL: %s is missing (./orvanta setup installs it)" % tool)
-            return 1
+    tool = wt.missing_tool()
+    if tool:
+        print("FAIL: %s is missing (./orvanta setup installs it)" % tool)
+        return 1
     if shutil.which("mosquitto") is None and not os.path.exists("/usr/sbin/mosquitto"):
         print("SKIP: mosquitto is not installed (./orvanta setup installs it)")
         return wt.SKIPPED

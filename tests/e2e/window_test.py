@@ -355,22 +355,27 @@ def play(binary, assets, display, writable, xwatch):
     print("ok: orvanta quit cleanly")
 
 
-def main():
-    if len(sys.argv) != 4:
-        print(__doc__)
-        return 2
-    binary, assets, xwatch = sys.argv[1], sys.argv[2], sys.argv[3]
+def missing_tool():
+    """The first tool the window tests need that is not installed, or None."""
     for tool in ("xdotool", "import", "convert"):
         if shutil.which(tool) is None:
-            print("FAIL: %s is missing (./orvanta setup installs it)" % tool)
-            return 1
+            return tool
+    return None
+
+
+def run_on_xvfb(prefix, body):
+    """Runs body(display, writable) on a screen of its own and a fresh folder; the test's exit code."""
+    tool = missing_tool()
+    if tool:
+        print("FAIL: %s is missing (./orvanta setup installs it)" % tool)
+        return 1
     server, display = start_xvfb()
     if server is None:
         print("SKIP: Xvfb cannot start here")
         return SKIPPED
-    writable = tempfile.mkdtemp(prefix="orvanta-e2e-")
+    writable = tempfile.mkdtemp(prefix=prefix)
     try:
-        play(binary, assets, display, writable, xwatch)
+        body(display, writable)
     except (Failure, subprocess.CalledProcessError, subprocess.TimeoutExpired) as failure:
         print("FAIL: %s" % failure)
         return 1
@@ -379,6 +384,14 @@ def main():
         server.wait()
         shutil.rmtree(writable, ignore_errors=True)
     return 0
+
+
+def main():
+    if len(sys.argv) != 4:
+        print(__doc__)
+        return 2
+    binary, assets, xwatch = sys.argv[1], sys.argv[2], sys.argv[3]
+    return run_on_xvfb("orvanta-e2e-", lambda display, writable: play(binary, assets, display, writable, xwatch))
 
 
 if __name__ == "__main__":

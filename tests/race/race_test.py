@@ -1,6 +1,6 @@
 """The two-player race between two headless games on a private mosquitto.
 
-usage: race_test.py ORVANTA CASE   (CASE: match, killed, broker-stopped, garbage, invitations)"""
+usage: race_test.py ORVANTA CASE   (CASE: match, killed, broker-stopped, garbage, invitations, stale-ready)"""
 
 import shutil
 import signal
@@ -228,6 +228,37 @@ def case_invitations(executable, broker, folder, check):
         game.quit()
 
 
+def case_stale_ready(executable, broker, folder, check):
+    """A match found while the player is on another screen waits for the main menu; by then the
+    menu has left its room. The race screen that opens must not wait for good."""
+    alice = Game(executable, broker, "Alice", folder, seed=3)
+    bob = Game(executable, broker, "Bob", folder, seed=4, country="fr")
+    games = [alice, bob]
+    to_main_menu(games)
+    alice.send("tap-image menu/mainmenu_btn_multi.webp")
+    alice.send("tap-image menu/mainmenu_btn_solitaire.webp")
+    step(games, 0.5)
+    check(play_state(alice) == 2, "Alice asked for a match and went on to the Klondike menu")
+    bob.send("tap-image menu/mainmenu_btn_multi.webp")
+    until(games, lambda: alice.dump("control")["m_bMultiReady"] and play_state(bob) == 6, 15,
+          "the match found: Bob's race screen up, Alice's ready flag set on the sub-menu")
+
+    alice.send("tap-image global/global_btn_back.webp")
+    until(games, lambda: play_state(alice) == 6, 5, "Alice's race screen opened by the main menu")
+    until(games, lambda: has_tag(alice, ENEMY_LEFT_NOTICE), 5, "Alice told the match is gone")
+    check(True, "the race screen without a room ends its wait with the notice at once")
+    until(games, lambda: has_tag(bob, ENEMY_LEFT_NOTICE), 5, "Bob told that Alice left")
+    for game in games:
+        game.send("tap-image global/global_btn_smallok.webp")
+    until(games, lambda: all(play_state(game) == 1 for game in games), 6, "both back on the main menu")
+
+    quick_match(games)
+    check(alice.dump("race")["room"]["peer"] == "Bob" and bob.dump("race")["room"]["peer"] == "Alice",
+          "a later match goes through the handshake and both race")
+    for game in games:
+        game.quit()
+
+
 def case_command_line(executable, broker, folder, check):
     """Bad race options are refused with exit code 2 and a message; the password is never echoed."""
     secret = folder + "/secret"
@@ -264,6 +295,7 @@ CASES = {
     "broker-stopped": case_broker_stopped,
     "garbage": case_garbage,
     "invitations": case_invitations,
+    "stale-ready": case_stale_ready,
 }
 
 

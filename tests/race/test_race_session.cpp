@@ -326,6 +326,50 @@ TEST_F(RaceSessionTest, LeavingAndGivingUpTellThePeer)
     }
 }
 
+TEST_F(RaceSessionTest, AWaitingScreenWithoutARoomIsEndedAtOnce)
+{
+    // The race screen can come up after its room is gone: the peer left first, or the ready flag
+    // waited on another screen while the main menu left the room.
+    struct Case {
+        const char* name;
+        void (*leaveFirst)(Session&);
+        void (*screen)(Session&);
+    };
+    const Case cases[] = {
+        {"the menu left the room, then the panel is up (53)", [](Session& s) { s.menuShown(); },
+            [](Session& s) { s.ready(); }},
+        {"the peer left, then the panel is up (53)", nullptr, [](Session& s) { s.ready(); }},
+        {"the menu left the room, then the wait runs out (66)", [](Session& s) { s.menuShown(); },
+            [](Session& s) { s.giveUp(); }},
+    };
+    Id next = 0x40;
+    for (const Case& c : cases) {
+        Player& ann = add(next++, "Ann");
+        Player& bob = add(next++, "Bob");
+        pair(ann, bob);
+        if (c.leaveFirst != nullptr) {
+            c.leaveFirst(ann.session);
+        } else {
+            bob.session.leave();
+        }
+        broker.pump();
+        ASSERT_FALSE(ann.session.isInRoom()) << c.name;
+        ann.game.letters.clear();
+        bob.game.letters.clear();
+        c.screen(ann.session);
+        broker.pump();
+        EXPECT_EQ(ann.game.text(), "e") << c.name << ": the screen gets the notice that leads to the menu";
+        EXPECT_EQ(bob.game.text(), "") << c.name << ": nothing reaches the other side";
+        // A later match still goes through the whole handshake.
+        pair(ann, bob);
+        ann.game.letters.clear();
+        start(ann, bob);
+        EXPECT_TRUE(ann.game.saw('s')) << c.name;
+        ann.session.leave();
+        broker.pump();
+    }
+}
+
 TEST_F(RaceSessionTest, AFrozenPeerIsGoneAfterTheSilenceLimit)
 {
     Player& ann = add(0x10, "Ann");

@@ -141,6 +141,36 @@ TEST_F(HudTest, SpiderMarkersStandOnTheColumnBasePoints)
     }));
 }
 
+TEST_F(HudTest, EachTableNamesItsScreenForAnalyticsExceptTheRace)
+{
+    struct ScreenCase {
+        _nowPlayGameKind state;
+        std::vector<std::string> names;
+    };
+    const ScreenCase cases[] = {
+        {eNowPlay_SolitaireClassic, {"SOLITAIRE_CLASSIC"}},
+        {eNowPlay_SolitaireStage, {"SOLITAIRE_STAGE"}},
+        {eNowPlay_SolitaireMulti, {}},
+        {eNowPlay_FreecellClassic, {"FREECELL_CLASSIC"}},
+        {eNowPlay_FreecellStage, {"FREECELL_STAGE"}},
+        {eNowPlay_SpiderClassic, {"SPIDER_CLASSIC"}},
+        {eNowPlay_SpiderStage, {"SPIDER_STAGE"}},
+    };
+    hGameControl::shareInstance()->m_stageIndex = 0;
+    for (const ScreenCase& c : cases) {
+        const std::size_t before = m_calls->calls().size();
+        open(c.state);
+        std::vector<std::string> names;
+        const auto& calls = m_calls->calls();
+        for (std::size_t i = before; i < calls.size(); ++i) {
+            if (calls[i].method == "doAnalytics_ScreenName") {
+                names.push_back(std::get<std::string>(calls[i].arguments.at(0)));
+            }
+        }
+        EXPECT_EQ(names, c.names) << c.state;
+    }
+}
+
 TEST_F(HudTest, EveryGameComputesTheSpiderBasePoints)
 {
     HudTestScene& hud = open(eNowPlay_SolitaireClassic);

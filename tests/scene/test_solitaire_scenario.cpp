@@ -353,13 +353,12 @@ TEST_F(SolitaireFaultTest, EveryFailedOrStoppedStepOfASaveLeavesAGameThatContinu
         EXPECT_EQ(game()->m_gameOrder, eSolitaireOrder_Playing);
         const nlohmann::json continued = game()->dumpGame();
         EXPECT_TRUE(sameTable(continued, m_older) || sameTable(continued, m_newest)) << "the last or the newest save";
-        // The table is the save's last file: only a fault there splits the pair, and only then
-        // does the game go on without its undo stack.
+        // The table is the save's last file: a fault there pairs the newest stack with the older
+        // table, and the game keeps the steps that lead to that table.
         const bool tableHit = point.nth == seen[point.step];
-        EXPECT_EQ(game()->m_pUndoList.empty(), tableHit);
-        if (!tableHit) {
-            EXPECT_EQ(continued["undo"], (sameTable(continued, m_newest) ? m_newest : m_older)["undo"]);
-        }
+        EXPECT_TRUE(!tableHit || sameTable(continued, m_older)) << "a cut table write keeps the older table";
+        EXPECT_FALSE(game()->m_pUndoList.empty()) << "the history is kept";
+        EXPECT_EQ(continued["undo"], (sameTable(continued, m_newest) ? m_newest : m_older)["undo"]);
         const bool kept = !game()->m_pUndoList.empty();
         for (int undo = 0; undo < 200 && !game()->m_pUndoList.empty(); ++undo) {
             ASSERT_TRUE(tapImage("game/game_btn_undo.webp"));
@@ -374,7 +373,7 @@ TEST_F(SolitaireFaultTest, EveryFailedOrStoppedStepOfASaveLeavesAGameThatContinu
     }
 }
 
-TEST_F(SolitaireFaultTest, ANewUndoFileBesideAnOldTableContinuesTheTableWithoutUndo)
+TEST_F(SolitaireFaultTest, ANewUndoFileBesideAnOldTableKeepsTheStepsThatLeadToTheTable)
 {
     playAndSaveWith(std::nullopt);
     // The newest undo file, with the table of twelve moves earlier: as a kill between the two writes leaves them.
@@ -401,9 +400,9 @@ TEST_F(SolitaireFaultTest, ANewUndoFileBesideAnOldTableContinuesTheTableWithoutU
     settle();
     EXPECT_EQ(game()->dumpGame()["field"], older["field"]);
     EXPECT_EQ(game()->dumpGame()["waste"], older["waste"]);
-    EXPECT_TRUE(game()->m_pUndoList.empty());
+    EXPECT_EQ(game()->dumpGame()["undo"], older["undo"]) << "the steps newer than the table are dropped";
     EXPECT_EQ(tableMismatch(), "");
-    // The next save pairs the table with its own (empty) stack again.
+    // The next save pairs the table with its own stack again.
     AppDelegate::instance().applicationDidEnterBackground();
     restartProcess();
     openKlondike(eNowPlay_SolitaireClassic, true);
@@ -411,6 +410,13 @@ TEST_F(SolitaireFaultTest, ANewUndoFileBesideAnOldTableContinuesTheTableWithoutU
     settle();
     EXPECT_EQ(game()->dumpGame()["field"], older["field"]);
     EXPECT_EQ(tableMismatch(), "");
+    // Every kept step undoes to a whole table, and the last of them reaches the deal.
+    for (int undo = 0; undo < 200 && !game()->m_pUndoList.empty(); ++undo) {
+        ASSERT_TRUE(tapImage("game/game_btn_undo.webp"));
+        settle();
+        ASSERT_EQ(tableMismatch(), "") << "undo " << undo;
+    }
+    EXPECT_EQ(differsFromDeal(), "");
 }
 
 TEST_F(SolitaireFaultTest, AnUndoEntryThatWouldBreakTheDeckIsRefused)

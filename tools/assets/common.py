@@ -67,6 +67,10 @@ class Canvas:
     def box(self, x0, y0, x1, y1):
         return [self.p(x0), self.p(y0), self.p(x1), self.p(y1)]
 
+    def inside(self, x0, y0, x1, y1):
+        """The box from (x0, y0) to (x1, y1) as the drawing wants it: its last pixels inside."""
+        return [self.p(x0), self.p(y0), self.p(x1) - 1, self.p(y1) - 1]
+
     def layer(self):
         return Image.new("RGBA", self.img.size, (0, 0, 0, 0))
 

@@ -173,11 +173,15 @@ def shine():
 def popup_frame():
     """48 x 48 points, stretched around its flat 12 x 12 centre at (18, 18)."""
     c = Canvas(48, 48)
-    mask = rounded_mask(c, 2, 2, 46, 46, 12)
+    # The drawing's right and bottom edges are its last pixels inside, one drawing pixel past the
+    # point: taken back here, so the border is as wide on the right as on the left and a stretched
+    # panel shows no extra line along its right edge.
+    mask = Image.new("L", c.img.size, 0)
+    ImageDraw.Draw(mask).rounded_rectangle(c.inside(2, 2, 46, 46), radius=c.p(12), fill=255)
     shadow(c, mask, offset=(0, 1.2), blur=1.2, alpha=110)
     fill_mask(c, mask, W.CREAM)
-    c.draw.rounded_rectangle(c.box(2, 2, 46, 46), radius=c.p(12), outline=(150, 112, 52, 255), width=c.p(2.2))
-    c.draw.rounded_rectangle(c.box(6, 6, 42, 42), radius=c.p(8), outline=(214, 180, 110, 255), width=c.p(0.9))
+    c.draw.rounded_rectangle(c.inside(2, 2, 46, 46), radius=c.p(12), outline=(150, 112, 52, 255), width=c.p(2.2))
+    c.draw.rounded_rectangle(c.inside(6, 6, 42, 42), radius=c.p(8), outline=(214, 180, 110, 255), width=c.p(0.9))
     return c.result()
 
 
@@ -232,9 +236,10 @@ def result_header(c, w, y0, y1):
 
 
 def classic_result_bg():
-    """The time row across the top, moves and undos in the right column. The time displays are
+    """Three rows across the panel: time, moves, undos, each with its label on the left, room for
+    the new-record badge (x 216 to 280) and the two numbers on the right. The time displays are
     screen-sized layers scaled about the screen centre, so their digits land at x 330, y 154 and
-    184 of this picture; the new-record badge stands at x 248, level with the row it praises."""
+    184 of this picture; the move and undo numbers end near x 369."""
     # local frame: panel centre at screen (240, 416); x = X - 20, y = 676 - Y
     w, h = 440, 520
     c = Canvas(w, h)
@@ -246,12 +251,11 @@ def classic_result_bg():
     clock_icon(c, 142, 167, 40)
     text(c, 405, 154, "NOW", 9.5, pale)
     text(c, 405, 184, "BEST", 9.5, pale)
-    c.draw.line([(c.p(302), c.p(214)), (c.p(302), c.p(430))], fill=(255, 255, 255, 45), width=c.p(1))
-    # right column
-    W.box(c, 310, 211, 428, 314)
-    text(c, 369, 229, "MOVES", 15, gold, stroke=0.6, stroke_colour=(30, 20, 0))
-    W.box(c, 310, 326, 428, 421)
-    text(c, 369, 342, "UNDO", 15, gold, stroke=0.6, stroke_colour=(30, 20, 0))
+    # the badge of each row stands level with its first number: y 258 for moves, 362 for undos
+    W.box(c, 24, 216, 428, 312)
+    text(c, 40, 264, "MOVES", 17, gold, stroke=0.7, stroke_colour=(30, 20, 0), anchor="lm")
+    W.box(c, 24, 326, 428, 420)
+    text(c, 40, 373, "UNDO", 17, gold, stroke=0.7, stroke_colour=(30, 20, 0), anchor="lm")
     for y, word in ((266.4, "NOW"), (296, "BEST"), (372, "NOW"), (404, "BEST")):
         text(c, 405, y, word, 9.5, pale)
     return c.result()

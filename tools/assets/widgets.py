@@ -1,7 +1,7 @@
 """Buttons, text pictures, panels and small icons in one house style."""
 import math
 
-from PIL import ImageDraw
+from PIL import Image, ImageDraw
 
 import suits
 from common import (Canvas, fill_mask, fit_size, mix, rounded_mask, shadow, star_points, text)
@@ -77,11 +77,13 @@ def word_picture(w, h, words, size=None, colour=(255, 255, 255), outline=(20, 40
 
 
 def panel(c, x0, y0, x1, y1, top=(40, 74, 60), bottom=(22, 46, 38), border=GOLD, radius=16):
-    mask = rounded_mask(c, x0, y0, x1, y1, radius)
+    # Boxes with their last pixels inside keep the right edge as wide as the left (see Canvas.inside).
+    mask = Image.new("L", c.img.size, 0)
+    ImageDraw.Draw(mask).rounded_rectangle(c.inside(x0, y0, x1, y1), radius=c.p(radius), fill=255)
     shadow(c, mask, offset=(0, 2.5), blur=3, alpha=130)
     fill_mask(c, mask, top, bottom)
-    c.draw.rounded_rectangle(c.box(x0, y0, x1, y1), radius=c.p(radius), outline=border + (255,), width=c.p(2))
-    c.draw.rounded_rectangle(c.box(x0 + 4, y0 + 4, x1 - 4, y1 - 4), radius=c.p(max(2, radius - 4)),
+    c.draw.rounded_rectangle(c.inside(x0, y0, x1, y1), radius=c.p(radius), outline=border + (255,), width=c.p(2))
+    c.draw.rounded_rectangle(c.inside(x0 + 4, y0 + 4, x1 - 4, y1 - 4), radius=c.p(max(2, radius - 4)),
                              outline=border + (90,), width=c.p(0.8))
 
 

@@ -85,6 +85,16 @@ protected:
         return count;
     }
 
+    // Nodes with `tag` anywhere in the tree.
+    static int nodesWithTag(const nlohmann::json& tree, int tag)
+    {
+        int count = tree.value("tag", -1) == tag ? 1 : 0;
+        for (const auto& child : tree.value("children", nlohmann::json::array())) {
+            count += nodesWithTag(child, tag);
+        }
+        return count;
+    }
+
     fs::path m_root;
 };
 
@@ -167,6 +177,52 @@ TEST_F(BridgeDriverTest, InvitationNoticeOpensLateAndClosesWhenWithdrawn)
     EXPECT_EQ(closes(dumps[4]), 0);
     EXPECT_EQ(childrenWithTag(dumps[5], kNoticeTag), 0);
     EXPECT_EQ(closes(dumps[6]), 1) << "the withdrawn notice sends 81 once";
+}
+
+TEST_F(BridgeDriverTest, BackKeyClosesTheDesktopPanelAndNothingBelowIt)
+{
+    constexpr int kBoardPanelTag = 7002;
+    constexpr int kAboutTag = 7003;
+    constexpr int kOptionsTag = 16;
+    constexpr int kExitDialogTag = 19;
+    struct PanelCase {
+        const char* name;
+        std::string opening;
+        int panelTag;
+        int popupBelow; // left open under the panel; -1: none
+        int playState;
+        int playStateAfterNextBack;
+    };
+    const std::string options = "tap-image menu/mainmenu_btn_option.webp\nwait 0.3\n";
+    const std::string about = "tap-image menu/option_btn_info.webp\n";
+    const PanelCase cases[] = {
+        {"achievements on the main menu", "tap-image menu/mainmenu_btn_achieve.webp\n", kBoardPanelTag, -1, 1, 1},
+        {"leader boards on the main menu", "tap-image menu/mainmenu_btn_leader.webp\n", kBoardPanelTag, -1, 1, 1},
+        {"about over the main menu's options", options + about, kAboutTag, kOptionsTag, 1, 1},
+        // The sub-menu's Back leaves it, options open or not.
+        {"about over a sub-menu's options", "tap-image menu/mainmenu_btn_solitaire.webp\nwait 1\n" + options + about,
+            kAboutTag, kOptionsTag, 2, 1},
+    };
+    for (const PanelCase& c : cases) {
+        const auto dumps = run("wait 2.5\n" + c.opening + "frames 2\ndump tree\n"
+                + "key back\nwait 0.5\ndump tree\ndump control\n" + "key back\nwait 0.5\ndump tree\ndump control\n",
+            "--desktop-services");
+        ASSERT_EQ(dumps.size(), 5u) << c.name;
+        ASSERT_EQ(nodesWithTag(dumps[0], c.panelTag), 1) << c.name << ": the panel opens";
+        EXPECT_EQ(nodesWithTag(dumps[1], c.panelTag), 0) << c.name << ": Back closes it";
+        // Buttons share the popups' tags: the counts are compared, not looked for.
+        EXPECT_EQ(nodesWithTag(dumps[1], kExitDialogTag), nodesWithTag(dumps[0], kExitDialogTag))
+            << c.name << ": no exit question";
+        EXPECT_EQ(dumps[2]["m_nowPlayGameKind"], c.playState) << c.name << ": the screen below stays";
+        // The next Back acts on the screen below: it closes the popup there, or asks to quit.
+        EXPECT_EQ(dumps[4]["m_nowPlayGameKind"], c.playStateAfterNextBack) << c.name;
+        const int below = c.popupBelow >= 0 ? c.popupBelow : kExitDialogTag;
+        EXPECT_EQ(nodesWithTag(dumps[1], below), nodesWithTag(dumps[0], below)) << c.name;
+        if (c.playStateAfterNextBack == c.playState) {
+            EXPECT_EQ(nodesWithTag(dumps[3], below), nodesWithTag(dumps[1], below) + (c.popupBelow >= 0 ? -1 : 1))
+                << c.name << ": the next Back reaches the screen";
+        }
+    }
 }
 
 } // namespace

@@ -189,7 +189,9 @@ def doc_text():
             "the first full one. Within each Spider band the pace tightens by up to 10 %.",
             "Klondike stages 20, 25, 30 … also sort their last column, so its high cards lie under a low one.",
             "Spider plays one suit up to stage 40, two suits up to 75 and four suits after; each band starts",
-            "again with runs already completed.", ""]
+            "again with runs already completed. Two and four suits never reach a full deal (two suits end with",
+            "one run home and five stock rows, four suits keep three runs home), so that the stage screening",
+            "finds a deal the solver wins within its small budget.", ""]
     out += win_rate_text()
     return "\n".join(out)
 

@@ -35,6 +35,10 @@ constexpr int kMoveOrderCost = 5;
 // shallower goes first, so moves that change nothing (a card into an empty column and back) do
 // not stretch the line without end.
 constexpr int kDistancePerMove = 8;
+// One tie order leads some deals onto a plateau of look-alike positions that the other crosses at
+// once, so the search runs twice from the start: older positions first among equals with half the
+// budget, then newer first with the rest.
+constexpr int kRounds = 2;
 
 constexpr int suitOf(int card)
 {
@@ -111,15 +115,37 @@ public:
     {
         m_started = std::chrono::steady_clock::now();
         SpiderSolution solution;
-        m_seen.insert(key(m_start));
-        const bool won = isWon(m_start) || search();
-        solution.states = m_seen.size();
-        if (won) {
+        if (isWon(m_start)) {
             solution.verdict = SolveVerdict::Won;
-            solution.moves = m_path;
-        } else {
-            solution.verdict = m_exhausted ? SolveVerdict::Undecided : SolveVerdict::Lost;
+            solution.states = 1;
+            return solution;
         }
+        const std::uint64_t total = m_budget.maxStates;
+        std::uint64_t spent = 0;
+        for (int round = 0; round < kRounds; ++round) {
+            m_olderFirst = round == 0;
+            const bool last = round + 1 == kRounds;
+            m_roundStates = last ? total - spent : std::max<std::uint64_t>(total / 2, 1);
+            m_seen = PositionSet();
+            m_exhausted = false;
+            m_seen.insert(key(m_start));
+            const bool won = search();
+            spent += m_seen.size();
+            solution.states = spent;
+            if (won) {
+                solution.verdict = SolveVerdict::Won;
+                solution.moves = m_path;
+                return solution;
+            }
+            if (!m_exhausted) {
+                solution.verdict = SolveVerdict::Lost;
+                return solution;
+            }
+            if (spent >= total || m_timedOut) {
+                break;
+            }
+        }
+        solution.verdict = SolveVerdict::Undecided;
         return solution;
     }
 
@@ -343,13 +369,14 @@ private:
 
     bool outOfBudget()
     {
-        if (m_seen.size() >= m_budget.maxStates) {
+        if (m_seen.size() >= m_roundStates) {
             return true;
         }
         if (m_budget.maxMilliseconds > 0 && (m_seen.size() & 1023) == 0) {
             const auto elapsed = std::chrono::steady_clock::now() - m_started;
-            return std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count()
+            m_timedOut = std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count()
                 >= static_cast<long long>(m_budget.maxMilliseconds);
+            return m_timedOut;
         }
         return false;
     }
@@ -397,10 +424,11 @@ private:
         };
         std::vector<Node> nodes;
         using Entry = std::pair<int, std::uint32_t>;
-        // Among equal priorities the older position first: children of one position then come
-        // in their move order.
-        const auto later = [](const Entry& a, const Entry& b) {
-            return a.first != b.first ? a.first > b.first : a.second > b.second;
+        // Among equal priorities the older position first (children of one position then come in
+        // their move order) or the newer first (the search keeps going down one line).
+        const bool olderFirst = m_olderFirst;
+        const auto later = [olderFirst](const Entry& a, const Entry& b) {
+            return a.first != b.first ? a.first > b.first : (olderFirst ? a.second > b.second : a.second < b.second);
         };
         std::priority_queue<Entry, std::vector<Entry>, decltype(later)> open(later);
         nodes.push_back({m_start, 0, 0, {}});
@@ -452,6 +480,9 @@ private:
     PositionSet m_seen;
     std::vector<Move> m_path;
     bool m_exhausted = false;
+    bool m_timedOut = false;
+    bool m_olderFirst = true;
+    std::uint64_t m_roundStates = 0;
     std::chrono::steady_clock::time_point m_started;
 };
 

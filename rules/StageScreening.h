@@ -7,8 +7,7 @@ constexpr int kMaxDraws = 6;
 
 // Calls `draw` for a new deal until `wins` accepts it; the deal of the last draw stands untested,
 // so the work is bounded. Returns the draws used.
-template <typename Draw, typename Wins>
-int drawUntilWon(Draw&& draw, Wins&& wins, int maxDraws = kMaxDraws)
+template <typename Draw, typename Wins> int drawUntilWon(Draw&& draw, Wins&& wins, int maxDraws = kMaxDraws)
 {
     for (int used = 1;; ++used) {
         draw();

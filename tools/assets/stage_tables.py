@@ -79,7 +79,7 @@ SUITS_AT_LEVEL = {1: 1, 2: 2, 3: 4}
 # Neither band reaches a full deal, and four suits start about as hard as two suits end, so the
 # share of deals that can be won never jumps up from one stage to the next.
 SPIDER_SHAPES = {2: [(4, 2), (4, 1), (3, 3), (3, 2), (2, 4), (1, 5)],
-                 3: [(3, 5), (3, 4)]}
+                 3: [(3, 5), (3, 4), (3, 3)]}
 
 
 def spider_shape(level, q):

@@ -78,7 +78,7 @@ SUITS_AT_LEVEL = {1: 1, 2: 2, 3: 4}
 # within the stage screening's budget: (runs already home, stock rows); the columns share the rest.
 # Neither band reaches a full deal, and four suits start about as hard as two suits end, so the
 # share of deals that can be won never jumps up from one stage to the next.
-SPIDER_SHAPES = {2: [(4, 2), (4, 1), (3, 3), (3, 2), (2, 4), (1, 5)],
+SPIDER_SHAPES = {2: [(4, 2), (4, 1), (3, 3), (2, 4), (1, 5), (3, 2)],
                  3: [(3, 5), (3, 4), (3, 3)]}
 
 
@@ -189,9 +189,9 @@ def doc_text():
             "the first full one. Within each Spider band the pace tightens by up to 10 %.",
             "Klondike stages 20, 25, 30 … also sort their last column, so its high cards lie under a low one.",
             "Spider plays one suit up to stage 40, two suits up to 75 and four suits after; each band starts",
-            "again with runs already completed. Two and four suits never reach a full deal (two suits end with",
-            "one run home and five stock rows, four suits keep three runs home), so that the stage screening",
-            "finds a deal the solver wins within its small budget.", ""]
+            "again with runs already completed. Two and four suits never reach a full deal (two suits keep at",
+            "least one run home, four suits three), so that the stage screening finds a deal the solver wins",
+            "within its small budget; within a band the shapes go from fewer cards in the columns to more.", ""]
     out += win_rate_text()
     return "\n".join(out)
 

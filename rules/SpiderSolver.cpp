@@ -8,6 +8,7 @@
 #include "model/CardInfo_Spider.h"
 #include "model/PosInfo_Spider.h"
 #include "rules/PositionSet.h"
+#include "rules/SearchRounds.h"
 
 namespace {
 
@@ -120,32 +121,21 @@ public:
             solution.states = 1;
             return solution;
         }
-        const std::uint64_t total = m_budget.maxStates;
-        std::uint64_t spent = 0;
-        for (int round = 0; round < kRounds; ++round) {
-            m_olderFirst = round == 0;
-            const bool last = round + 1 == kRounds;
-            m_roundStates = last ? total - spent : std::max<std::uint64_t>(total / 2, 1);
-            m_seen = PositionSet();
-            m_exhausted = false;
-            m_seen.insert(key(m_start));
-            const bool won = search();
-            spent += m_seen.size();
-            solution.states = spent;
-            if (won) {
-                solution.verdict = SolveVerdict::Won;
-                solution.moves = m_path;
-                return solution;
-            }
-            if (!m_exhausted) {
-                solution.verdict = SolveVerdict::Lost;
-                return solution;
-            }
-            if (spent >= total || m_timedOut) {
-                break;
-            }
+        const SearchRounds::Outcome outcome
+            = SearchRounds::run(m_budget.maxStates, kRounds, 2, [this](int round, std::uint64_t states) {
+                  m_olderFirst = round == 0;
+                  m_roundStates = states;
+                  m_seen = PositionSet();
+                  m_exhausted = false;
+                  m_seen.insert(key(m_start));
+                  const bool won = search();
+                  return SearchRounds::Round{won, m_exhausted, m_timedOut, m_seen.size()};
+              });
+        solution.verdict = outcome.verdict;
+        solution.states = outcome.states;
+        if (outcome.verdict == SolveVerdict::Won) {
+            solution.moves = m_path;
         }
-        solution.verdict = SolveVerdict::Undecided;
         return solution;
     }
 

@@ -16,7 +16,7 @@ struct StageCase {
     int level;
 };
 
-class SpiderStageDealTest : public SpiderSceneTest {};
+class SpiderStageDealTest : public SpiderSceneTest { };
 
 TEST_F(SpiderStageDealTest, AStageDealsATableTheSolverWinsAndRetryDealsItAgain)
 {

@@ -23,8 +23,7 @@ struct Outcome {
 
 // `search(round, states)` runs round `round` from the start with at most `states` positions. Each
 // round but the last gets a `1 / shareDivisor` part of `total`.
-template <typename Search>
-Outcome run(std::uint64_t total, int rounds, std::uint64_t shareDivisor, Search&& search)
+template <typename Search> Outcome run(std::uint64_t total, int rounds, std::uint64_t shareDivisor, Search&& search)
 {
     Outcome outcome;
     for (int round = 0; round < rounds; ++round) {

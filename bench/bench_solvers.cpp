@@ -1,5 +1,6 @@
 // The solvers: a won Klondike deal, and positions searched per second on a deal that is lost;
-// Spider's one-suit win, its search rate and its solvable share at each suit count;
+// Spider's one-suit win, its search rate and its solvable share at each suit count, and its stage
+// screening;
 // FreeCell's first hundred numbered deals, and deal 11982 searched to its proof of loss.
 #include <benchmark/benchmark.h>
 
@@ -21,6 +22,7 @@
 #include "rules/SolitaireStageDeal.h"
 #include "rules/SpiderDeal.h"
 #include "rules/SpiderSolver.h"
+#include "rules/SpiderStageDeal.h"
 
 namespace {
 
@@ -193,6 +195,42 @@ void BM_SpiderSolvableShare(benchmark::State& state)
     state.counters["p99_ms"] = times[std::min(times.size() - 1, times.size() * 99 / 100)];
 }
 BENCHMARK(BM_SpiderSolvableShare)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The first deal of every Spider stage, with the empty-column setting on (the default) and off.
+void BM_SpiderStageScreening(benchmark::State& state)
+{
+    const bool emptyColumnDeal = state.range(0) != 0;
+    const auto stages = stageLines(2);
+    const auto random = [] { return engine::randomIntInRange(0, SpiderDeal::kRandomMax); };
+    double slowest = 0;
+    int slowestStage = 0;
+    int draws = 0;
+    int deals = 0;
+    for (auto _ : state) {
+        for (std::size_t stage = 0; stage < stages.size(); ++stage) {
+            const auto description = SpiderDeal::fromList(stages[stage]);
+            if (!description) {
+                continue;
+            }
+            engine::seedSharedRandom(static_cast<std::uint32_t>(stage));
+            const auto started = std::chrono::steady_clock::now();
+            int used = 0;
+            benchmark::DoNotOptimize(SpiderStageDeal::dealWinnable(*description, random, emptyColumnDeal, &used));
+            const double ms
+                = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+            if (ms > slowest) {
+                slowest = ms;
+                slowestStage = static_cast<int>(stage) + 1;
+            }
+            draws += used;
+            ++deals;
+        }
+    }
+    state.counters["slowest_ms"] = slowest;
+    state.counters["slowest_stage"] = slowestStage;
+    state.counters["draws_per_deal"] = static_cast<double>(draws) / deals;
+}
+BENCHMARK(BM_SpiderStageScreening)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_FreecellSolveNumberedDeals(benchmark::State& state)
 {

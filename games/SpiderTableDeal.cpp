@@ -8,6 +8,7 @@
 #include "engine/Random.h"
 #include "games/CardTableVisuals.h"
 #include "games/SpiderGameScene.h"
+#include "rules/SpiderStageDeal.h"
 
 namespace {
 constexpr const char* kDealSound = "sound/14.ogg";
@@ -51,8 +52,10 @@ void SpiderGameScene::cardShuffle(const SpiderDealDescription& description)
         init_InfoPanel_Stage();
     }
     makeViews();
-    const auto table
-        = SpiderDeal::shuffle(description, [] { return engine::randomIntInRange(0, SpiderDeal::kRandomMax); });
+    const auto random = [] { return engine::randomIntInRange(0, SpiderDeal::kRandomMax); };
+    const auto table = isStageState()
+        ? SpiderStageDeal::dealWinnable(description, random, hGameControl::shareInstance()->m_bEmptyDeal)
+        : SpiderDeal::shuffle(description, random);
     if (table) {
         cardDeal(*table);
     }

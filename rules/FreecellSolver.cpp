@@ -7,6 +7,7 @@
 
 #include "rules/FreecellRules.h"
 #include "rules/PositionSet.h"
+#include "rules/SearchRounds.h"
 
 namespace {
 
@@ -119,33 +120,22 @@ public:
             solution.states = 1;
             return solution;
         }
-        const std::uint64_t total = m_budget.maxStates;
-        std::uint64_t spent = 0;
-        for (std::size_t round = 0; round < kWeights.size(); ++round) {
-            m_weights = kWeights[round];
-            const bool last = round + 1 == kWeights.size();
-            m_roundStates = last ? total - spent : std::max<std::uint64_t>(total / kRoundShare, 1);
-            m_seen = PositionSet();
-            m_nodes.clear();
-            m_exhausted = false;
-            m_seen.insert(key(m_start));
-            const bool won = search();
-            spent += m_seen.size();
-            solution.states = spent;
-            if (won) {
-                solution.verdict = SolveVerdict::Won;
-                solution.moves = std::move(m_path);
-                return solution;
-            }
-            if (!m_exhausted) {
-                solution.verdict = SolveVerdict::Lost;
-                return solution;
-            }
-            if (spent >= total || m_timedOut) {
-                break;
-            }
+        const SearchRounds::Outcome outcome = SearchRounds::run(m_budget.maxStates, static_cast<int>(kWeights.size()),
+            kRoundShare, [this](int round, std::uint64_t states) {
+                m_weights = kWeights[static_cast<std::size_t>(round)];
+                m_roundStates = states;
+                m_seen = PositionSet();
+                m_nodes.clear();
+                m_exhausted = false;
+                m_seen.insert(key(m_start));
+                const bool won = search();
+                return SearchRounds::Round{won, m_exhausted, m_timedOut, m_seen.size()};
+            });
+        solution.verdict = outcome.verdict;
+        solution.states = outcome.states;
+        if (outcome.verdict == SolveVerdict::Won) {
+            solution.moves = std::move(m_path);
         }
-        solution.verdict = SolveVerdict::Undecided;
         return solution;
     }
 

@@ -6,15 +6,13 @@ namespace FreecellStageDeal {
 
 FreecellTable dealWinnable(const FreecellStageShape& shape, const FreecellRandom& random, int* draws)
 {
-    for (int draw = 1;; ++draw) {
-        FreecellTable table = FreecellDeal::stageDeal(shape, random);
-        if (draw == kMaxDraws || solveFreecell(table, kBudget).verdict == SolveVerdict::Won) {
-            if (draws != nullptr) {
-                *draws = draw;
-            }
-            return table;
-        }
+    FreecellTable table;
+    const int used = StageScreening::drawUntilWon([&] { table = FreecellDeal::stageDeal(shape, random); },
+        [&] { return solveFreecell(table, kBudget).verdict == SolveVerdict::Won; }, kMaxDraws);
+    if (draws != nullptr) {
+        *draws = used;
     }
+    return table;
 }
 
 } // namespace FreecellStageDeal

@@ -8,6 +8,7 @@
 #include "model/CardInfo_Spider.h"
 #include "model/PosInfo_Spider.h"
 #include "rules/PositionSet.h"
+#include "rules/SearchRounds.h"
 
 namespace {
 
@@ -22,10 +23,23 @@ constexpr int kFaceDownWeight = 16;
 constexpr int kRankOnlyWeight = 2;
 constexpr int kBreakWeight = 4;
 constexpr int kStockWeight = 3;
+constexpr int kHomeWeight = 20;
+// Each empty column while the game's setting keeps the stock from being dealt onto one.
+constexpr int kBlockedStockWeight = 10;
+// How much a child's place in its parent's move order (0 a same-suit join that turns a card up, 90
+// a whole column into an empty one) adds to its priority, per ten points of order: two children
+// that look alike are then taken in the order the moves are promising, and lateral shuffles of a
+// run between two columns wait behind joins. Tried on seeded two- and four-suit stage deals at
+// the stage screening's budget.
+constexpr int kMoveOrderCost = 5;
 // A point of distance weighs as much as this many moves made: among positions that look alike the
 // shallower goes first, so moves that change nothing (a card into an empty column and back) do
 // not stretch the line without end.
 constexpr int kDistancePerMove = 8;
+// One tie order leads some deals onto a plateau of look-alike positions that the other crosses at
+// once, so the search runs twice from the start: older positions first among equals with half the
+// budget, then newer first with the rest.
+constexpr int kRounds = 2;
 
 constexpr int suitOf(int card)
 {
@@ -102,14 +116,25 @@ public:
     {
         m_started = std::chrono::steady_clock::now();
         SpiderSolution solution;
-        m_seen.insert(key(m_start));
-        const bool won = isWon(m_start) || search();
-        solution.states = m_seen.size();
-        if (won) {
+        if (isWon(m_start)) {
             solution.verdict = SolveVerdict::Won;
+            solution.states = 1;
+            return solution;
+        }
+        const SearchRounds::Outcome outcome
+            = SearchRounds::run(m_budget.maxStates, kRounds, 2, [this](int round, std::uint64_t states) {
+                  m_olderFirst = round == 0;
+                  m_roundStates = states;
+                  m_seen = PositionSet();
+                  m_exhausted = false;
+                  m_seen.insert(key(m_start));
+                  const bool won = search();
+                  return SearchRounds::Round{won, m_exhausted, m_timedOut, m_seen.size()};
+              });
+        solution.verdict = outcome.verdict;
+        solution.states = outcome.states;
+        if (outcome.verdict == SolveVerdict::Won) {
             solution.moves = m_path;
-        } else {
-            solution.verdict = m_exhausted ? SolveVerdict::Undecided : SolveVerdict::Lost;
         }
         return solution;
     }
@@ -263,11 +288,14 @@ private:
         std::stable_sort(
             scored.begin(), scored.end(), [](const Scored& a, const Scored& b) { return a.score < b.score; });
         out.clear();
+        m_costs.clear();
         for (const Scored& entry : scored) {
             out.push_back(entry.move);
+            m_costs.push_back(kMoveOrderCost * (entry.score / 64) / 10);
         }
         if (canDeal(s)) {
             out.push_back({Kind::Deal});
+            m_costs.push_back(0);
         }
     }
 
@@ -331,13 +359,14 @@ private:
 
     bool outOfBudget()
     {
-        if (m_seen.size() >= m_budget.maxStates) {
+        if (m_seen.size() >= m_roundStates) {
             return true;
         }
         if (m_budget.maxMilliseconds > 0 && (m_seen.size() & 1023) == 0) {
             const auto elapsed = std::chrono::steady_clock::now() - m_started;
-            return std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count()
+            m_timedOut = std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count()
                 >= static_cast<long long>(m_budget.maxMilliseconds);
+            return m_timedOut;
         }
         return false;
     }
@@ -347,12 +376,14 @@ private:
     // order of the search follows it; every legal move is still tried.
     int distance(const State& s) const
     {
+        const bool blockedStock = !m_emptyColumnDeal && s.dealt < m_stock.size();
         int score = 0;
         for (int column = 0; column < kColumns; ++column) {
             const int length = s.length[column];
             // An empty column earns nothing by staying empty: rewarding it keeps the search
-            // from using it.
+            // from using it. Where it holds back the stock it costs, so the search fills it.
             if (length == 0) {
+                score += blockedStock ? kBlockedStockWeight : 0;
                 continue;
             }
             const std::uint8_t* cards = s.column(column);
@@ -367,7 +398,7 @@ private:
         for (std::size_t row = s.dealt; row < m_stock.size(); ++row) {
             stockCards += static_cast<int>(m_stock[row].size());
         }
-        return score + kStockWeight * stockCards - 20 * s.home;
+        return score + kStockWeight * stockCards - kHomeWeight * s.home;
     }
 
     // Best first: the position that looks nearest a win, counting the moves made, is taken next.
@@ -383,8 +414,11 @@ private:
         };
         std::vector<Node> nodes;
         using Entry = std::pair<int, std::uint32_t>;
-        const auto later = [](const Entry& a, const Entry& b) {
-            return a.first != b.first ? a.first > b.first : a.second < b.second;
+        // Among equal priorities the older position first (children of one position then come in
+        // their move order) or the newer first (the search keeps going down one line).
+        const bool olderFirst = m_olderFirst;
+        const auto later = [olderFirst](const Entry& a, const Entry& b) {
+            return a.first != b.first ? a.first > b.first : (olderFirst ? a.second > b.second : a.second < b.second);
         };
         std::priority_queue<Entry, std::vector<Entry>, decltype(later)> open(later);
         nodes.push_back({m_start, 0, 0, {}});
@@ -394,7 +428,8 @@ private:
             const std::uint32_t index = open.top().second;
             open.pop();
             moves(nodes[index].state, next);
-            for (const Move& move : next) {
+            for (std::size_t k = 0; k < next.size(); ++k) {
+                const Move& move = next[k];
                 State child = nodes[index].state;
                 apply(child, move);
                 if (!m_seen.insert(key(child))) {
@@ -414,7 +449,7 @@ private:
                 }
                 const std::uint32_t depth = nodes[index].depth + 1;
                 nodes.push_back({child, index, depth, move});
-                open.push({kDistancePerMove * distance(child) + static_cast<int>(depth),
+                open.push({kDistancePerMove * distance(child) + static_cast<int>(depth) + m_costs[k],
                     static_cast<std::uint32_t>(nodes.size() - 1)});
             }
         }
@@ -429,11 +464,15 @@ private:
     SolveBudget m_budget;
     bool m_emptyColumnDeal;
     std::vector<Scored> m_scored;
+    std::vector<int> m_costs;
     State m_start;
     std::vector<std::vector<std::uint8_t>> m_stock;
     PositionSet m_seen;
     std::vector<Move> m_path;
     bool m_exhausted = false;
+    bool m_timedOut = false;
+    bool m_olderFirst = true;
+    std::uint64_t m_roundStates = 0;
     std::chrono::steady_clock::time_point m_started;
 };
 

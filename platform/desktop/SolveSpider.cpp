@@ -13,7 +13,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/Plist.h"
 #include "engine/Random.h"
+#include "model/CardInfo_Spider.h"
+#include "persist/SpiderSaveFormat.h"
 #include "persist/StageTableFormat.h"
 #include "rules/BoardText.h"
 #include "rules/SpiderDeal.h"
@@ -28,6 +31,7 @@ struct SpiderOptions {
     bool suitsGiven = false;
     std::optional<int> stage;
     std::string boardsPath;
+    std::string savePath;
     SolveBudget budget;
     unsigned threads = 1;
     bool emptyColumnDeal = true;
@@ -41,7 +45,7 @@ struct SpiderDealToSolve {
 
 constexpr const char* kSpiderUsage
     = "usage: orvanta solve spider [--seed N [--count M] [--suits 1|2|4] | --stage N [--seed S] [--count M]\n"
-      "                            | --boards FILE] [--budget STATES] [--time-limit MS] [--threads T]\n"
+      "                            | --boards FILE | --save FILE] [--budget STATES] [--time-limit MS] [--threads T]\n"
       "                            [--empty-deal on|off] [--assets DIR]\n";
 
 std::optional<SpiderOptions> parseSpiderOptions(int argc, const char* const* argv, std::string& error)
@@ -82,6 +86,8 @@ std::optional<SpiderOptions> parseSpiderOptions(int argc, const char* const* arg
             options.stage = stage;
         } else if (flag == "--boards") {
             options.boardsPath = value;
+        } else if (flag == "--save") {
+            options.savePath = value;
         } else if (flag == "--budget") {
             const auto states = parseSolveNumber<std::uint64_t>(value);
             if (!states || *states == 0) {
@@ -112,10 +118,11 @@ std::optional<SpiderOptions> parseSpiderOptions(int argc, const char* const* arg
             return std::nullopt;
         }
     }
-    const bool boards = !options.boardsPath.empty();
-    const int sources = (options.stage ? 1 : 0) + (boards ? 1 : 0) + (options.seed && !options.stage ? 1 : 0);
-    if (sources != 1 || (boards && options.seed)) {
-        error = "give exactly one of --seed, --stage and --boards (a stage may take a first --seed)";
+    const bool files = !options.boardsPath.empty() || !options.savePath.empty();
+    const int sources = (options.stage ? 1 : 0) + (options.boardsPath.empty() ? 0 : 1)
+        + (options.savePath.empty() ? 0 : 1) + (options.seed && !options.stage ? 1 : 0);
+    if (sources != 1 || (files && options.seed)) {
+        error = "give exactly one of --seed, --stage, --boards and --save (a stage may take a first --seed)";
         return std::nullopt;
     }
     if (options.suitsGiven && (!options.seed || options.stage)) {
@@ -132,6 +139,31 @@ SpiderBoard seededBoard(std::uint32_t seed, const SpiderDealDescription& descrip
     const auto table
         = SpiderDeal::shuffle(description, [] { return engine::randomIntInRange(0, SpiderDeal::kRandomMax); });
     return spiderBoardOf(*table, description.level);
+}
+
+// A Spider table as the game saves it (the game in progress or a retry deal), faces as saved. The
+// game in progress names its level; a retry deal shows it by the suits it holds.
+std::optional<SpiderBoard> savedSpiderBoard(const std::string& path, std::string& error)
+{
+    const auto dictionary = std::filesystem::is_regular_file(path) ? engine::readPlistFile(path) : std::nullopt;
+    if (!dictionary) {
+        error = "cannot read the save " + path;
+        return std::nullopt;
+    }
+    const persist::DecodedSpiderTable saved = persist::decodeSpiderTable(*dictionary);
+    if (!saved.table || saved.table->cardCount() != CardInfo_Spider::kCardCount || !saved.table->isDeckIntact()) {
+        error = path + " does not hold a whole Spider table";
+        return std::nullopt;
+    }
+    // Only the level whose pack the cards make gives a valid board.
+    const int named = saved.counters ? saved.counters->level : 1;
+    for (const int level : {named, 1, 2, 3}) {
+        if (SpiderBoard board = spiderBoardOf(*saved.table, level); board.isValid()) {
+            return board;
+        }
+    }
+    error = path + " does not hold the pack of a Spider level";
+    return std::nullopt;
 }
 
 std::optional<std::vector<SpiderDealToSolve>> readSpiderDeals(const SpiderOptions& options, std::string& error)
@@ -167,6 +199,14 @@ std::optional<std::vector<SpiderDealToSolve>> readSpiderDeals(const SpiderOption
             const std::uint32_t seed = first + k;
             deals.push_back({"seed " + std::to_string(seed), seededBoard(seed, description)});
         }
+        return deals;
+    }
+    if (!options.savePath.empty()) {
+        auto board = savedSpiderBoard(options.savePath, error);
+        if (!board) {
+            return std::nullopt;
+        }
+        deals.push_back({"save " + options.savePath, *board});
         return deals;
     }
     std::ifstream file(options.boardsPath, std::ios::binary);

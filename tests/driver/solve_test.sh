@@ -134,4 +134,29 @@ printf 'KS QS\n' >"$work/spider-bad.txt"
 "$orvanta" solve spider --boards "$work/spider-bad.txt" >/dev/null 2>"$work/err"; status=$?
 [ "$status" -eq 2 ] && grep -q "board 1" "$work/err"; check "a Spider board that is not a table is refused" $?
 
+# A one-suit Spider game that the game itself saved: the game in progress and its retry deal.
+printf 'wait 2.5\ntap-image menu/mainmenu_btn_spider.webp\nwait 1\ntap-image menu/submenu_btn_classic.webp\nwait 1.5\ntap-image game/game_text_lv0.webp\nwait 3\nbackground\n' |
+  "$orvanta" --headless --writable "$work/spider-game" --seed 5 --script - >/dev/null 2>&1
+for saved in SaveKind_NowClassicMode_Spider SaveKind_RetryClassicMode_Spider; do
+  "$orvanta" solve spider --save "$work/spider-game/$saved.plist" >"$work/spider-save.out" 2>/dev/null; status=$?
+  check "the game's own Spider save $saved is read" "$status"
+  /usr/bin/python3 - "$work/spider-save.out" "$work/spider-game/$saved.plist" <<'PY'
+import json, sys
+lines = [json.loads(l) for l in open(sys.argv[1])]
+assert len(lines) == 1, lines
+l = lines[0]
+assert l["deal"] == "save " + sys.argv[2] and l["suits"] == 1, l
+# One suit from the deal is won well within the default budget.
+assert l["verdict"] == "won" and l["moves"], l
+PY
+  check "and solved as one one-suit deal: $saved" $?
+done
+"$orvanta" solve spider --save "$work/missing.plist" >/dev/null 2>"$work/err"; status=$?
+[ "$status" -eq 2 ] && [ -s "$work/err" ]; check "a missing Spider save is refused" $?
+head -c 300 "$work/spider-game/SaveKind_NowClassicMode_Spider.plist" >"$work/spider-cut.plist"
+"$orvanta" solve spider --save "$work/spider-cut.plist" >/dev/null 2>"$work/err"; status=$?
+[ "$status" -eq 2 ] && [ -s "$work/err" ]; check "a cut Spider save is refused" $?
+"$orvanta" solve spider --save "$work/spider-game/SaveKind_NowClassicMode_Spider.plist" --seed 1 >/dev/null 2>&1
+[ $? -eq 2 ]; check "a Spider save with a seed is refused" $?
+
 [ "$failures" -eq 0 ]

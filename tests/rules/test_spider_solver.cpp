@@ -1,14 +1,18 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "engine/Random.h"
+#include "persist/StageTableFormat.h"
 #include "rules/BoardText.h"
 #include "rules/SpiderDeal.h"
 #include "rules/SpiderRules.h"
 #include "rules/SpiderSolver.h"
+#include "rules/SpiderStageDeal.h"
 
 namespace {
 
@@ -224,6 +228,57 @@ TEST(SpiderBoardText, RefusesBoardsThatAreNotATable)
         const auto boards = BoardText::parseSpider(text);
         EXPECT_TRUE(boards.boards.empty()) << name;
         EXPECT_NE(boards.error.find("board 1"), std::string::npos) << name << ": " << boards.error;
+    }
+}
+
+std::vector<persist::StageLine> spiderStages()
+{
+    std::ifstream file(std::string(ORVANTA_TEST_ASSETS) + "/stageinfotxt/stagedata2.txt", std::ios::binary);
+    std::ostringstream text;
+    text << file.rdbuf();
+    return persist::parseStageTable(text.str());
+}
+
+int cardsIn(const std::vector<engine::RefPtr<CardRowInfo>>& rows)
+{
+    int cards = 0;
+    for (const auto& row : rows) {
+        cards += row ? row->count() : 0;
+    }
+    return cards;
+}
+
+TEST(SpiderStageDeal, EveryStageDealsATableOfItsShapeThatTheTableWins)
+{
+    const auto stages = spiderStages();
+    ASSERT_EQ(stages.size(), 100u);
+    const auto random = [] { return engine::randomIntInRange(0, SpiderDeal::kRandomMax); };
+    for (std::size_t stage = 0; stage < stages.size(); ++stage) {
+        const std::string name = "stage " + std::to_string(stage + 1);
+        const auto description = SpiderDeal::fromList(stages[stage]);
+        ASSERT_TRUE(description) << name;
+        // The game's empty-column setting off now and then: the win shown must hold under it.
+        const bool emptyColumnDeal = stage % 7 != 3;
+        engine::seedSharedRandom(static_cast<std::uint32_t>(stage + 1));
+        int draws = 0;
+        const auto table = SpiderStageDeal::dealWinnable(*description, random, emptyColumnDeal, &draws);
+        ASSERT_TRUE(table) << name;
+        EXPECT_LT(draws, SpiderStageDeal::kMaxDraws) << name << " never found a win";
+        const auto runs = SpiderDeal::completedSuitDigits(description->completedSuits).size();
+        EXPECT_EQ(cardsIn(table->m_aHomeCell), static_cast<int>(13 * runs)) << name;
+        EXPECT_EQ(cardsIn(table->m_aDeckCell), 10 * description->stockRows) << name;
+        for (int column = 0; column < PosInfo_Spider::kColumns; ++column) {
+            EXPECT_EQ(table->m_CFieldCell[static_cast<std::size_t>(column)]->count(),
+                description->columnCounts[static_cast<std::size_t>(column)])
+                << name << " column " << column;
+        }
+        const SpiderBoard board = spiderBoardOf(*table, description->level);
+        const SpiderSolution solution = solveSpider(board, SpiderStageDeal::kBudget, emptyColumnDeal);
+        if (solution.verdict == SolveVerdict::Won) {
+            EXPECT_EQ(replay(board, solution.moves, emptyColumnDeal), "") << name;
+        } else {
+            ADD_FAILURE() << name << " dealt a table the solver does not win";
+        }
     }
 }
 

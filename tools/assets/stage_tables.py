@@ -83,18 +83,31 @@ def freecell(stage):
 
 SPIDER_LEVELS = [(1, 1, 40), (2, 41, 75), (3, 76, 100)]  # level, first stage, last stage
 SPIDER_PACE = {1: 2.2, 2: 3.4, 3: 5.0}
-SPIDER_FIRST_RUNS = {1: 5, 2: 4, 3: 3}
+SPIDER_FIRST_RUNS = {1: 5}
 SUITS_AT_LEVEL = {1: 1, 2: 2, 3: 4}
+# Two and four suits walk through deal shapes from the easiest to the hardest the solver still wins
+# within the stage screening's budget: (runs already home, stock rows); the columns share the rest.
+# Neither band reaches a full deal, and four suits start about as hard as two suits end, so the
+# share of deals that can be won never jumps up from one stage to the next.
+SPIDER_SHAPES = {2: [(4, 2), (4, 1), (3, 3), (2, 4), (1, 5), (3, 2)],
+                 3: [(3, 5), (3, 4), (3, 3)]}
+
+
+def spider_shape(level, q):
+    if level == 1:
+        runs = round(SPIDER_FIRST_RUNS[level] * max(0.0, 1 - q / 0.7))
+        return runs, max(1, min(5, round((104 - 13 * runs) * 0.48 / 10)))
+    shapes = SPIDER_SHAPES[level]
+    return shapes[min(len(shapes) - 1, int(q * len(shapes)))]
 
 
 def spider(stage):
     level, first, last = next(entry for entry in SPIDER_LEVELS if entry[1] <= stage <= entry[2])
     q = (stage - first) / (last - first)
-    runs = round(SPIDER_FIRST_RUNS[level] * max(0.0, 1 - q / 0.7))
+    runs, rows = spider_shape(level, q)
     suits_in_play = SUITS_AT_LEVEL[level]
     completed = "".join(str(1 + (i + stage) % suits_in_play) for i in range(runs))
     remaining = 104 - 13 * runs
-    rows = max(1, min(5, round(remaining * 0.48 / 10)))
     columns = spread(remaining - 10 * rows, 10, 0)
     limit, three, two = star_times(remaining, SPIDER_PACE[level] * (1 - 0.1 * q), 30)
     line = [level, int(completed or "0"), rows] + columns + [limit, three, two]
@@ -188,7 +201,9 @@ def doc_text(rates):
             "Klondike's columns in play form the classic staircase (1, 2, 3 … cards), and the newest column",
             "grows by a card every stage or two rather than arriving whole, so the face-down cards come in gently.",
             "Spider plays one suit up to stage 40, two suits up to 75 and four suits after; each band starts",
-            "again with runs already completed.", ""]
+            "again with runs already completed. Two and four suits never reach a full deal (two suits keep at",
+            "least one run home, four suits three), so that the stage screening finds a deal the solver wins",
+            "within its small budget; within a band the shapes go from fewer cards in the columns to more.", ""]
     out += win_rate_text(rates)
     return "\n".join(out)
 

@@ -349,7 +349,7 @@ TEST_F(DesktopServicesTest, InformationOpensTheAboutBoxWithVersionAndLicences)
     for (const auto& child : about->getChildren()) {
         texts.push_back(child->text());
     }
-    for (const char* expected : {"9.8.7", "SDL2, SDL2_image, _mixer, _ttf", "zlib", "SIL Open Font 1.1", "FreeType"}) {
+    for (const char* expected : {"9.8.7", "SDL2, SDL2_ttf", "zlib", "SIL Open Font 1.1", "FreeType"}) {
         EXPECT_NE(std::find(texts.begin(), texts.end(), expected), texts.end()) << expected;
     }
 }

@@ -58,8 +58,8 @@ TEST(SoundMixer, AddsMusicAndEffectsAndClipsAtSixteenBits)
     // frame 2: music 3/-3, mono 30000, stereo 20000/-20000 twice: the left clips high
     // frame 3: only the music is left
     EXPECT_EQ(mixed(mixer, 4),
-        (std::vector<std::int16_t>{1 + 100 - 10, -1 + 100 + 14, -32768, -2 + 200 + 2000, 32767, -3 + 30000 - 40000, 4,
-            -4}));
+        (std::vector<std::int16_t>{
+            1 + 100 - 10, -1 + 100 + 14, -32768, -2 + 200 + 2000, 32767, -3 + 30000 - 40000, 4, -4}));
     EXPECT_EQ(mixer.playingEffects(), 0) << "effects let their channel go at their end";
 }
 

@@ -355,7 +355,6 @@ int runDesktopWindow(const DesktopWindowOptions& options, const DesktopLoopHooks
     if (hooks.didFinishLaunching) {
         hooks.didFinishLaunching();
     }
-    setWindowIcon(window.get(), options.iconAsset);
     SDL_ShowWindow(window.get());
     WindowGeometry geometry;
     noteWindowedGeometry(window.get(), geometry);
@@ -443,8 +442,12 @@ int runDesktopWindow(const DesktopWindowOptions& options, const DesktopLoopHooks
             if (options.presented) {
                 options.presented();
             }
-            if (!presentedOnce && hooks.firstFramePresented) {
-                hooks.firstFramePresented();
+            if (!presentedOnce) {
+                // The panel's icon is not needed to see the game: decoding and shrinking the card waits.
+                setWindowIcon(window.get(), options.iconAsset);
+                if (hooks.firstFramePresented) {
+                    hooks.firstFramePresented();
+                }
             }
             presentedOnce = true;
         }

@@ -145,7 +145,8 @@ public:
         constexpr std::size_t kFrameBytes = 2 * sizeof(std::int16_t);
         std::size_t done = 0;
         while (done < frames) {
-            const int got = SDL_AudioStreamGet(m_stream.get(), stereo + done * 2, static_cast<int>((frames - done) * kFrameBytes));
+            const int got = SDL_AudioStreamGet(
+                m_stream.get(), stereo + done * 2, static_cast<int>((frames - done) * kFrameBytes));
             if (got > 0) {
                 done += static_cast<std::size_t>(got) / kFrameBytes;
                 continue;

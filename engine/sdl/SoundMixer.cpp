@@ -49,8 +49,8 @@ void SoundMixer::mix(std::int16_t* stereo, std::size_t frames)
             }
         }
         for (std::size_t index = 0; index < piece * 2; ++index) {
-            stereo[index] = static_cast<std::int16_t>(std::clamp<std::int32_t>(m_sum[index],
-                std::numeric_limits<std::int16_t>::min(), std::numeric_limits<std::int16_t>::max()));
+            stereo[index] = static_cast<std::int16_t>(std::clamp<std::int32_t>(
+                m_sum[index], std::numeric_limits<std::int16_t>::min(), std::numeric_limits<std::int16_t>::max()));
         }
         stereo += piece * 2;
         frames -= piece;
@@ -77,9 +77,8 @@ void SoundMixer::stopEffects()
 
 int SoundMixer::playingEffects() const
 {
-    return static_cast<int>(std::count_if(m_voices.begin(), m_voices.end(), [](const Voice& voice) {
-        return voice.clip != nullptr;
-    }));
+    return static_cast<int>(
+        std::count_if(m_voices.begin(), m_voices.end(), [](const Voice& voice) { return voice.clip != nullptr; }));
 }
 
 std::unique_ptr<MusicSource> SoundMixer::playMusic(std::unique_ptr<MusicSource> music)

@@ -130,6 +130,11 @@ TextureCache& TextureCache::instance()
     return *cache;
 }
 
+void TextureCache::removeUnused()
+{
+    std::erase_if(m_textures, [](const auto& entry) { return entry.second->referenceCount() == 1; });
+}
+
 RefPtr<Texture> TextureCache::addImage(const std::string& name)
 {
     auto found = m_textures.find(name);

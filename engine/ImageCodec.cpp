@@ -8,6 +8,7 @@
 
 #include "engine/Files.h"
 #include "engine/ImageHeader.h"
+#include "engine/PngRows.h"
 
 namespace engine {
 
@@ -26,6 +27,15 @@ bool isWebP(std::span<const std::uint8_t> bytes)
 
 std::optional<DecodedImage> decodePng(std::span<const std::uint8_t> bytes)
 {
+    DirectPng direct;
+    switch (decodePngDirectly(bytes, direct)) {
+    case DirectPngResult::Decoded:
+        return DecodedImage{direct.width, direct.height, std::move(direct.rgba)};
+    case DirectPngResult::Damaged:
+        return std::nullopt;
+    case DirectPngResult::OtherKind:
+        break;
+    }
     png_image image;
     std::memset(&image, 0, sizeof image);
     image.version = PNG_IMAGE_VERSION;
@@ -40,8 +50,10 @@ std::optional<DecodedImage> decodePng(std::span<const std::uint8_t> bytes)
         png_image_free(&image);
         return std::nullopt;
     }
-    // Straight alpha, no gamma change: the pixels exactly as the file holds them.
+    // Straight alpha, no gamma change: the pixels exactly as the file holds them (libpng would
+    // take 16-bit samples for linear light otherwise).
     image.format = PNG_FORMAT_RGBA;
+    image.flags |= PNG_IMAGE_FLAG_16BIT_sRGB;
     DecodedImage decoded{size->width, size->height, {}};
     decoded.rgba.resize(PNG_IMAGE_SIZE(image));
     if (png_image_finish_read(&image, nullptr, decoded.rgba.data(), 0, nullptr) == 0) {

@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
+#include <png.h>
 
 #include <filesystem>
 #include <fstream>
@@ -22,20 +23,28 @@ Bytes fileBytes(const std::filesystem::path& path)
     return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-// What SDL_image made of the file, as straight RGBA rows.
-std::optional<engine::DecodedImage> decodedBySdl(const std::filesystem::path& path)
+// What SDL_image made of a picture, as straight RGBA rows (palettes looked up).
+std::optional<engine::DecodedImage> decodedBySdl(SDL_Surface* loaded)
 {
-    engine::sdl::SurfaceHandle loaded(IMG_Load(path.c_str()));
-    if (!loaded) {
+    if (loaded == nullptr) {
         return std::nullopt;
     }
-    engine::DecodedImage image{loaded->w, loaded->h, Bytes(static_cast<std::size_t>(loaded->w) * loaded->h * 4)};
-    if (SDL_ConvertPixels(loaded->w, loaded->h, loaded->format->format, loaded->pixels, loaded->pitch,
-            SDL_PIXELFORMAT_RGBA32, image.rgba.data(), loaded->w * 4)
-        != 0) {
+    engine::sdl::SurfaceHandle converted(SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0));
+    SDL_FreeSurface(loaded);
+    if (!converted) {
         return std::nullopt;
+    }
+    engine::DecodedImage image{converted->w, converted->h, {}};
+    for (int y = 0; y < converted->h; ++y) {
+        const auto* row = static_cast<const std::uint8_t*>(converted->pixels) + y * converted->pitch;
+        image.rgba.insert(image.rgba.end(), row, row + converted->w * 4);
     }
     return image;
+}
+
+std::optional<engine::DecodedImage> decodedBySdl(const std::filesystem::path& path)
+{
+    return decodedBySdl(IMG_Load(path.c_str()));
 }
 
 TEST(ImageCodec, EveryShippedPictureDecodesToThePixelsSdlImageGave)
@@ -62,6 +71,96 @@ TEST(ImageCodec, EveryShippedPictureDecodesToThePixelsSdlImageGave)
     IMG_Quit();
     EXPECT_GT(pngs, 5);
     EXPECT_GT(webps, 50);
+}
+
+// A PNG of the given kind written by libpng itself, every row with the one filter asked for.
+Bytes pngOfKind(int colourType, int depth, int filter, bool interlaced, int width, int height)
+{
+    Bytes file;
+    png_structp writer = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(writer);
+    png_set_write_fn(
+        writer, &file,
+        [](png_structp png, png_bytep data, png_size_t length) {
+            auto* out = static_cast<Bytes*>(png_get_io_ptr(png));
+            out->insert(out->end(), data, data + length);
+        },
+        nullptr);
+    png_set_IHDR(writer, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), depth, colourType,
+        interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_color palette[4] = {{10, 20, 30}, {200, 100, 50}, {0, 255, 0}, {255, 255, 255}};
+    if (colourType == PNG_COLOR_TYPE_PALETTE) {
+        png_set_PLTE(writer, info, palette, 4);
+    }
+    if (colourType == PNG_COLOR_TYPE_RGB && filter < 0) {
+        png_color_16 key{};
+        key.red = 7;
+        png_set_tRNS(writer, info, nullptr, 0, &key);
+    }
+    png_set_filter(writer, 0, filter < 0 ? PNG_ALL_FILTERS : filter);
+    png_write_info(writer, info);
+    const int channels = colourType == PNG_COLOR_TYPE_RGBA ? 4 : colourType == PNG_COLOR_TYPE_RGB ? 3 : 1;
+    const int bytesPerSample = depth / 8;
+    png_set_interlace_handling(writer);
+    Bytes pixels(static_cast<std::size_t>(width) * height * channels * bytesPerSample);
+    for (std::size_t index = 0; index < pixels.size(); ++index) {
+        // Gradients with a jump in them: every filter has something to predict and something to miss.
+        pixels[index] = static_cast<std::uint8_t>(
+            colourType == PNG_COLOR_TYPE_PALETTE ? index % 4 : (index * 7 + (index / 13) * 31) % 251);
+    }
+    std::vector<png_bytep> rows(static_cast<std::size_t>(height));
+    for (int y = 0; y < height; ++y) {
+        rows[static_cast<std::size_t>(y)]
+            = pixels.data() + static_cast<std::size_t>(y) * width * channels * bytesPerSample;
+    }
+    png_write_image(writer, rows.data());
+    png_write_end(writer, nullptr);
+    png_destroy_write_struct(&writer, &info);
+    return file;
+}
+
+TEST(ImageCodec, EveryKindOfPngDecodesAsSdlImageDecodesIt)
+{
+    struct Case {
+        const char* what;
+        int colourType;
+        int depth;
+        int filter; // a libpng filter flag; -1: all, with a colour key for RGB
+        bool interlaced;
+    };
+    const Case cases[] = {
+        {"RGBA, no filter", PNG_COLOR_TYPE_RGBA, 8, PNG_FILTER_NONE, false},
+        {"RGBA, sub", PNG_COLOR_TYPE_RGBA, 8, PNG_FILTER_SUB, false},
+        {"RGBA, up", PNG_COLOR_TYPE_RGBA, 8, PNG_FILTER_UP, false},
+        {"RGBA, average", PNG_COLOR_TYPE_RGBA, 8, PNG_FILTER_AVG, false},
+        {"RGBA, paeth", PNG_COLOR_TYPE_RGBA, 8, PNG_FILTER_PAETH, false},
+        {"RGB, paeth", PNG_COLOR_TYPE_RGB, 8, PNG_FILTER_PAETH, false},
+        {"RGB, average", PNG_COLOR_TYPE_RGB, 8, PNG_FILTER_AVG, false},
+        {"RGB with a colour key", PNG_COLOR_TYPE_RGB, 8, -1, false},
+        {"RGBA, interlaced", PNG_COLOR_TYPE_RGBA, 8, PNG_FILTER_NONE, true},
+        {"RGBA, 16 bits", PNG_COLOR_TYPE_RGBA, 16, PNG_FILTER_NONE, false},
+        {"palette", PNG_COLOR_TYPE_PALETTE, 8, PNG_FILTER_NONE, false},
+        {"grey", PNG_COLOR_TYPE_GRAY, 8, PNG_FILTER_UP, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Bytes png = pngOfKind(c.colourType, c.depth, c.filter, c.interlaced, 37, 11);
+        const auto ours = engine::decodeImage(png);
+        const auto theirs = decodedBySdl(IMG_Load_RW(SDL_RWFromConstMem(png.data(), static_cast<int>(png.size())), 1));
+        ASSERT_TRUE(ours.has_value());
+        ASSERT_TRUE(theirs.has_value()) << IMG_GetError();
+        EXPECT_EQ(ours->width, 37);
+        EXPECT_EQ(ours->height, 11);
+        if (c.depth == 16) {
+            // 16-bit samples are rounded to 8 by one and cut by the other: within one step.
+            ASSERT_EQ(ours->rgba.size(), theirs->rgba.size());
+            for (std::size_t index = 0; index < theirs->rgba.size(); ++index) {
+                ASSERT_LE(std::abs(int(ours->rgba[index]) - int(theirs->rgba[index])), 1) << index;
+            }
+        } else {
+            EXPECT_TRUE(ours->rgba == theirs->rgba);
+        }
+    }
 }
 
 TEST(ImageCodec, AWrittenPngReadsBackAsItsPixelsInEitherByteOrder)

@@ -35,7 +35,8 @@ std::uint8_t paeth(int left, int up, int upLeft)
 }
 
 // One row's filter undone in place; `previous` is the row above, already undone (null for the top).
-bool unfilter(std::uint8_t filter, std::uint8_t* row, const std::uint8_t* previous, std::size_t length, std::size_t pixel)
+bool unfilter(
+    std::uint8_t filter, std::uint8_t* row, const std::uint8_t* previous, std::size_t length, std::size_t pixel)
 {
     switch (filter) {
     case 0:

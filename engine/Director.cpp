@@ -7,6 +7,7 @@
 #include "engine/RenderTarget.h"
 #include "engine/Scene.h"
 #include "engine/ScrollView.h"
+#include "engine/Texture.h"
 
 namespace engine {
 
@@ -69,6 +70,9 @@ void Director::applyPendingScene()
     if (outgoing) {
         outgoing->onExit();
         outgoing->cleanup();
+        // The scene that went is gone: its pictures need not stay decoded and uploaded.
+        outgoing.reset();
+        TextureCache::instance().removeUnused();
     }
     incoming->setPosition(0, 0);
     incoming->onEnter();
@@ -84,6 +88,8 @@ void Director::finishTransition()
     if (outgoing) {
         outgoing->onExit();
         outgoing->cleanup();
+        outgoing.reset();
+        TextureCache::instance().removeUnused();
     }
 }
 

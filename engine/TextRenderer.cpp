@@ -1,8 +1,6 @@
 #include "engine/TextRenderer.h"
 
 #include <SDL.h>
-#include <SDL_ttf.h>
-#include <fontconfig/fontconfig.h>
 
 #include <algorithm>
 #include <cmath>
@@ -12,6 +10,7 @@
 #include <optional>
 #include <tuple>
 
+#include "engine/FontCalls.h"
 #include "engine/Texture.h"
 #include "engine/Utf8.h"
 
@@ -35,28 +34,28 @@ struct FontKey {
     }
 };
 
-std::optional<FontFace> matchFont(const std::string& pattern, const std::string& script)
+std::optional<FontFace> matchFont(const FontCalls& calls, const std::string& pattern, const std::string& script)
 {
-    FcPattern* query = FcNameParse(reinterpret_cast<const FcChar8*>(pattern.c_str()));
+    FcPattern* query = calls.nameParse(reinterpret_cast<const FcChar8*>(pattern.c_str()));
     if (query == nullptr) {
         return std::nullopt;
     }
-    FcConfigSubstitute(nullptr, query, FcMatchPattern);
-    FcDefaultSubstitute(query);
+    calls.configSubstitute(nullptr, query, FcMatchPattern);
+    calls.defaultSubstitute(query);
     FcResult result = FcResultNoMatch;
-    FcPattern* match = FcFontMatch(nullptr, query, &result);
-    FcPatternDestroy(query);
+    FcPattern* match = calls.fontMatch(nullptr, query, &result);
+    calls.patternDestroy(query);
     if (match == nullptr) {
         return std::nullopt;
     }
     FcChar8* file = nullptr;
     int index = 0;
     std::optional<FontFace> face;
-    if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch) {
-        FcPatternGetInteger(match, FC_INDEX, 0, &index);
+    if (calls.patternGetString(match, FC_FILE, 0, &file) == FcResultMatch) {
+        calls.patternGetInteger(match, FC_INDEX, 0, &index);
         face = FontFace{reinterpret_cast<const char*>(file), index, script};
     }
-    FcPatternDestroy(match);
+    calls.patternDestroy(match);
     return face;
 }
 
@@ -69,6 +68,8 @@ public:
     }
 
     bool available() const { return !m_faces.empty(); }
+    // Reached only where a face was found, so the libraries are open.
+    static const FontCalls& calls() { return *instance().m_calls; }
 
     // The faces to try for a character, the base face first.
     const std::vector<FontFace>& faces() const { return m_faces; }
@@ -80,9 +81,9 @@ public:
         if (found != m_open.end()) {
             return found->second;
         }
-        TTF_Font* font = TTF_OpenFontIndex(face.file.c_str(), pixelSize, face.index);
+        TTF_Font* font = m_calls->openFontIndex(face.file.c_str(), pixelSize, face.index);
         if (font != nullptr && !face.script.empty()) {
-            TTF_SetFontScriptName(font, face.script.c_str());
+            m_calls->setFontScriptName(font, face.script.c_str());
         }
         m_open.emplace(key, font);
         return font;
@@ -90,11 +91,12 @@ public:
 
 private:
     FontLibrary()
+        : m_calls(FontCalls::instance())
     {
-        if (TTF_WasInit() == 0 && TTF_Init() != 0) {
+        if (m_calls == nullptr || (m_calls->wasInit() == 0 && m_calls->init() != 0)) {
             return;
         }
-        FcInit();
+        m_calls->fcInit();
         // "Helvetica" and "Arial" are the game's names for the plain sans face.
         const std::pair<const char*, const char*> patterns[] = {
             {"sans-serif:style=Regular", ""},
@@ -106,7 +108,7 @@ private:
             {"sans-serif:lang=hi", "Deva"},
         };
         for (const auto& [pattern, script] : patterns) {
-            if (auto face = matchFont(pattern, script)) {
+            if (auto face = matchFont(*m_calls, pattern, script)) {
                 const bool duplicate = std::any_of(m_faces.begin(), m_faces.end(),
                     [&](const FontFace& known) { return known.file == face->file && known.index == face->index; });
                 if (!duplicate) {
@@ -116,6 +118,7 @@ private:
         }
     }
 
+    const FontCalls* m_calls;
     std::vector<FontFace> m_faces;
     std::map<FontKey, TTF_Font*> m_open;
 };
@@ -165,7 +168,7 @@ int faceFor(char32_t character, int pixelSize, int previousFace)
     }
     for (std::size_t index = 0; index < faces.size(); ++index) {
         TTF_Font* font = library.open(faces[index], pixelSize);
-        if (font != nullptr && TTF_GlyphIsProvided32(font, character)) {
+        if (font != nullptr && FontLibrary::calls().glyphIsProvided32(font, character)) {
             return static_cast<int>(index);
         }
     }
@@ -199,7 +202,7 @@ int runWidthPixels(const Run& run, int pixelSize)
     TTF_Font* font = FontLibrary::instance().open(FontLibrary::instance().faces()[run.face], pixelSize);
     int width = 0;
     int height = 0;
-    if (font == nullptr || TTF_SizeUTF8(font, run.text.c_str(), &width, &height) != 0) {
+    if (font == nullptr || FontLibrary::calls().sizeUtf8(font, run.text.c_str(), &width, &height) != 0) {
         return static_cast<int>(run.text.size() * pixelSize * 0.55f);
     }
     return width;
@@ -221,7 +224,7 @@ int lineHeightPixels(int pixelSize)
         return static_cast<int>(pixelSize * 1.2f);
     }
     TTF_Font* font = library.open(library.faces()[0], pixelSize);
-    return font ? TTF_FontLineSkip(font) : static_cast<int>(pixelSize * 1.2f);
+    return font ? FontLibrary::calls().fontLineSkip(font) : static_cast<int>(pixelSize * 1.2f);
 }
 
 // Breaks one paragraph to the width: at spaces, or anywhere in scripts without spaces; a word
@@ -343,7 +346,7 @@ RenderedText renderText(const TextLayoutRequest& request)
         top = rendered.pixelHeight - textHeight;
     }
     TTF_Font* baseFont = library.open(library.faces()[0], pixelSize);
-    const int baseAscent = baseFont ? TTF_FontAscent(baseFont) : pixelSize;
+    const int baseAscent = baseFont ? FontLibrary::calls().fontAscent(baseFont) : pixelSize;
 
     for (std::size_t lineIndex = 0; lineIndex < lines.size(); ++lineIndex) {
         const std::vector<Run> runs = splitRuns(lines[lineIndex], pixelSize);
@@ -364,8 +367,9 @@ RenderedText renderText(const TextLayoutRequest& request)
                 continue;
             }
             TTF_Font* font = library.open(library.faces()[run.face], pixelSize);
-            SDL_Surface* glyphs
-                = font ? TTF_RenderUTF8_Blended(font, run.text.c_str(), SDL_Color{255, 255, 255, 255}) : nullptr;
+            SDL_Surface* glyphs = font
+                ? FontLibrary::calls().renderUtf8Blended(font, run.text.c_str(), SDL_Color{255, 255, 255, 255})
+                : nullptr;
             if (glyphs == nullptr) {
                 x += runWidthPixels(run, pixelSize);
                 continue;
@@ -375,7 +379,7 @@ RenderedText renderText(const TextLayoutRequest& request)
             if (surface == nullptr) {
                 continue;
             }
-            const int runTop = baseline - TTF_FontAscent(font);
+            const int runTop = baseline - FontLibrary::calls().fontAscent(font);
             SDL_LockSurface(surface);
             for (int row = 0; row < surface->h; ++row) {
                 const int targetRow = runTop + row;

@@ -1,8 +1,5 @@
 #include "engine/Texture.h"
 
-#include <SDL.h>
-#include <SDL_image.h>
-
 #include <webp/decode.h>
 
 #include <algorithm>
@@ -10,6 +7,7 @@
 #include <optional>
 
 #include "engine/Files.h"
+#include "engine/ImageCodec.h"
 #include "engine/ImageHeader.h"
 
 namespace engine {
@@ -23,14 +21,6 @@ std::uint64_t nextTextureId()
     return ++counter;
 }
 
-void initialiseImageLoader()
-{
-    static const bool initialised = [] {
-        IMG_Init(IMG_INIT_PNG | IMG_INIT_WEBP | IMG_INIT_JPG);
-        return true;
-    }();
-    (void)initialised;
-}
 } // namespace
 
 void setTextureObserver(TextureObserver* observer)
@@ -62,36 +52,6 @@ RefPtr<Texture> Texture::createWithPixels(int width, int height, std::vector<std
     return RefPtr<Texture>(new Texture(width, height, std::move(rgba), std::move(name)));
 }
 
-namespace {
-
-struct Decoded {
-    int width = 0;
-    int height = 0;
-    std::vector<std::uint8_t> rgba;
-};
-
-std::optional<Decoded> decodeFile(const std::string& fullPath)
-{
-    initialiseImageLoader();
-    SDL_Surface* loaded = IMG_Load(fullPath.c_str());
-    if (loaded == nullptr) {
-        return std::nullopt;
-    }
-    // Converted straight into the texture's own buffer: a big picture is never held three times.
-    Decoded decoded{loaded->w, loaded->h, {}};
-    decoded.rgba.resize(static_cast<std::size_t>(loaded->w) * loaded->h * 4);
-    const bool converted = SDL_ConvertPixels(loaded->w, loaded->h, loaded->format->format, loaded->pixels,
-                               loaded->pitch, SDL_PIXELFORMAT_RGBA32, decoded.rgba.data(), loaded->w * 4)
-        == 0;
-    SDL_FreeSurface(loaded);
-    if (!converted) {
-        return std::nullopt;
-    }
-    return decoded;
-}
-
-} // namespace
-
 RefPtr<Texture> Texture::createFromFile(const std::string& fullPath, const std::string& name)
 {
     // Where the header tells the size, the pixels are decoded when first drawn: a scene that
@@ -101,7 +61,7 @@ RefPtr<Texture> Texture::createFromFile(const std::string& fullPath, const std::
         texture->m_sourcePath = fullPath;
         return texture;
     }
-    std::optional<Decoded> decoded = decodeFile(fullPath);
+    std::optional<DecodedImage> decoded = decodeImageFile(fullPath);
     if (!decoded) {
         return nullptr;
     }
@@ -116,7 +76,7 @@ const std::vector<std::uint8_t>& Texture::pixels() const
 {
     if (m_pixels.empty() && !m_sourcePath.empty()) {
         // A file that changed its size meanwhile is no longer this picture: it stays empty.
-        std::optional<Decoded> decoded = decodeFile(m_sourcePath);
+        std::optional<DecodedImage> decoded = decodeImageFile(m_sourcePath);
         if (decoded && decoded->width == m_width && decoded->height == m_height) {
             m_pixels = std::move(decoded->rgba);
         }
@@ -168,6 +128,11 @@ TextureCache& TextureCache::instance()
 {
     static TextureCache* cache = new TextureCache();
     return *cache;
+}
+
+void TextureCache::removeUnused()
+{
+    std::erase_if(m_textures, [](const auto& entry) { return entry.second->referenceCount() == 1; });
 }
 
 RefPtr<Texture> TextureCache::addImage(const std::string& name)

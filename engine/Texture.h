@@ -62,6 +62,9 @@ public:
     // WebP is decoded when first drawn: one damaged past its header draws nothing.
     RefPtr<Texture> addImage(const std::string& name);
     void removeAll() { m_textures.clear(); }
+    // Lets go of the pictures nothing but the cache holds (those of a scene that has gone), so
+    // their pixels and the renderer's copies are freed; they load again when next asked for.
+    void removeUnused();
     std::size_t size() const { return m_textures.size(); }
 
 private:

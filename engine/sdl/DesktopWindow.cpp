@@ -1,20 +1,22 @@
 #include "engine/sdl/DesktopWindow.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <csignal>
+#include <cstdlib>
 #include <iostream>
 #include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
 #include "engine/Director.h"
 #include "engine/Files.h"
 #include "engine/FrameGate.h"
+#include "engine/ImageCodec.h"
 #include "engine/Plist.h"
 #include "engine/sdl/DesktopEvents.h"
 #include "engine/sdl/FramePacing.h"
@@ -69,10 +71,37 @@ private:
     std::array<struct sigaction, 3> m_previous{};
 };
 
+// An environment variable set for a scope, then put back as it was.
+class ScopedEnvironment {
+public:
+    ScopedEnvironment(const char* name, const char* value)
+        : m_name(name)
+    {
+        if (const char* previous = std::getenv(name)) {
+            m_previous = previous;
+        }
+        setenv(name, value, 1);
+    }
+    ~ScopedEnvironment()
+    {
+        if (m_previous) {
+            setenv(m_name, m_previous->c_str(), 1);
+        } else {
+            unsetenv(m_name);
+        }
+    }
+    ScopedEnvironment(const ScopedEnvironment&) = delete;
+    ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
+
+private:
+    const char* m_name;
+    std::optional<std::string> m_previous;
+};
+
 class VideoSubsystem {
 public:
     VideoSubsystem()
-        : m_ok(SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0)
+        : m_ok(initialise())
     {
     }
     ~VideoSubsystem()
@@ -86,6 +115,15 @@ public:
     bool ok() const { return m_ok; }
 
 private:
+    static bool initialise()
+    {
+        // The game takes keys, never typed text: on X11 the input method's compose table (every
+        // dead-key and multi-key sequence of the locale) would be read for nothing, a third of the
+        // CPU before the first frame. The variable is back before any other program could see it.
+        const ScopedEnvironment noComposeTable("XCOMPOSEFILE", "/dev/null");
+        return SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
+    }
+
     bool m_ok;
 };
 
@@ -222,7 +260,10 @@ void setWindowIcon(SDL_Window* window, const std::string& asset)
     if (asset.empty()) {
         return;
     }
-    SurfaceHandle loaded(IMG_Load(Files::instance().fullPathForAsset(asset).c_str()));
+    std::optional<DecodedImage> decoded = decodeImageFile(Files::instance().fullPathForAsset(asset));
+    SurfaceHandle loaded(decoded ? SDL_CreateRGBSurfaceWithFormatFrom(decoded->rgba.data(), decoded->width,
+                             decoded->height, 32, decoded->width * 4, SDL_PIXELFORMAT_RGBA32)
+                                 : nullptr);
     SurfaceHandle card(loaded ? SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_ARGB8888, 0) : nullptr);
     constexpr int kIconSize = 64;
     SurfaceHandle icon(SDL_CreateRGBSurfaceWithFormat(0, kIconSize, kIconSize, 32, SDL_PIXELFORMAT_ARGB8888));
@@ -314,7 +355,6 @@ int runDesktopWindow(const DesktopWindowOptions& options, const DesktopLoopHooks
     if (hooks.didFinishLaunching) {
         hooks.didFinishLaunching();
     }
-    setWindowIcon(window.get(), options.iconAsset);
     SDL_ShowWindow(window.get());
     WindowGeometry geometry;
     noteWindowedGeometry(window.get(), geometry);
@@ -402,8 +442,12 @@ int runDesktopWindow(const DesktopWindowOptions& options, const DesktopLoopHooks
             if (options.presented) {
                 options.presented();
             }
-            if (!presentedOnce && hooks.firstFramePresented) {
-                hooks.firstFramePresented();
+            if (!presentedOnce) {
+                // The panel's icon is not needed to see the game: decoding and shrinking the card waits.
+                setWindowIcon(window.get(), options.iconAsset);
+                if (hooks.firstFramePresented) {
+                    hooks.firstFramePresented();
+                }
             }
             presentedOnce = true;
         }

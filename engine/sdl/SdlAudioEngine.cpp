@@ -7,12 +7,13 @@
 #include <iostream>
 
 #include "engine/Files.h"
+#include "engine/sdl/SoundFiles.h"
 
 namespace engine::sdl {
 
 namespace {
 constexpr int kFrequency = 44100;
-constexpr int kChunkSize = 1024;
+constexpr int kChunkFrames = 1024;
 
 // The sound libraries SDL tries in turn write their own complaints to standard error when a
 // machine has no sound card; while the device is looked for they go nowhere.
@@ -45,19 +46,55 @@ private:
     int m_saved = -1;
 };
 
-bool openMixer()
+// The device's own thread asks for each piece of sound here.
+void SDLCALL fillSound(void* mixer, Uint8* stream, int length)
+{
+    static_cast<SoundMixer*>(mixer)->mix(
+        reinterpret_cast<std::int16_t*>(stream), static_cast<std::size_t>(length) / (2 * sizeof(std::int16_t)));
+}
+
+// Holds the device's thread off the mixer for a scope.
+class DeviceLock {
+public:
+    explicit DeviceLock(SDL_AudioDeviceID device)
+        : m_device(device)
+    {
+        if (m_device != 0) {
+            SDL_LockAudioDevice(m_device);
+        }
+    }
+    ~DeviceLock()
+    {
+        if (m_device != 0) {
+            SDL_UnlockAudioDevice(m_device);
+        }
+    }
+    DeviceLock(const DeviceLock&) = delete;
+    DeviceLock& operator=(const DeviceLock&) = delete;
+
+private:
+    SDL_AudioDeviceID m_device;
+};
+
+// 16-bit stereo at the game's rate whatever the hardware takes: SDL converts for it.
+SDL_AudioDeviceID openSoundDevice(SoundMixer& mixer)
 {
     const QuietStandardError quiet;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        return false;
+        return 0;
     }
-    Mix_Init(MIX_INIT_OGG);
-    if (Mix_OpenAudio(kFrequency, MIX_DEFAULT_FORMAT, 2, kChunkSize) != 0) {
-        Mix_Quit();
+    SDL_AudioSpec wanted{};
+    wanted.freq = kFrequency;
+    wanted.format = AUDIO_S16SYS;
+    wanted.channels = 2;
+    wanted.samples = kChunkFrames;
+    wanted.callback = fillSound;
+    wanted.userdata = &mixer;
+    const SDL_AudioDeviceID device = SDL_OpenAudioDevice(nullptr, 0, &wanted, nullptr, 0);
+    if (device == 0) {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        return false;
     }
-    return true;
+    return device;
 }
 } // namespace
 
@@ -74,67 +111,76 @@ void SdlAudioEngine::openDevice()
         return;
     }
     m_openTried = true;
-    if (!openMixer()) {
+    m_device = openSoundDevice(m_mixer);
+    if (m_device == 0) {
         std::cerr << "orvanta: no sound device, sound is off\n";
         return;
     }
-    Mix_AllocateChannels(kEffectChannels);
-    m_device = true;
+    m_rate = kFrequency;
     if (m_musicPlaying || m_musicPaused) {
         const bool paused = m_musicPaused;
-        if (Mix_Music* track = music(m_currentMusic)) {
-            Mix_PlayMusic(track, m_musicLoops ? -1 : 1);
+        const std::string track = music(m_currentMusic);
+        if (!track.empty()) {
+            startMusic(track, m_musicLoops);
             if (paused) {
-                Mix_PauseMusic();
+                const DeviceLock lock(m_device);
+                m_mixer.setMusicPaused(true);
             }
         }
     }
+    SDL_PauseAudioDevice(m_device, 0);
 }
 
 SdlAudioEngine::~SdlAudioEngine()
 {
-    if (!m_device) {
+    if (m_device == 0) {
         return;
     }
-    Mix_HaltMusic();
-    Mix_HaltChannel(-1);
-    m_music.clear();
-    m_effects.clear();
-    Mix_CloseAudio();
-    Mix_Quit();
+    // Closing waits for the device's thread: nothing reads the clips or the track after it.
+    SDL_CloseAudioDevice(m_device);
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
-Mix_Music* SdlAudioEngine::music(const std::string& path)
+std::string SdlAudioEngine::music(const std::string& path)
 {
-    if (!m_device) {
-        return nullptr;
+    if (m_device == 0) {
+        return {};
     }
     auto found = m_music.find(path);
     if (found != m_music.end()) {
-        return found->second.get();
+        return found->second;
     }
-    MusicHandle loaded(Mix_LoadMUS(Files::instance().fullPathForAsset(path).c_str()));
-    if (!loaded) {
-        return nullptr; // a missing or unreadable file stays silent
+    const std::string fullPath = Files::instance().fullPathForAsset(path);
+    if (!isPlayableMusic(fullPath)) {
+        return {}; // a missing or unreadable file stays silent
     }
-    return m_music.emplace(path, std::move(loaded)).first->second.get();
+    return m_music.emplace(path, fullPath).first->second;
 }
 
-Mix_Chunk* SdlAudioEngine::effect(const std::string& path)
+const SoundClip* SdlAudioEngine::effect(const std::string& path)
 {
-    if (!m_device) {
+    if (m_device == 0) {
         return nullptr;
     }
     auto found = m_effects.find(path);
     if (found != m_effects.end()) {
         return found->second.get();
     }
-    ChunkHandle loaded(Mix_LoadWAV(Files::instance().fullPathForAsset(path).c_str()));
+    std::unique_ptr<SoundClip> loaded = loadSoundClip(Files::instance().fullPathForAsset(path), m_rate);
     if (!loaded) {
         return nullptr;
     }
     return m_effects.emplace(path, std::move(loaded)).first->second.get();
+}
+
+void SdlAudioEngine::startMusic(const std::string& fullPath, bool loop)
+{
+    std::unique_ptr<MusicSource> track = openMusic(fullPath, m_rate, loop);
+    std::unique_ptr<MusicSource> before;
+    {
+        const DeviceLock lock(m_device);
+        before = track ? m_mixer.playMusic(std::move(track)) : m_mixer.stopMusic();
+    }
 }
 
 void SdlAudioEngine::preloadMusic(const std::string& path)
@@ -153,10 +199,8 @@ void SdlAudioEngine::playMusic(const std::string& path, bool loop)
     m_musicPlaying = true;
     m_musicPaused = false;
     m_musicLoops = loop;
-    if (Mix_Music* track = music(path)) {
-        Mix_PlayMusic(track, loop ? -1 : 1);
-    } else if (m_device) {
-        Mix_HaltMusic();
+    if (m_device != 0) {
+        startMusic(music(path), loop);
     }
 }
 
@@ -165,9 +209,8 @@ void SdlAudioEngine::pauseMusic()
     // Pausing paused music keeps it resumable: the background may come over a paused game.
     m_musicPaused = m_musicPaused || isMusicPlaying();
     m_musicPlaying = false;
-    if (m_device) {
-        Mix_PauseMusic();
-    }
+    const DeviceLock lock(m_device);
+    m_mixer.setMusicPaused(true);
 }
 
 void SdlAudioEngine::resumeMusic()
@@ -175,8 +218,9 @@ void SdlAudioEngine::resumeMusic()
     // Only music that was paused comes back; stopped music stays stopped.
     m_musicPlaying = m_musicPaused;
     m_musicPaused = false;
-    if (m_device && m_musicPlaying) {
-        Mix_ResumeMusic();
+    if (m_musicPlaying) {
+        const DeviceLock lock(m_device);
+        m_mixer.setMusicPaused(false);
     }
 }
 
@@ -184,37 +228,45 @@ void SdlAudioEngine::stopMusic()
 {
     m_musicPlaying = false;
     m_musicPaused = false;
-    if (m_device) {
-        Mix_HaltMusic();
-    }
+    std::unique_ptr<MusicSource> before;
+    const DeviceLock lock(m_device);
+    before = m_mixer.stopMusic();
 }
 
 bool SdlAudioEngine::isMusicPlaying() const
 {
     // A track played once ends by itself; a looping one, or one with no device to end it, does not.
-    if (m_musicPlaying && m_device && !m_musicLoops && m_music.contains(m_currentMusic)) {
-        return Mix_PlayingMusic() != 0;
+    if (m_musicPlaying && m_device != 0 && !m_musicLoops && m_music.contains(m_currentMusic)) {
+        const DeviceLock lock(m_device);
+        return m_mixer.hasMusic();
     }
     return m_musicPlaying;
 }
 
+bool SdlAudioEngine::isMusicAudible() const
+{
+    const DeviceLock lock(m_device);
+    return m_mixer.hasMusic() && !m_mixer.isMusicPaused();
+}
+
 void SdlAudioEngine::playEffect(const std::string& path)
 {
-    if (Mix_Chunk* sound = effect(path)) {
-        Mix_PlayChannel(-1, sound, 0);
+    if (const SoundClip* sound = effect(path)) {
+        const DeviceLock lock(m_device);
+        m_mixer.playEffect(sound);
     }
 }
 
 void SdlAudioEngine::stopAllEffects()
 {
-    if (m_device) {
-        Mix_HaltChannel(-1);
-    }
+    const DeviceLock lock(m_device);
+    m_mixer.stopEffects();
 }
 
 int SdlAudioEngine::playingEffectCount() const
 {
-    return m_device ? Mix_Playing(-1) : 0;
+    const DeviceLock lock(m_device);
+    return m_mixer.playingEffects();
 }
 
 } // namespace engine::sdl

@@ -1,7 +1,6 @@
 #pragma once
 // Owning handles for SDL objects: each frees itself with the matching SDL call.
 #include <SDL.h>
-#include <SDL_mixer.h>
 
 #include <memory>
 
@@ -12,15 +11,11 @@ struct SdlDeleter {
     void operator()(SDL_Renderer* renderer) const { SDL_DestroyRenderer(renderer); }
     void operator()(SDL_Texture* texture) const { SDL_DestroyTexture(texture); }
     void operator()(SDL_Surface* surface) const { SDL_FreeSurface(surface); }
-    void operator()(Mix_Music* music) const { Mix_FreeMusic(music); }
-    void operator()(Mix_Chunk* chunk) const { Mix_FreeChunk(chunk); }
 };
 
 using WindowHandle = std::unique_ptr<SDL_Window, SdlDeleter>;
 using RendererHandle = std::unique_ptr<SDL_Renderer, SdlDeleter>;
 using TextureHandle = std::unique_ptr<SDL_Texture, SdlDeleter>;
 using SurfaceHandle = std::unique_ptr<SDL_Surface, SdlDeleter>;
-using MusicHandle = std::unique_ptr<Mix_Music, SdlDeleter>;
-using ChunkHandle = std::unique_ptr<Mix_Chunk, SdlDeleter>;
 
 } // namespace engine::sdl

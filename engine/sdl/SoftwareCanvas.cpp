@@ -1,7 +1,5 @@
 #include "engine/sdl/SoftwareCanvas.h"
 
-#include <SDL_image.h>
-
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -10,6 +8,7 @@
 #include <vector>
 
 #include "engine/Director.h"
+#include "engine/ImageCodec.h"
 
 namespace engine::sdl {
 
@@ -61,37 +60,8 @@ std::optional<Color4B> SoftwareCanvas::pixel(int x, int y) const
 
 namespace {
 
-std::size_t SDLCALL appendBytes(SDL_RWops* sink, const void* data, std::size_t size, std::size_t count)
-{
-    auto* bytes = static_cast<std::vector<unsigned char>*>(sink->hidden.unknown.data1);
-    const auto* begin = static_cast<const unsigned char*>(data);
-    bytes->insert(bytes->end(), begin, begin + size * count);
-    return count;
-}
-
-Sint64 SDLCALL noSize(SDL_RWops*)
-{
-    return -1;
-}
-
-Sint64 SDLCALL noSeek(SDL_RWops*, Sint64, int)
-{
-    return -1;
-}
-
-std::size_t SDLCALL noRead(SDL_RWops*, void*, std::size_t, std::size_t)
-{
-    return 0;
-}
-
-int SDLCALL freeSink(SDL_RWops* sink)
-{
-    SDL_FreeRW(sink);
-    return 0;
-}
-
 // Every byte on disk, or false: a buffered file stream would answer success on a full disk.
-bool writeWhole(const std::string& path, const std::vector<unsigned char>& bytes)
+bool writeWhole(const std::string& path, const std::vector<std::uint8_t>& bytes)
 {
     const int descriptor = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (descriptor < 0) {
@@ -116,20 +86,12 @@ bool writeWhole(const std::string& path, const std::vector<unsigned char>& bytes
 
 bool SoftwareCanvas::savePng(const std::string& path) const
 {
-    // Encoded in memory first, so that a failure to write is seen as one.
-    std::vector<unsigned char> bytes;
-    SDL_RWops* sink = SDL_AllocRW();
-    if (sink == nullptr) {
-        return false;
-    }
-    sink->type = SDL_RWOPS_UNKNOWN;
-    sink->size = noSize;
-    sink->seek = noSeek;
-    sink->read = noRead;
-    sink->write = appendBytes;
-    sink->close = freeSink;
-    sink->hidden.unknown.data1 = &bytes;
-    if (IMG_SavePNG_RW(m_surface.get(), sink, 1) != 0 || bytes.empty()) {
+    // Encoded in memory first, so that a failure to write is seen as one. The surface is
+    // ARGB8888: blue, green, red, alpha in memory.
+    static_assert(SDL_BYTEORDER == SDL_LIL_ENDIAN, "the canvas bytes are read as blue first");
+    const std::vector<std::uint8_t> bytes = encodePng(m_surface->w, m_surface->h,
+        static_cast<const std::uint8_t*>(m_surface->pixels), m_surface->pitch, PixelOrder::Bgra);
+    if (bytes.empty()) {
         return false;
     }
     return writeWhole(path, bytes);

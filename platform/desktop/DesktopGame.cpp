@@ -69,6 +69,7 @@ int runDesktopGame(const CommandLine& line)
     serviceOptions.broker = race.broker;
     serviceOptions.playerName = line.playerName;
     serviceOptions.playerCountry = line.playerCountry;
+    serviceOptions.raceStartsLater = true;
     auto services = std::make_shared<DesktopServices>(serviceOptions);
     engine::setJavaBridge(services);
     auto audio = std::make_shared<engine::sdl::SdlAudioEngine>(engine::sdl::SdlAudioEngine::Open::Later);
@@ -88,10 +89,12 @@ int runDesktopGame(const CommandLine& line)
     };
     hooks.didEnterBackground = [] { AppDelegate::instance().applicationDidEnterBackground(); };
     hooks.willEnterForeground = [] { AppDelegate::instance().applicationWillEnterForeground(); };
-    hooks.firstFramePresented = [weak = std::weak_ptr(audio)] {
+    // What the first frame does not need waits for it: the sound device, the race's network.
+    hooks.firstFramePresented = [weak = std::weak_ptr(audio), services] {
         if (auto opened = weak.lock()) {
             opened->openDevice();
         }
+        services->startRace();
     };
     hooks.willClose = letTheTableSettle;
     const int status = engine::sdl::runDesktopWindow(options, hooks);

@@ -33,16 +33,12 @@ std::vector<std::pair<std::string, std::string>> aboutRows(const std::string& ve
         {"DejaVu fonts", "Bitstream Vera"},
         {"TLWG Thai fonts", "GPL 2, font exception"},
         // What the game links, and the picture, sound and text libraries those bring.
-        {"SDL2, SDL2_image, _mixer, _ttf", "zlib"},
+        {"SDL2, SDL2_ttf", "zlib"},
         {"FreeType", "FreeType"},
         {"HarfBuzz, Fontconfig, pugixml", "MIT"},
         {"nlohmann/json", "MIT"},
         {"libpng, zlib", "libpng, zlib"},
-        {"libjpeg, libtiff", "IJG, libtiff"},
         {"libwebp, Ogg, Vorbis", "BSD 3-clause"},
-        {"Opus, FLAC", "BSD 3-clause"},
-        {"mpg123, FluidSynth", "LGPL 2.1"},
         {"ALSA, PulseAudio", "LGPL 2.1"},
-        {"libmodplug", "public domain"},
     };
 }

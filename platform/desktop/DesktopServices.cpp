@@ -3,6 +3,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <utility>
 
 #include "bridge/MessageCodes.h"
 #include "bridge/hNetworkMessage.h"
@@ -62,15 +63,25 @@ DesktopServices::DesktopServices(const DesktopServicesOptions& options)
         }
     });
     if (options.broker) {
-        const DesktopRaceOptions race{*options.broker,
+        m_raceToStart = DesktopRaceOptions{*options.broker,
             options.playerName.empty() ? m_profile.playerName() : options.playerName,
             options.playerCountry.empty() ? m_profile.playerCountry() : options.playerCountry};
-        m_race = std::make_unique<DesktopRace>(race, [this](const std::string& text) { m_overlay.showToast(text); });
+    }
+    if (!options.raceStartsLater) {
+        startRace();
+    }
+}
+
+void DesktopServices::startRace()
+{
+    if (const std::optional<DesktopRaceOptions> race = std::exchange(m_raceToStart, std::nullopt)) {
+        m_race = std::make_unique<DesktopRace>(*race, [this](const std::string& text) { m_overlay.showToast(text); });
     }
 }
 
 void DesktopServices::stopRace()
 {
+    m_raceToStart.reset();
     if (m_race) {
         m_race->stop();
     }

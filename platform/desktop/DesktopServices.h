@@ -25,6 +25,9 @@ struct DesktopServicesOptions {
     std::string version;
     // The two-player race over this broker; none: the race is off.
     std::optional<race::BrokerSettings> broker;
+    // The window joins the race after its first frame (startRace()), so the network library
+    // and the connection do not hold that frame back.
+    bool raceStartsLater = false;
     // Empty: the profile's, else the login name and the locale's territory.
     std::string playerName;
     std::string playerCountry;
@@ -46,8 +49,10 @@ public:
     const DesktopProfile& profile() const { return m_profile; }
     const DesktopCloudFolder& cloud() const { return m_cloud; }
     DesktopOverlay& overlay() { return m_overlay; }
-    // Null when the race is off.
+    // Null when the race is off or not started yet.
     DesktopRace* race() const { return m_race.get(); }
+    // Joins the race a broker was given for, once; after stopRace() it stays off.
+    void startRace();
     // Leaves the race cleanly before the game's services go.
     void stopRace();
 
@@ -65,6 +70,7 @@ private:
     DesktopAnalyticsLog m_analytics;
     DesktopOverlay m_overlay;
     std::shared_ptr<DesktopOverlay*> m_pushAnswerer = std::make_shared<DesktopOverlay*>(&m_overlay);
+    std::optional<DesktopRaceOptions> m_raceToStart;
     std::unique_ptr<DesktopRace> m_race;
 };
 

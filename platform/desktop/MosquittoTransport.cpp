@@ -1,20 +1,12 @@
 #include "platform/desktop/MosquittoTransport.h"
 
-#include <mutex>
-
-#include <mosquitto.h>
+#include "platform/desktop/MosquittoLibrary.h"
 
 namespace race {
 
 namespace {
 
 constexpr int kQos = 1;
-
-void initialiseLibraryOnce()
-{
-    static std::once_flag once;
-    std::call_once(once, [] { mosquitto_lib_init(); });
-}
 
 } // namespace
 
@@ -24,60 +16,67 @@ MosquittoTransport::MosquittoTransport(const BrokerSettings& settings, const std
     , m_listener(std::move(listener))
     , m_post(std::move(post))
 {
-    initialiseLibraryOnce();
-    m_handle = mosquitto_new(clientId.c_str(), true, this);
+    m_library = MosquittoLibrary::instance();
+    if (m_library == nullptr) {
+        return;
+    }
+    m_handle = m_library->create(clientId.c_str(), true, this);
     if (m_handle == nullptr) {
         return;
     }
-    mosquitto_connect_callback_set(m_handle, &MosquittoTransport::onConnect);
-    mosquitto_disconnect_callback_set(m_handle, &MosquittoTransport::onDisconnect);
-    mosquitto_message_callback_set(m_handle, &MosquittoTransport::onMessage);
+    m_library->connectCallbackSet(m_handle, &MosquittoTransport::onConnect);
+    m_library->disconnectCallbackSet(m_handle, &MosquittoTransport::onDisconnect);
+    m_library->messageCallbackSet(m_handle, &MosquittoTransport::onMessage);
     // An empty retained presence: the broker clears the player's card when the connection dies.
-    mosquitto_will_set(m_handle, willTopic.c_str(), 0, nullptr, kQos, true);
-    mosquitto_reconnect_delay_set(m_handle, 1, 5, false);
+    m_library->willSet(m_handle, willTopic.c_str(), 0, nullptr, kQos, true);
+    m_library->reconnectDelaySet(m_handle, 1, 5, false);
 }
 
 MosquittoTransport::~MosquittoTransport()
 {
     stop();
     if (m_handle != nullptr) {
-        mosquitto_destroy(m_handle);
+        m_library->destroy(m_handle);
     }
 }
 
 bool MosquittoTransport::start(std::string& error)
 {
+    if (m_library == nullptr) {
+        error = "the MQTT client library (libmosquitto.so.1) could not be loaded";
+        return false;
+    }
     if (m_handle == nullptr) {
         error = "the MQTT client could not be created";
         return false;
     }
     if (!m_settings.user.empty()) {
-        const int result = mosquitto_username_pw_set(
+        const int result = m_library->usernamePwSet(
             m_handle, m_settings.user.c_str(), m_settings.password.empty() ? nullptr : m_settings.password.c_str());
         if (result != MOSQ_ERR_SUCCESS) {
-            error = std::string("the broker user name was refused: ") + mosquitto_strerror(result);
+            error = std::string("the broker user name was refused: ") + m_library->strerror(result);
             return false;
         }
     }
     if (m_settings.tls || !m_settings.caFile.empty() || !m_settings.caPath.empty()) {
         auto orNull = [](const std::string& text) { return text.empty() ? nullptr : text.c_str(); };
-        const int result = mosquitto_tls_set(m_handle, orNull(m_settings.caFile), orNull(m_settings.caPath),
+        const int result = m_library->tlsSet(m_handle, orNull(m_settings.caFile), orNull(m_settings.caPath),
             orNull(m_settings.certFile), orNull(m_settings.keyFile), nullptr);
         if (result != MOSQ_ERR_SUCCESS) {
-            error = std::string("the TLS settings were refused: ") + mosquitto_strerror(result);
+            error = std::string("the TLS settings were refused: ") + m_library->strerror(result);
             return false;
         }
     }
     // Asynchronous: a broker that cannot be reached yet is retried by the network thread.
     int result
-        = mosquitto_connect_async(m_handle, m_settings.host.c_str(), m_settings.port, m_settings.keepAliveSeconds);
+        = m_library->connectAsync(m_handle, m_settings.host.c_str(), m_settings.port, m_settings.keepAliveSeconds);
     if (result != MOSQ_ERR_SUCCESS && result != MOSQ_ERR_ERRNO && result != MOSQ_ERR_EAI) {
-        error = "cannot connect to " + m_settings.label() + ": " + mosquitto_strerror(result);
+        error = "cannot connect to " + m_settings.label() + ": " + m_library->strerror(result);
         return false;
     }
-    result = mosquitto_loop_start(m_handle);
+    result = m_library->loopStart(m_handle);
     if (result != MOSQ_ERR_SUCCESS) {
-        error = std::string("the network thread could not start: ") + mosquitto_strerror(result);
+        error = std::string("the network thread could not start: ") + m_library->strerror(result);
         return false;
     }
     m_running = true;
@@ -90,14 +89,14 @@ void MosquittoTransport::stop()
         return;
     }
     m_running = false;
-    mosquitto_disconnect(m_handle);
-    mosquitto_loop_stop(m_handle, false);
+    m_library->disconnect(m_handle);
+    m_library->loopStop(m_handle, false);
 }
 
 void MosquittoTransport::publish(const std::string& topic, const std::string& payload, bool retain)
 {
     if (m_handle != nullptr) {
-        mosquitto_publish(
+        m_library->publish(
             m_handle, nullptr, topic.c_str(), static_cast<int>(payload.size()), payload.data(), kQos, retain);
     }
 }
@@ -105,14 +104,14 @@ void MosquittoTransport::publish(const std::string& topic, const std::string& pa
 void MosquittoTransport::subscribe(const std::string& topic)
 {
     if (m_handle != nullptr) {
-        mosquitto_subscribe(m_handle, nullptr, topic.c_str(), kQos);
+        m_library->subscribe(m_handle, nullptr, topic.c_str(), kQos);
     }
 }
 
 void MosquittoTransport::unsubscribe(const std::string& topic)
 {
     if (m_handle != nullptr) {
-        mosquitto_unsubscribe(m_handle, nullptr, topic.c_str());
+        m_library->unsubscribe(m_handle, nullptr, topic.c_str());
     }
 }
 

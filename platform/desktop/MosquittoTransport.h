@@ -14,6 +14,8 @@ struct mosquitto_message;
 
 namespace race {
 
+struct MosquittoLibrary;
+
 class MosquittoTransport : public Transport {
 public:
     // Runs a call on the main thread.
@@ -43,6 +45,7 @@ private:
     BrokerSettings m_settings;
     std::weak_ptr<TransportListener> m_listener;
     Post m_post;
+    const MosquittoLibrary* m_library = nullptr;
     mosquitto* m_handle = nullptr;
     bool m_running = false;
 };

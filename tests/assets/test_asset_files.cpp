@@ -2,7 +2,6 @@
 // the size the layouts were drawn for; the stage tables read back through the game's own reader.
 #include <SDL.h>
 #include <SDL_image.h>
-#include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,6 +13,7 @@
 #include <vector>
 
 #include "engine/Plist.h"
+#include "engine/sdl/SoundFiles.h"
 #include "persist/StageTableFormat.h"
 
 namespace {
@@ -183,14 +183,10 @@ protected:
         ASSERT_EQ(SDL_Init(SDL_INIT_AUDIO), 0) << SDL_GetError();
         const int wanted = IMG_INIT_WEBP | IMG_INIT_PNG;
         ASSERT_EQ(IMG_Init(wanted) & wanted, wanted) << IMG_GetError();
-        Mix_Init(MIX_INIT_OGG);
-        ASSERT_EQ(Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024), 0) << Mix_GetError();
     }
 
     static void TearDownTestSuite()
     {
-        Mix_CloseAudio();
-        Mix_Quit();
         IMG_Quit();
         SDL_Quit();
     }
@@ -343,31 +339,29 @@ TEST_F(AssetMedia, EverySoundLoadsAndFitsItsMoment)
         {"sound/04.ogg", false}, {"sound/05.ogg", false}, {"sound/06.ogg", false}, {"sound/07.ogg", false},
         {"sound/08.ogg", false}, {"sound/09.ogg", false}, {"sound/10.ogg", false}, {"sound/11.ogg", false},
         {"sound/12.ogg", false}, {"sound/13.wav", false}, {"sound/14.ogg", false}};
-    int frequency = 0;
-    Uint16 format = 0;
-    int channels = 0;
-    ASSERT_NE(Mix_QuerySpec(&frequency, &format, &channels), 0);
-    const double bytesPerSecond = double(frequency) * channels * (SDL_AUDIO_BITSIZE(format) / 8);
-
+    // Decoded the way the game plays them, at the game's mixing rate.
+    constexpr int kRate = 44100;
     for (const Sound& sound : sounds) {
         SCOPED_TRACE(sound.name);
         if (sound.music) {
-            Mix_Music* music = Mix_LoadMUS(assetPath(sound.name).c_str());
-            ASSERT_NE(music, nullptr) << Mix_GetError();
-            EXPECT_EQ(Mix_GetMusicType(music), MUS_OGG);
-#if SDL_MIXER_VERSION_ATLEAST(2, 6, 0)
-            const double seconds = Mix_MusicDuration(music);
+            ASSERT_TRUE(engine::sdl::isPlayableMusic(assetPath(sound.name)));
+            auto music = engine::sdl::openMusic(assetPath(sound.name), kRate, false);
+            ASSERT_NE(music, nullptr);
+            std::vector<std::int16_t> piece(4096 * 2);
+            std::size_t frames = 0;
+            for (std::size_t got = 1; got > 0 && frames < 60u * kRate;) {
+                got = music->read(piece.data(), 4096);
+                frames += got;
+            }
+            const double seconds = static_cast<double>(frames) / kRate;
             EXPECT_GE(seconds, 20.0);
             EXPECT_LE(seconds, 40.0);
-#endif
-            Mix_FreeMusic(music);
         } else {
-            Mix_Chunk* chunk = Mix_LoadWAV(assetPath(sound.name).c_str());
-            ASSERT_NE(chunk, nullptr) << Mix_GetError();
-            const double seconds = chunk->alen / bytesPerSecond;
+            auto clip = engine::sdl::loadSoundClip(assetPath(sound.name), kRate);
+            ASSERT_NE(clip, nullptr);
+            const double seconds = static_cast<double>(clip->frames()) / kRate;
             EXPECT_GT(seconds, 0.01);
             EXPECT_LE(seconds, 2.0); // an effect must never drag past its moment
-            Mix_FreeChunk(chunk);
         }
     }
 }

@@ -141,3 +141,36 @@ TEST_F(TexturePixelsTest, AFileDamagedAfterItsHeaderDrawsNothing)
 }
 
 } // namespace
+
+TEST_F(TexturePixelsTest, ASceneThatGoesLetsGoOfThePicturesOnlyItHeld)
+{
+    engine::TextureCache& cache = engine::TextureCache::instance();
+    struct Case {
+        const char* what;
+        bool slides;
+    };
+    for (const Case& c : {Case{"a plain change of scene", false}, Case{"a scene slid in", true}}) {
+        SCOPED_TRACE(c.what);
+        cache.removeAll();
+        auto first = runScene();
+        first->addChild(engine::Sprite::create("card/card_0_0.webp"));
+        first->addChild(engine::Sprite::create("card/card_0_1.webp"));
+        auto next = engine::Scene::create();
+        auto shared = engine::Sprite::create("card/card_0_1.webp");
+        next->addChild(shared);
+        // Held by something besides a scene: it stays as well.
+        const engine::RefPtr<engine::Texture> held = cache.addImage("card/card_0_2.webp");
+        ASSERT_EQ(cache.size(), 3u);
+        first.reset();
+        if (c.slides) {
+            engine::Director::instance().replaceSceneWithSlide(next, engine::SlideFrom::Left, 0.1f);
+        } else {
+            engine::Director::instance().replaceScene(next);
+        }
+        frames(30);
+        EXPECT_EQ(cache.size(), 2u) << "only the picture of the scene that went is let go";
+        EXPECT_EQ(cache.addImage("card/card_0_1.webp").get(), shared->getTexture()) << "the picture both used is kept";
+        EXPECT_NE(cache.addImage("card/card_0_0.webp"), nullptr) << "a let-go picture loads again when asked for";
+    }
+    cache.removeAll();
+}

@@ -1,6 +1,5 @@
-// The SDL_mixer audio engine, with a (silent) dummy device and with no device at all.
+// The SDL audio engine, with a (silent) dummy device and with no device at all.
 #include <SDL.h>
-#include <SDL_mixer.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -96,8 +95,7 @@ TEST_P(SdlAudioTest, MusicStateFollowsPlayPauseResumeAndStop)
         EXPECT_EQ(m_audio->currentMusic(), step.music) << "step " << index;
         if (m_audio->hasDevice()) {
             // What is heard matches what is reported.
-            const bool audible = Mix_PlayingMusic() != 0 && Mix_PausedMusic() == 0;
-            EXPECT_EQ(audible, step.playing) << "mixer, step " << index;
+            EXPECT_EQ(m_audio->isMusicAudible(), step.playing) << "mixer, step " << index;
         }
         ++index;
     }
@@ -153,12 +151,12 @@ TEST_P(SdlAudioTest, MusicAskedForBeforeTheDeviceOpensStartsWhenItDoes)
         EXPECT_EQ(later.hasDevice(), GetParam() == Device::Dummy);
         EXPECT_EQ(later.isMusicPlaying(), c.playingAfter);
         if (later.hasDevice()) {
-            EXPECT_EQ(Mix_PlayingMusic() != 0 && Mix_PausedMusic() == 0, c.playingAfter) << "what is heard";
+            EXPECT_EQ(later.isMusicAudible(), c.playingAfter) << "what is heard";
         }
         if (c.pauseFirst) {
             later.resumeMusic();
             EXPECT_TRUE(later.isMusicPlaying());
-            EXPECT_EQ(later.hasDevice() && Mix_PausedMusic() != 0, false) << "a paused track resumes where it waited";
+            EXPECT_EQ(later.isMusicAudible(), later.hasDevice()) << "a paused track resumes where it waited";
         }
         later.openDevice(); // once only
         EXPECT_EQ(later.hasDevice(), GetParam() == Device::Dummy);

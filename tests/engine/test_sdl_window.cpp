@@ -3,7 +3,9 @@
 #include <SDL_image.h>
 
 #include <csignal>
+#include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -235,3 +237,43 @@ TEST_F(SdlWindowTest, TheWindowReopensWithTheSizeItWasClosedWith)
 }
 
 } // namespace
+
+namespace {
+
+std::optional<std::string> environment(const char* name)
+{
+    const char* value = std::getenv(name);
+    return value ? std::optional<std::string>(value) : std::nullopt;
+}
+
+} // namespace
+
+TEST_F(SdlWindowTest, TheEmptyComposeTableIsTheWindowsOwnAndTheUsersSettingComesBack)
+{
+    // Programs the game opens (a browser for a link) must see the player's own setting.
+    const std::optional<std::string> before = environment("XCOMPOSEFILE");
+    for (const std::optional<std::string>& setting :
+        {std::optional<std::string>(), std::optional<std::string>("/home/player/.XCompose")}) {
+        SCOPED_TRACE(setting.value_or("unset"));
+        if (setting) {
+            setenv("XCOMPOSEFILE", setting->c_str(), 1);
+        } else {
+            unsetenv("XCOMPOSEFILE");
+        }
+        std::optional<std::string> duringTheGame = std::string("not seen");
+        m_options.frameLimit = 2;
+        engine::sdl::DesktopLoopHooks hooks;
+        hooks.didFinishLaunching = [&] {
+            duringTheGame = environment("XCOMPOSEFILE");
+            engine::Director::instance().runWithScene(engine::Scene::create());
+        };
+        ASSERT_EQ(engine::sdl::runDesktopWindow(m_options, hooks), 0) << SDL_GetError();
+        EXPECT_EQ(duringTheGame, setting);
+        EXPECT_EQ(environment("XCOMPOSEFILE"), setting);
+    }
+    if (before) {
+        setenv("XCOMPOSEFILE", before->c_str(), 1);
+    } else {
+        unsetenv("XCOMPOSEFILE");
+    }
+}

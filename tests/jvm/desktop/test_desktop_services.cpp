@@ -349,7 +349,7 @@ TEST_F(DesktopServicesTest, InformationOpensTheAboutBoxWithVersionAndLicences)
     for (const auto& child : about->getChildren()) {
         texts.push_back(child->text());
     }
-    for (const char* expected : {"9.8.7", "SDL2, SDL2_image, _mixer, _ttf", "zlib", "SIL Open Font 1.1", "FreeType"}) {
+    for (const char* expected : {"9.8.7", "SDL2, SDL2_ttf", "zlib", "SIL Open Font 1.1", "FreeType"}) {
         EXPECT_NE(std::find(texts.begin(), texts.end(), expected), texts.end()) << expected;
     }
 }
@@ -395,3 +395,40 @@ TEST_F(DesktopServicesTest, UnknownCallsAreNotFound)
 }
 
 } // namespace
+
+TEST_F(DesktopServicesTest, TheWindowJoinsTheRaceWhenItAsksAndNeverAfterItLeft)
+{
+    // A port nothing listens on: the client keeps retrying in the background, harmlessly.
+    race::BrokerSettings broker;
+    broker.host = "127.0.0.1";
+    broker.port = 9;
+    struct Case {
+        const char* what;
+        bool startsLater;
+        bool stopFirst;
+        bool joinedAtOnce;
+        bool joinedAfterStart;
+    };
+    const Case cases[] = {
+        {"the headless driver joins at once", false, false, true, true},
+        {"the window joins after its first frame", true, false, false, true},
+        {"a game that left before its first frame stays out", true, true, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        DesktopServicesOptions options;
+        options.broker = broker;
+        options.raceStartsLater = c.startsLater;
+        freshGame(options);
+        EXPECT_EQ(m_services->race() != nullptr, c.joinedAtOnce);
+        if (c.stopFirst) {
+            m_services->stopRace();
+        }
+        m_services->startRace();
+        EXPECT_EQ(m_services->race() != nullptr, c.joinedAfterStart);
+        DesktopRace* joined = m_services->race();
+        m_services->startRace();
+        EXPECT_EQ(m_services->race(), joined) << "joined once";
+        m_services->stopRace();
+    }
+}

@@ -68,19 +68,21 @@ bool MosquittoTransport::start(std::string& error)
             return false;
         }
     }
-    // Asynchronous: a broker that cannot be reached yet is retried by the network thread.
-    int result
-        = mosquitto_connect_async(m_handle, m_settings.host.c_str(), m_settings.port, m_settings.keepAliveSeconds);
-    if (result != MOSQ_ERR_SUCCESS && result != MOSQ_ERR_ERRNO && result != MOSQ_ERR_EAI) {
-        error = "cannot connect to " + m_settings.label() + ": " + mosquitto_strerror(result);
-        return false;
-    }
-    result = mosquitto_loop_start(m_handle);
+    // The network thread first: started after a connection attempt that failed at once, it would
+    // wait for that attempt every 10 ms for ever and never retry.
+    int result = mosquitto_loop_start(m_handle);
     if (result != MOSQ_ERR_SUCCESS) {
         error = std::string("the network thread could not start: ") + mosquitto_strerror(result);
         return false;
     }
     m_running = true;
+    // Asynchronous: a broker that cannot be reached yet is retried by the network thread.
+    result = mosquitto_connect_async(m_handle, m_settings.host.c_str(), m_settings.port, m_settings.keepAliveSeconds);
+    if (result != MOSQ_ERR_SUCCESS && result != MOSQ_ERR_ERRNO && result != MOSQ_ERR_EAI) {
+        error = "cannot connect to " + m_settings.label() + ": " + mosquitto_strerror(result);
+        stop();
+        return false;
+    }
     return true;
 }
 

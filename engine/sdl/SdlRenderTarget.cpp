@@ -142,6 +142,14 @@ SdlRenderTarget::SdlRenderTarget(SDL_Renderer* renderer, Size designSize)
 {
     SDL_RendererInfo info{};
     m_software = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    // The software renderer draws into the window's surface: a picture in its format copies as
+    // plain rows, one in another format pixel by pixel.
+    if (SDL_Window* window = SDL_RenderGetWindow(renderer); window != nullptr && m_software) {
+        const Uint32 format = SDL_GetWindowPixelFormat(window);
+        if (format == SDL_PIXELFORMAT_RGB888 || format == SDL_PIXELFORMAT_BGR888) {
+            m_opaqueFormat = format;
+        }
+    }
     registerRenderTarget(this);
 }
 
@@ -248,7 +256,7 @@ SdlRenderTarget::Uploaded* SdlRenderTarget::uploaded(const Texture& texture)
         }
     }
     const std::vector<std::uint8_t>& pixels = reduced.empty() ? texture.pixels() : reduced;
-    std::optional<TextureLevel> level = uploadTexture(m_renderer, width, height, pixels);
+    std::optional<TextureLevel> level = uploadTexture(m_renderer, width, height, pixels, m_opaqueFormat);
     if (!level) {
         return nullptr;
     }
@@ -279,7 +287,7 @@ const TextureLevel& SdlRenderTarget::levelFor(const Texture& texture, Uploaded& 
             height /= 2;
         }
         if (!pixels.empty()) {
-            if (auto level = uploadTexture(m_renderer, width, height, pixels)) {
+            if (auto level = uploadTexture(m_renderer, width, height, pixels, m_opaqueFormat)) {
                 upload.half = std::move(*level);
             }
         }
@@ -338,6 +346,10 @@ void SdlRenderTarget::drawTriangles(
             } else {
                 SDL_SetTextureColorMod(sdlTexture, color.r, color.g, color.b);
                 SDL_SetTextureAlphaMod(sdlTexture, color.a);
+                if (!opaqueTexture && !additive && color.a == 255) {
+                    copyInBands(sdlTexture, *level, rectangle->source, rectangle->destination, blend);
+                    return;
+                }
                 // A full-screen background copies four times faster unblended.
                 SDL_SetTextureBlendMode(sdlTexture, opaqueTexture && color.a == 255 ? SDL_BLENDMODE_NONE : blend);
                 SDL_RenderCopyF(m_renderer, sdlTexture, &rectangle->source, &rectangle->destination);
@@ -364,6 +376,50 @@ void SdlRenderTarget::drawTriangles(
     }
     SDL_RenderGeometry(
         m_renderer, sdlTexture, m_vertexScratch.data(), vertexCount, indices.data(), static_cast<int>(indices.size()));
+}
+
+void SdlRenderTarget::copyInBands(SDL_Texture* texture, const TextureLevel& level, const SDL_Rect& source,
+    const SDL_FRect& destination, SDL_BlendMode blend)
+{
+    // A card is opaque but for its soft edges and rounded corners: the box inside them is copied,
+    // three times faster than blended, and the frame around it blended. Only where pixels map one
+    // to one, so no pixel of the box samples a clear neighbour.
+    const int right = source.x + source.w;
+    const int bottom = source.y + source.h;
+    const int innerLeft = std::clamp(level.opaqueBox.left, source.x, right);
+    const int innerRight = std::clamp(level.opaqueBox.right, innerLeft, right);
+    const int innerTop = std::clamp(level.opaqueBox.top, source.y, bottom);
+    const int innerBottom = std::clamp(level.opaqueBox.bottom, innerTop, bottom);
+    const bool oneToOne
+        = static_cast<float>(source.w) == destination.w && static_cast<float>(source.h) == destination.h;
+    // Below this many pixels the extra copies cost more than the blending they save.
+    constexpr int kSmallestBox = 256;
+    if (!oneToOne || (innerRight - innerLeft) * (innerBottom - innerTop) < kSmallestBox) {
+        SDL_SetTextureBlendMode(texture, blend);
+        SDL_RenderCopyF(m_renderer, texture, &source, &destination);
+        return;
+    }
+    // The rows above and below the box whole, the columns beside it, then the box.
+    const struct {
+        SDL_Rect part;
+        SDL_BlendMode mode;
+    } pieces[] = {
+        {{source.x, source.y, source.w, innerTop - source.y}, blend},
+        {{source.x, innerBottom, source.w, bottom - innerBottom}, blend},
+        {{source.x, innerTop, innerLeft - source.x, innerBottom - innerTop}, blend},
+        {{innerRight, innerTop, right - innerRight, innerBottom - innerTop}, blend},
+        {{innerLeft, innerTop, innerRight - innerLeft, innerBottom - innerTop}, SDL_BLENDMODE_NONE},
+    };
+    for (const auto& piece : pieces) {
+        if (piece.part.w <= 0 || piece.part.h <= 0) {
+            continue;
+        }
+        const SDL_FRect place{destination.x + static_cast<float>(piece.part.x - source.x),
+            destination.y + static_cast<float>(piece.part.y - source.y), static_cast<float>(piece.part.w),
+            static_cast<float>(piece.part.h)};
+        SDL_SetTextureBlendMode(texture, piece.mode);
+        SDL_RenderCopyF(m_renderer, texture, &piece.part, &place);
+    }
 }
 
 void SdlRenderTarget::pushClip(const Rect& worldRect)

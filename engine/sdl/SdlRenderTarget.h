@@ -68,9 +68,12 @@ private:
     Uploaded* uploaded(const Texture& texture);
     const TextureLevel& levelFor(const Texture& texture, Uploaded& upload);
     void applyClip();
+    void copyInBands(SDL_Texture* texture, const TextureLevel& level, const SDL_Rect& source,
+        const SDL_FRect& destination, SDL_BlendMode blend);
 
     SDL_Renderer* m_renderer;
     bool m_software = false;
+    Uint32 m_opaqueFormat = SDL_PIXELFORMAT_ARGB8888; // the window's, for pictures without a clear pixel
     bool m_releasePixels = false;
     BlendMode m_blendMode = BlendMode::Alpha;
     FitPolicy m_policy = FitPolicy::ExactFit;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "engine/sdl/TextureRegistry.h"
 
@@ -166,6 +167,7 @@ void SdlRenderTarget::beginFrame(Color4B clearColor, std::optional<Rect> area)
     m_space = DesignSpace(m_space.design(), Size(static_cast<float>(width), static_cast<float>(height)), m_policy);
     m_clips.clear();
     m_frameArea.reset();
+    m_pendingClear.reset();
     SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(m_renderer, clearColor.r, clearColor.g, clearColor.b, clearColor.a);
     if (area) {
@@ -178,16 +180,40 @@ void SdlRenderTarget::beginFrame(Color4B clearColor, std::optional<Rect> area)
         const int bottom = std::min(height, static_cast<int>(std::ceil(bottomRight.y)) + 1);
         m_frameArea = SDL_Rect{left, top, std::max(0, right - left), std::max(0, bottom - top)};
         applyClip();
-        // A clear would ignore the clip and wipe the whole output.
-        SDL_RenderFillRect(m_renderer, &*m_frameArea);
+        m_pendingClear = toSdlColor(clearColor);
         return;
     }
     SDL_RenderSetClipRect(m_renderer, nullptr);
     SDL_RenderClear(m_renderer);
 }
 
+void SdlRenderTarget::clearIfPending(const SDL_FRect* opaqueCover)
+{
+    if (!m_pendingClear || !m_frameArea) {
+        return;
+    }
+    const SDL_Rect& area = *m_frameArea;
+    const bool covered = opaqueCover != nullptr && m_clips.empty() && opaqueCover->x <= static_cast<float>(area.x)
+        && opaqueCover->y <= static_cast<float>(area.y)
+        && opaqueCover->x + opaqueCover->w >= static_cast<float>(area.x + area.w)
+        && opaqueCover->y + opaqueCover->h >= static_cast<float>(area.y + area.h);
+    const SDL_Color color = *m_pendingClear;
+    m_pendingClear.reset();
+    if (covered) {
+        return; // the table's background is about to replace every pixel of the area
+    }
+    // A clear would ignore the clip and wipe the whole output.
+    SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(m_renderer, color.r, color.g, color.b, color.a);
+    SDL_Rect target = area;
+    SDL_RenderSetClipRect(m_renderer, &target);
+    SDL_RenderFillRect(m_renderer, &target);
+    applyClip();
+}
+
 void SdlRenderTarget::endFrame()
 {
+    clearIfPending(nullptr);
     const Rect area = m_space.viewport();
     const Size output = m_space.output();
     // Whole pixels that the design area does not reach; a pixel it half covers stays the game's.
@@ -214,6 +240,7 @@ void SdlRenderTarget::endFrame()
 
 void SdlRenderTarget::flush()
 {
+    clearIfPending(nullptr);
     SDL_RenderFlush(m_renderer);
 }
 
@@ -322,22 +349,38 @@ void SdlRenderTarget::drawTriangles(
     }
     m_vertexScratch.clear();
     m_vertexScratch.reserve(vertices.size());
+    float left = std::numeric_limits<float>::max();
+    float top = left;
+    float right = std::numeric_limits<float>::lowest();
+    float bottom = right;
     for (const Vertex& vertex : vertices) {
         const Vec2 point = m_space.toOutput(vertex.position);
         // SDL refuses the whole batch for a coordinate a rounding error outside 0..1.
         m_vertexScratch.push_back({{point.x, point.y}, toSdlColor(vertex.color),
             {std::clamp(vertex.u, 0.0f, 1.0f), std::clamp(vertex.v, 0.0f, 1.0f)}});
+        left = std::min(left, point.x);
+        right = std::max(right, point.x);
+        top = std::min(top, point.y);
+        bottom = std::max(bottom, point.y);
+    }
+    // Most of a partly redrawn frame lies outside its area: not worth a call into the renderer.
+    // A pixel past the edge still counts, for the filtering that reaches into it.
+    if (clip != nullptr
+        && (right + 1 < static_cast<float>(clip->x) || left - 1 > static_cast<float>(clip->x + clip->w)
+            || bottom + 1 < static_cast<float>(clip->y) || top - 1 > static_cast<float>(clip->y + clip->h))) {
+        return;
     }
     const TextureLevel* level = upload != nullptr ? &levelFor(*texture, *upload) : nullptr;
     SDL_Texture* sdlTexture = level != nullptr ? level->texture.get() : nullptr;
     const bool additive = m_blendMode == BlendMode::Additive;
     const SDL_BlendMode blend = additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
     const bool opaqueTexture = upload != nullptr && upload->opaque && !additive;
-    SDL_SetRenderDrawBlendMode(m_renderer, blend);
     if (m_software) {
         if (auto rectangle = uprightRectangle(m_vertexScratch, indices, level)) {
             snapToPixels(rectangle->destination);
             const SDL_Color color = rectangle->color;
+            const bool coversOpaquely = color.a == 255 && !additive && (sdlTexture == nullptr || opaqueTexture);
+            clearIfPending(coversOpaquely ? &rectangle->destination : nullptr);
             if (sdlTexture == nullptr) {
                 // An opaque fill replaces what is below; blending it would only cost time.
                 SDL_SetRenderDrawBlendMode(m_renderer, color.a == 255 && !additive ? SDL_BLENDMODE_NONE : blend);
@@ -357,6 +400,8 @@ void SdlRenderTarget::drawTriangles(
             return;
         }
     }
+    clearIfPending(nullptr);
+    SDL_SetRenderDrawBlendMode(m_renderer, blend);
     if (sdlTexture != nullptr && m_software) {
         // Triangles take their colour from the vertices; a copy's modulation must not linger.
         SDL_SetTextureColorMod(sdlTexture, 255, 255, 255);

@@ -68,6 +68,7 @@ private:
     Uploaded* uploaded(const Texture& texture);
     const TextureLevel& levelFor(const Texture& texture, Uploaded& upload);
     void applyClip();
+    void clearIfPending(const SDL_FRect* opaqueCover);
     void copyInBands(SDL_Texture* texture, const TextureLevel& level, const SDL_Rect& source,
         const SDL_FRect& destination, SDL_BlendMode blend);
 
@@ -82,6 +83,8 @@ private:
     std::unordered_map<std::uint64_t, Uploaded> m_textures;
     std::vector<SDL_Rect> m_clips;
     std::optional<SDL_Rect> m_frameArea; // what this frame redraws, in output pixels
+    // The frame area is cleared before the first draw, unless that draw covers it opaquely.
+    std::optional<SDL_Color> m_pendingClear;
     std::vector<SDL_Vertex> m_vertexScratch;
 };
 

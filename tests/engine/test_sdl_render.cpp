@@ -525,6 +525,10 @@ TEST_F(SdlRenderTest, RedrawingOnlyTheChangedAreaGivesTheWholeFramesPicture)
         {"card goes under the square", [&] { card->setLocalZOrder(-1); }},
         {"square fades", [&] { back->setOpacity(90); }},
         {"layer hidden", [&] { scroll->setVisible(false); }},
+        // Nothing opaque under the card any more: its old place shows the clear colour again.
+        {"the screen's background goes", [&] { m_scene->getChildren().front()->setVisible(false); }},
+        {"card moves over nothing", [&] { card->setPosition(100, 100); }},
+        {"card moves half over the square", [&] { card->setPosition(160, 290); }},
         {"card leaves", [&] { card->removeFromParent(); }},
     };
     for (const Step& step : steps) {

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "engine/Node.h"
+#include "engine/PictureRevision.h"
 #include "engine/RenderTarget.h"
 #include "engine/Scene.h"
 #include "engine/ScrollView.h"
@@ -53,6 +54,7 @@ void Director::applyPendingScene()
     }
     RefPtr<Scene> incoming = std::move(m_nextScene);
     m_nextScene.reset();
+    notePictureChange();
     m_eventDispatcher.cancelAllTouches(m_runningScene.get());
     RefPtr<Scene> outgoing = m_runningScene;
     m_runningScene = incoming;
@@ -82,6 +84,7 @@ void Director::finishTransition()
 {
     RefPtr<Scene> outgoing = std::move(m_transition.outgoing);
     m_transition = Transition{};
+    notePictureChange();
     if (m_runningScene) {
         m_runningScene->setPosition(0, 0);
     }
@@ -124,6 +127,16 @@ void Director::setWakeHandler(std::function<void()> wake)
 
 double Director::secondsUntilNextWork()
 {
+    return secondsUntilNextWork(true);
+}
+
+double Director::secondsUntilWorkBesidesChecks()
+{
+    return secondsUntilNextWork(false);
+}
+
+double Director::secondsUntilNextWork(bool countChecks)
+{
     {
         std::lock_guard<std::mutex> lock(m_postedMutex);
         if (!m_posted.empty()) {
@@ -136,7 +149,7 @@ double Director::secondsUntilNextWork()
     if (m_nextScene || m_transition.active || m_actionManager.hasActionsToStep()) {
         return 0;
     }
-    return m_scheduler.secondsUntilNextRun();
+    return countChecks ? m_scheduler.secondsUntilNextRun() : m_scheduler.secondsUntilNextRunBesidesChecks();
 }
 
 void Director::runPostedCalls()
@@ -224,6 +237,7 @@ void Director::setOverlay(RefPtr<Node> overlay)
         m_overlay->cleanup();
     }
     m_overlay = std::move(overlay);
+    notePictureChange();
     if (m_overlay) {
         m_overlay->onEnter();
     }
@@ -233,6 +247,7 @@ void Director::reset()
 {
     m_eventDispatcher.removeAll();
     m_transition = Transition{};
+    notePictureChange();
     m_nextScene.reset();
     if (m_runningScene) {
         RefPtr<Scene> scene = std::move(m_runningScene);

@@ -60,6 +60,9 @@ public:
     // something ticks every frame, a scene change or a slide is under way, or calls are queued;
     // infinity when nothing at all is scheduled.
     double secondsUntilNextWork();
+    // The same, leaving out the checks that run every frame for ever: with nothing else to do,
+    // the loop may step their frames a little late, together.
+    double secondsUntilWorkBesidesChecks();
 
     // One frame: queued calls, a pending scene change, actions, schedules, the transition.
     void stepFrame(float deltaTime);
@@ -85,6 +88,7 @@ private:
     void applyPendingScene();
     void finishTransition();
     void runPostedCalls();
+    double secondsUntilNextWork(bool countChecks);
 
     Scheduler m_scheduler;
     ActionManager m_actionManager;

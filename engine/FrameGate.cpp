@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "engine/Director.h"
+#include "engine/PictureRevision.h"
 #include "engine/RenderTarget.h"
 #include "engine/Texture.h"
 
@@ -109,6 +110,12 @@ std::vector<FrameGate::Command> frameCommands(Director& director)
 
 FrameChange FrameGate::check(Director& director)
 {
+    const std::uint64_t revision = pictureRevision();
+    const bool noted = m_invalid || revision != m_seenRevision;
+    if (!noted && !m_auditing) {
+        return {};
+    }
+    m_seenRevision = revision;
     std::vector<Command> commands = frameCommands(director);
     FrameChange change;
     if (m_invalid) {
@@ -131,6 +138,9 @@ FrameChange FrameGate::check(Director& director)
                 change.changed = true;
             }
         }
+    }
+    if (change.changed && !noted) {
+        ++m_unnoted;
     }
     if (change.changed) {
         m_last = std::move(commands);

@@ -1,7 +1,7 @@
 #pragma once
 // Lets a frame through to drawing and presenting only when its picture differs from the last one
-// let through, and says where: a still screen costs a walk of the tree and no pixels, a moving
-// card the area it left and the area it entered.
+// let through, and says where: a still screen costs one comparison of the picture revision, a
+// moving card a walk of the tree and the pixels of the area it left and the area it entered.
 #include <cstdint>
 #include <vector>
 
@@ -19,11 +19,17 @@ struct FrameChange {
 
 class FrameGate {
 public:
-    // Compares what the director would draw now with the last frame this reported a change for.
+    // Compares what the director would draw now with the last frame this reported a change for;
+    // without a change noted since the last check, the picture is taken as the same.
     FrameChange check(Director& director);
     bool needsPresent(Director& director) { return check(director).changed; }
     // The window lost its pixels or changed size: the next check reports everything.
     void invalidate() { m_invalid = true; }
+
+    // For tests: every check walks the tree, and a changed picture that no setter noted is
+    // counted (a stale screen in a window).
+    void setAuditing(bool on) { m_auditing = on; }
+    long unnotedChanges() const { return m_unnoted; }
 
     // One draw call: what it draws (picture, vertices, blending, clip) and where.
     struct Command {
@@ -34,6 +40,9 @@ public:
 private:
     std::vector<Command> m_last;
     bool m_invalid = true;
+    bool m_auditing = false;
+    long m_unnoted = 0;
+    std::uint64_t m_seenRevision = 0;
 };
 
 // The draw calls drawFrame would make, in order. Equal lists draw equal pictures; where two

@@ -31,6 +31,7 @@ void Label::relayout()
 {
     setContentSize(measureText(m_request));
     m_textureDirty = true;
+    notePictureChange();
 }
 
 void Label::setString(const std::string& text)
@@ -52,12 +53,14 @@ void Label::setAlignment(TextAlignment alignment)
 {
     m_request.alignment = alignment;
     m_textureDirty = true;
+    notePictureChange();
 }
 
 void Label::setVerticalAlignment(VerticalAlignment alignment)
 {
     m_request.verticalAlignment = alignment;
     m_textureDirty = true;
+    notePictureChange();
 }
 
 void Label::setSystemFontSize(float fontSize)
@@ -112,7 +115,7 @@ RefPtr<LabelAtlas> LabelAtlas::create(
 
 void LabelAtlas::setString(const std::string& text)
 {
-    m_text = text;
+    changeLook(m_text, text);
     setContentSize({m_itemWidth * static_cast<float>(text.size()), m_itemHeight});
 }
 

@@ -7,6 +7,7 @@
 #include "engine/ActionManager.h"
 #include "engine/Director.h"
 #include "engine/EventDispatcher.h"
+#include "engine/PictureRevision.h"
 #include "engine/RenderTarget.h"
 #include "engine/Scheduler.h"
 
@@ -67,6 +68,7 @@ void Node::insertChild(const RefPtr<Node>& child, int localZOrder)
     child->m_orderOfArrival = nextOrderOfArrival();
     m_children.push_back(child);
     m_childrenOrderDirty = true;
+    notePictureChange();
     if (m_running) {
         child->onEnter();
     }
@@ -84,6 +86,7 @@ void Node::detachChild(std::size_t index, bool cleanupChild)
     child->m_parent = nullptr;
     m_children.erase(m_children.begin() + static_cast<std::ptrdiff_t>(index));
     m_childrenOrderDirty = true;
+    notePictureChange();
 }
 
 void Node::removeChild(Node* child, bool cleanupChild)
@@ -123,6 +126,7 @@ void Node::reorderChild(Node* child, int localZOrder)
         child->m_localZOrder = localZOrder;
         child->m_orderOfArrival = nextOrderOfArrival();
         m_childrenOrderDirty = true;
+        notePictureChange();
     }
 }
 
@@ -131,7 +135,7 @@ void Node::setLocalZOrder(int localZOrder)
     if (m_parent) {
         m_parent->reorderChild(this, localZOrder);
     } else {
-        m_localZOrder = localZOrder;
+        changeLook(m_localZOrder, localZOrder);
     }
 }
 
@@ -165,43 +169,58 @@ const std::vector<Node*>& Node::getSortedChildren()
 
 void Node::setPosition(Vec2 position)
 {
-    m_position = position;
+    changeLook(m_position, position);
 }
 
 void Node::setAnchorPoint(Vec2 anchor)
 {
-    m_anchorPoint = anchor;
+    changeLook(m_anchorPoint, anchor);
 }
 
 void Node::setIgnoreAnchorPointForPosition(bool ignore)
 {
-    m_ignoreAnchorPointForPosition = ignore;
+    changeLook(m_ignoreAnchorPointForPosition, ignore);
 }
 
 void Node::setContentSize(Size size)
 {
-    m_contentSize = size;
+    changeLook(m_contentSize, size);
 }
 
 void Node::setScale(float scale)
 {
-    m_scaleX = scale;
-    m_scaleY = scale;
+    changeLook(m_scaleX, scale);
+    changeLook(m_scaleY, scale);
 }
 
 void Node::setScaleX(float scaleX)
 {
-    m_scaleX = scaleX;
+    changeLook(m_scaleX, scaleX);
 }
 
 void Node::setScaleY(float scaleY)
 {
-    m_scaleY = scaleY;
+    changeLook(m_scaleY, scaleY);
 }
 
 void Node::setRotation(float degrees)
 {
-    m_rotation = degrees;
+    changeLook(m_rotation, degrees);
+}
+
+void Node::setVisible(bool visible)
+{
+    changeLook(m_visible, visible);
+}
+
+void Node::setCascadeOpacityEnabled(bool enabled)
+{
+    changeLook(m_cascadeOpacity, enabled);
+}
+
+void Node::setCascadeColorEnabled(bool enabled)
+{
+    changeLook(m_cascadeColor, enabled);
 }
 
 AffineTransform Node::nodeToParentTransform() const
@@ -269,7 +288,7 @@ bool Node::isEffectivelyVisible() const
 
 void Node::setOpacity(std::uint8_t opacity)
 {
-    m_opacity = opacity;
+    changeLook(m_opacity, opacity);
 }
 
 std::uint8_t Node::getDisplayedOpacity() const
@@ -286,7 +305,7 @@ std::uint8_t Node::getDisplayedOpacity() const
 
 void Node::setColor(Color3B color)
 {
-    m_color = color;
+    changeLook(m_color, color);
 }
 
 Color3B Node::getDisplayedColor() const

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/Geometry.h"
+#include "engine/PictureRevision.h"
 #include "engine/Ref.h"
 
 namespace engine {
@@ -69,7 +70,7 @@ public:
     Rect getWorldBoundingBox() const;
 
     // Look. Displayed values multiply in the parent's when cascading is on.
-    void setVisible(bool visible) { m_visible = visible; }
+    void setVisible(bool visible);
     bool isVisible() const { return m_visible; }
     // Visible itself and through every ancestor up to the root.
     bool isEffectivelyVisible() const;
@@ -79,9 +80,9 @@ public:
     virtual void setColor(Color3B color);
     Color3B getColor() const { return m_color; }
     Color3B getDisplayedColor() const;
-    void setCascadeOpacityEnabled(bool enabled) { m_cascadeOpacity = enabled; }
+    void setCascadeOpacityEnabled(bool enabled);
     bool isCascadeOpacityEnabled() const { return m_cascadeOpacity; }
-    void setCascadeColorEnabled(bool enabled) { m_cascadeColor = enabled; }
+    void setCascadeColorEnabled(bool enabled);
     bool isCascadeColorEnabled() const { return m_cascadeColor; }
 
     void setLocalZOrder(int localZOrder);
@@ -137,6 +138,14 @@ protected:
     Node();
     ~Node() override;
     virtual void draw(RenderTarget& target, const AffineTransform& worldTransform);
+    // Sets a field that draw reads, noting the change when there is one.
+    template <typename Value> static void changeLook(Value& field, const Value& value)
+    {
+        if (!(field == value)) {
+            field = value;
+            notePictureChange();
+        }
+    }
     // Called when this node's visit clips its children (scroll views).
     virtual bool clipsChildren() const { return false; }
     virtual Rect clippingRectInWorld(const AffineTransform&) const { return {}; }

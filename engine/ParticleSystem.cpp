@@ -118,7 +118,10 @@ void ParticleSystem::resetSystem()
     m_active = true;
     m_elapsed = 0;
     m_emitCounter = 0;
-    m_particles.clear();
+    if (!m_particles.empty()) {
+        m_particles.clear();
+        notePictureChange();
+    }
 }
 
 void ParticleSystem::stopSystem()
@@ -168,6 +171,8 @@ void ParticleSystem::emit()
 void ParticleSystem::update(float deltaTime)
 {
     const ParticleDescription& d = m_description;
+    // Particles move every frame they live; a system with none draws nothing new.
+    const bool hadParticles = !m_particles.empty();
     if (m_active) {
         const float rate = d.maxParticles / d.lifespan;
         m_emitCounter += deltaTime;
@@ -196,6 +201,9 @@ void ParticleSystem::update(float deltaTime)
         }
     }
     std::erase_if(m_particles, [](const Particle& particle) { return particle.timeToLive <= 0; });
+    if (hadParticles || !m_particles.empty()) {
+        notePictureChange();
+    }
     if (!m_active && m_particles.empty() && m_autoRemoveOnFinish) {
         removeFromParent();
     }

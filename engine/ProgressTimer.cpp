@@ -27,7 +27,7 @@ RefPtr<ProgressTimer> ProgressTimer::create(const RefPtr<Sprite>& sprite)
 
 void ProgressTimer::setPercentage(float percentage)
 {
-    m_percentage = std::clamp(percentage, 0.0f, 100.0f);
+    changeLook(m_percentage, std::clamp(percentage, 0.0f, 100.0f));
 }
 
 Rect ProgressTimer::barRect() const

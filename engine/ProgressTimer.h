@@ -11,18 +11,18 @@ class ProgressTimer : public Node {
 public:
     static RefPtr<ProgressTimer> create(const RefPtr<Sprite>& sprite);
 
-    void setType(ProgressTimerType type) { m_type = type; }
+    void setType(ProgressTimerType type) { changeLook(m_type, type); }
     ProgressTimerType getType() const { return m_type; }
     // 0 to 100.
     void setPercentage(float percentage);
     float getPercentage() const { return m_percentage; }
     // Bar: the point the bar grows from, in 0..1 of the sprite; radial: the centre of the sweep.
-    void setMidpoint(Vec2 midpoint) { m_midpoint = midpoint; }
+    void setMidpoint(Vec2 midpoint) { changeLook(m_midpoint, midpoint); }
     Vec2 getMidpoint() const { return m_midpoint; }
     // Bar: which axes grow (1, 0) horizontal, (0, 1) vertical.
-    void setBarChangeRate(Vec2 rate) { m_barChangeRate = rate; }
+    void setBarChangeRate(Vec2 rate) { changeLook(m_barChangeRate, rate); }
     Vec2 getBarChangeRate() const { return m_barChangeRate; }
-    void setReverseDirection(bool reverse) { m_reverse = reverse; }
+    void setReverseDirection(bool reverse) { changeLook(m_reverse, reverse); }
     Sprite* getSprite() const { return m_sprite.get(); }
 
     const char* typeName() const override { return "ProgressTimer"; }

@@ -125,15 +125,31 @@ void Scheduler::update(float deltaTime)
 
 double Scheduler::secondsUntilNextRun() const
 {
+    return secondsUntilNextRun(true);
+}
+
+double Scheduler::secondsUntilNextRunBesidesChecks() const
+{
+    return secondsUntilNextRun(false);
+}
+
+double Scheduler::secondsUntilNextRun(bool countChecks) const
+{
     double soonest = std::numeric_limits<double>::infinity();
-    for (const std::shared_ptr<UpdateEntry>& entry : m_updates) {
-        if (!entry->cancelled && entry->target->isRunning()) {
-            return 0;
+    if (countChecks) {
+        for (const std::shared_ptr<UpdateEntry>& entry : m_updates) {
+            if (!entry->cancelled && entry->target->isRunning()) {
+                return 0;
+            }
         }
     }
     for (const std::shared_ptr<Timer>& timer : m_timers) {
         if (timer->cancelled || !timer->target->isRunning()) {
             continue; // a stopped target's timer does not advance
+        }
+        const bool check = timer->interval <= 0 && timer->repeat == kForever && !timer->waitingForDelay;
+        if (check && !countChecks) {
+            continue;
         }
         const double due = timer->waitingForDelay ? timer->delay : timer->interval;
         soonest = std::min(soonest, std::max(0.0, due - timer->elapsed));

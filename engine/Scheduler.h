@@ -29,6 +29,9 @@ public:
     // Seconds of frame steps before a running target's callback is due: 0 while anything runs
     // every frame, infinity when nothing is scheduled for a running target.
     double secondsUntilNextRun() const;
+    // The same, leaving out the checks that run every frame for ever (per-frame updates and
+    // repeating schedules without an interval).
+    double secondsUntilNextRunBesidesChecks() const;
 
 private:
     struct Timer {
@@ -47,6 +50,8 @@ private:
         Node* target = nullptr;
         bool cancelled = false;
     };
+
+    double secondsUntilNextRun(bool countChecks) const;
 
     std::vector<std::shared_ptr<Timer>> m_timers;
     std::vector<std::shared_ptr<UpdateEntry>> m_updates;

@@ -49,13 +49,16 @@ bool Sprite::setTexture(const std::string& file)
 
 void Sprite::setTexture(const RefPtr<Texture>& texture, const Rect& rect)
 {
-    m_texture = texture;
+    if (m_texture != texture) {
+        m_texture = texture;
+        notePictureChange();
+    }
     setTextureRect(rect);
 }
 
 void Sprite::setTextureRect(const Rect& rect)
 {
-    m_textureRect = rect;
+    changeLook(m_textureRect, rect);
     setContentSize(rect.size);
 }
 

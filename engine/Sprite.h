@@ -21,8 +21,8 @@ public:
     void setTextureRect(const Rect& rect);
     Texture* getTexture() const { return m_texture.get(); }
     const Rect& getTextureRect() const { return m_textureRect; }
-    void setFlippedX(bool flipped) { m_flippedX = flipped; }
-    void setFlippedY(bool flipped) { m_flippedY = flipped; }
+    void setFlippedX(bool flipped) { changeLook(m_flippedX, flipped); }
+    void setFlippedY(bool flipped) { changeLook(m_flippedY, flipped); }
     bool isFlippedX() const { return m_flippedX; }
     bool isFlippedY() const { return m_flippedY; }
 

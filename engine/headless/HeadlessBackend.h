@@ -24,6 +24,7 @@ public:
     // those whose picture differs from the one before.
     void countPresents(bool on) { m_countingPresents = on; }
     long presentCount() const { return m_presents; }
+    FrameGate& gate() { return m_gate; }
 
     const std::shared_ptr<RecordingJavaBridge>& calls() const { return m_calls; }
     const std::shared_ptr<RecordingAudioEngine>& sounds() const { return m_sounds; }

@@ -392,18 +392,21 @@ int runDesktopWindow(const DesktopWindowOptions& options, const DesktopLoopHooks
         // In the background nothing draws: sleep until something happens.
         const bool waiting = translator.isInBackground();
         bool gotEvent = false;
+        bool caughtUp = false;
         if (waiting) {
             gotEvent = SDL_WaitEventTimeout(&event, 100) != 0;
         } else if (idleWaitMs > 0) {
             // Nothing would change before the next schedule: sleep until it or an event, then
-            // make the frame steps the sleep stood for, before the input that ended it.
+            // make the whole frame steps the sleep stood for, before the input that ended it.
             gotEvent = SDL_WaitEventTimeout(&event, idleWaitMs) != 0;
             const Uint64 woken = SDL_GetPerformanceCounter();
-            while (!limitReached && !director.hasEnded() && woken - previous >= intervalTicks && intervalTicks > 0) {
+            while (!limitReached && !director.hasEnded() && intervalTicks > 0 && woken - previous >= intervalTicks) {
                 limitReached = step(interval);
                 previous += intervalTicks;
+                caughtUp = true;
             }
-            nextFrameAt = 0;
+            // The next frame comes a frame after the last one made.
+            nextFrameAt = caughtUp ? static_cast<double>(previous) / frequency : 0;
         } else {
             gotEvent = SDL_PollEvent(&event) != 0;
         }
@@ -414,26 +417,30 @@ int runDesktopWindow(const DesktopWindowOptions& options, const DesktopLoopHooks
                 }
                 translator.handle(event, windowSize(window.get()));
             } while (SDL_PollEvent(&event));
+            if (sink.takeFullscreenToggle()) {
+                toggleFullscreen(window.get(), geometry);
+                gate.invalidate();
+            }
+            // Only events move or resize the window.
+            noteWindowedGeometry(window.get(), geometry);
         }
-        if (sink.takeFullscreenToggle()) {
-            toggleFullscreen(window.get(), geometry);
-            gate.invalidate();
-        }
-        noteWindowedGeometry(window.get(), geometry);
         if (sink.quit() || StopSignals::received() || limitReached || director.hasEnded()) {
             break;
         }
-        const Uint64 now = SDL_GetPerformanceCounter();
-        const double elapsed = std::min(kLongestFrameSeconds, static_cast<double>(now - previous) / frequency);
-        previous = now;
-        limitReached = step(elapsed);
+        if (!caughtUp) {
+            const Uint64 now = SDL_GetPerformanceCounter();
+            const double elapsed = std::min(kLongestFrameSeconds, static_cast<double>(now - previous) / frequency);
+            previous = now;
+            limitReached = step(elapsed);
+        }
         if (translator.isInBackground()) {
             gate.invalidate();
             idleWaitMs = 0;
             continue;
         }
         // Drawn and presented only when the picture changed.
-        if (const FrameChange change = gate.check(director); change.changed) {
+        const FrameChange change = gate.check(director);
+        if (change.changed) {
             const bool partly = !change.everything && target.keepsPixelsBetweenFrames();
             target.beginFrame(options.barColor, partly ? std::optional<Rect>(change.area) : std::nullopt);
             director.drawFrame(target);
@@ -452,6 +459,10 @@ int runDesktopWindow(const DesktopWindowOptions& options, const DesktopLoopHooks
             presentedOnce = true;
         }
         idleWaitMs = idleWaitMilliseconds(director.secondsUntilNextWork(), interval);
+        if (idleWaitMs == 0 && !change.changed) {
+            // A still screen whose only work is checks that run every frame.
+            idleWaitMs = checksWaitMilliseconds(director.secondsUntilWorkBesidesChecks(), interval);
+        }
         if (idleWaitMs > 0) {
             continue;
         }

@@ -15,6 +15,20 @@ int idleWaitMilliseconds(double secondsUntilWork, double frameInterval)
     return static_cast<int>(std::min<double>(kLongestIdleWaitMs, std::floor(spare * 1000.0)));
 }
 
+int checksWaitMilliseconds(double secondsUntilOtherWork, double frameInterval)
+{
+    if (!(frameInterval > 0) || !(secondsUntilOtherWork >= 0)) {
+        return 0;
+    }
+    // Woken a frame before the other work, as an idle wait is.
+    const double spareFrames = std::floor((secondsUntilOtherWork - frameInterval) / frameInterval + 1e-9);
+    const double frames = std::min<double>(kMostFramesLate, spareFrames);
+    if (frames < 2) {
+        return 0;
+    }
+    return static_cast<int>(std::ceil(frames * frameInterval * 1000.0));
+}
+
 bool eventNeedsRepaint(const SDL_Event& event)
 {
     if (event.type == SDL_RENDER_TARGETS_RESET || event.type == SDL_RENDER_DEVICE_RESET) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "engine/sdl/TextureRegistry.h"
 
@@ -142,6 +143,14 @@ SdlRenderTarget::SdlRenderTarget(SDL_Renderer* renderer, Size designSize)
 {
     SDL_RendererInfo info{};
     m_software = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    // The software renderer draws into the window's surface: a picture in its format copies as
+    // plain rows, one in another format pixel by pixel.
+    if (SDL_Window* window = SDL_RenderGetWindow(renderer); window != nullptr && m_software) {
+        const Uint32 format = SDL_GetWindowPixelFormat(window);
+        if (format == SDL_PIXELFORMAT_RGB888 || format == SDL_PIXELFORMAT_BGR888) {
+            m_opaqueFormat = format;
+        }
+    }
     registerRenderTarget(this);
 }
 
@@ -158,6 +167,7 @@ void SdlRenderTarget::beginFrame(Color4B clearColor, std::optional<Rect> area)
     m_space = DesignSpace(m_space.design(), Size(static_cast<float>(width), static_cast<float>(height)), m_policy);
     m_clips.clear();
     m_frameArea.reset();
+    m_pendingClear.reset();
     SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(m_renderer, clearColor.r, clearColor.g, clearColor.b, clearColor.a);
     if (area) {
@@ -170,16 +180,40 @@ void SdlRenderTarget::beginFrame(Color4B clearColor, std::optional<Rect> area)
         const int bottom = std::min(height, static_cast<int>(std::ceil(bottomRight.y)) + 1);
         m_frameArea = SDL_Rect{left, top, std::max(0, right - left), std::max(0, bottom - top)};
         applyClip();
-        // A clear would ignore the clip and wipe the whole output.
-        SDL_RenderFillRect(m_renderer, &*m_frameArea);
+        m_pendingClear = toSdlColor(clearColor);
         return;
     }
     SDL_RenderSetClipRect(m_renderer, nullptr);
     SDL_RenderClear(m_renderer);
 }
 
+void SdlRenderTarget::clearIfPending(const SDL_FRect* opaqueCover)
+{
+    if (!m_pendingClear || !m_frameArea) {
+        return;
+    }
+    const SDL_Rect& area = *m_frameArea;
+    const bool covered = opaqueCover != nullptr && m_clips.empty() && opaqueCover->x <= static_cast<float>(area.x)
+        && opaqueCover->y <= static_cast<float>(area.y)
+        && opaqueCover->x + opaqueCover->w >= static_cast<float>(area.x + area.w)
+        && opaqueCover->y + opaqueCover->h >= static_cast<float>(area.y + area.h);
+    const SDL_Color color = *m_pendingClear;
+    m_pendingClear.reset();
+    if (covered) {
+        return; // the table's background is about to replace every pixel of the area
+    }
+    // A clear would ignore the clip and wipe the whole output.
+    SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(m_renderer, color.r, color.g, color.b, color.a);
+    SDL_Rect target = area;
+    SDL_RenderSetClipRect(m_renderer, &target);
+    SDL_RenderFillRect(m_renderer, &target);
+    applyClip();
+}
+
 void SdlRenderTarget::endFrame()
 {
+    clearIfPending(nullptr);
     const Rect area = m_space.viewport();
     const Size output = m_space.output();
     // Whole pixels that the design area does not reach; a pixel it half covers stays the game's.
@@ -206,6 +240,7 @@ void SdlRenderTarget::endFrame()
 
 void SdlRenderTarget::flush()
 {
+    clearIfPending(nullptr);
     SDL_RenderFlush(m_renderer);
 }
 
@@ -248,7 +283,7 @@ SdlRenderTarget::Uploaded* SdlRenderTarget::uploaded(const Texture& texture)
         }
     }
     const std::vector<std::uint8_t>& pixels = reduced.empty() ? texture.pixels() : reduced;
-    std::optional<TextureLevel> level = uploadTexture(m_renderer, width, height, pixels);
+    std::optional<TextureLevel> level = uploadTexture(m_renderer, width, height, pixels, m_opaqueFormat);
     if (!level) {
         return nullptr;
     }
@@ -279,7 +314,7 @@ const TextureLevel& SdlRenderTarget::levelFor(const Texture& texture, Uploaded& 
             height /= 2;
         }
         if (!pixels.empty()) {
-            if (auto level = uploadTexture(m_renderer, width, height, pixels)) {
+            if (auto level = uploadTexture(m_renderer, width, height, pixels, m_opaqueFormat)) {
                 upload.half = std::move(*level);
             }
         }
@@ -314,22 +349,38 @@ void SdlRenderTarget::drawTriangles(
     }
     m_vertexScratch.clear();
     m_vertexScratch.reserve(vertices.size());
+    float left = std::numeric_limits<float>::max();
+    float top = left;
+    float right = std::numeric_limits<float>::lowest();
+    float bottom = right;
     for (const Vertex& vertex : vertices) {
         const Vec2 point = m_space.toOutput(vertex.position);
         // SDL refuses the whole batch for a coordinate a rounding error outside 0..1.
         m_vertexScratch.push_back({{point.x, point.y}, toSdlColor(vertex.color),
             {std::clamp(vertex.u, 0.0f, 1.0f), std::clamp(vertex.v, 0.0f, 1.0f)}});
+        left = std::min(left, point.x);
+        right = std::max(right, point.x);
+        top = std::min(top, point.y);
+        bottom = std::max(bottom, point.y);
+    }
+    // Most of a partly redrawn frame lies outside its area: not worth a call into the renderer.
+    // A pixel past the edge still counts, for the filtering that reaches into it.
+    if (clip != nullptr
+        && (right + 1 < static_cast<float>(clip->x) || left - 1 > static_cast<float>(clip->x + clip->w)
+            || bottom + 1 < static_cast<float>(clip->y) || top - 1 > static_cast<float>(clip->y + clip->h))) {
+        return;
     }
     const TextureLevel* level = upload != nullptr ? &levelFor(*texture, *upload) : nullptr;
     SDL_Texture* sdlTexture = level != nullptr ? level->texture.get() : nullptr;
     const bool additive = m_blendMode == BlendMode::Additive;
     const SDL_BlendMode blend = additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
     const bool opaqueTexture = upload != nullptr && upload->opaque && !additive;
-    SDL_SetRenderDrawBlendMode(m_renderer, blend);
     if (m_software) {
         if (auto rectangle = uprightRectangle(m_vertexScratch, indices, level)) {
             snapToPixels(rectangle->destination);
             const SDL_Color color = rectangle->color;
+            const bool coversOpaquely = color.a == 255 && !additive && (sdlTexture == nullptr || opaqueTexture);
+            clearIfPending(coversOpaquely ? &rectangle->destination : nullptr);
             if (sdlTexture == nullptr) {
                 // An opaque fill replaces what is below; blending it would only cost time.
                 SDL_SetRenderDrawBlendMode(m_renderer, color.a == 255 && !additive ? SDL_BLENDMODE_NONE : blend);
@@ -338,6 +389,10 @@ void SdlRenderTarget::drawTriangles(
             } else {
                 SDL_SetTextureColorMod(sdlTexture, color.r, color.g, color.b);
                 SDL_SetTextureAlphaMod(sdlTexture, color.a);
+                if (!opaqueTexture && !additive && color.a == 255) {
+                    copyInBands(sdlTexture, *level, rectangle->source, rectangle->destination, blend);
+                    return;
+                }
                 // A full-screen background copies four times faster unblended.
                 SDL_SetTextureBlendMode(sdlTexture, opaqueTexture && color.a == 255 ? SDL_BLENDMODE_NONE : blend);
                 SDL_RenderCopyF(m_renderer, sdlTexture, &rectangle->source, &rectangle->destination);
@@ -345,6 +400,8 @@ void SdlRenderTarget::drawTriangles(
             return;
         }
     }
+    clearIfPending(nullptr);
+    SDL_SetRenderDrawBlendMode(m_renderer, blend);
     if (sdlTexture != nullptr && m_software) {
         // Triangles take their colour from the vertices; a copy's modulation must not linger.
         SDL_SetTextureColorMod(sdlTexture, 255, 255, 255);
@@ -364,6 +421,50 @@ void SdlRenderTarget::drawTriangles(
     }
     SDL_RenderGeometry(
         m_renderer, sdlTexture, m_vertexScratch.data(), vertexCount, indices.data(), static_cast<int>(indices.size()));
+}
+
+void SdlRenderTarget::copyInBands(SDL_Texture* texture, const TextureLevel& level, const SDL_Rect& source,
+    const SDL_FRect& destination, SDL_BlendMode blend)
+{
+    // A card is opaque but for its soft edges and rounded corners: the box inside them is copied,
+    // three times faster than blended, and the frame around it blended. Only where pixels map one
+    // to one, so no pixel of the box samples a clear neighbour.
+    const int right = source.x + source.w;
+    const int bottom = source.y + source.h;
+    const int innerLeft = std::clamp(level.opaqueBox.left, source.x, right);
+    const int innerRight = std::clamp(level.opaqueBox.right, innerLeft, right);
+    const int innerTop = std::clamp(level.opaqueBox.top, source.y, bottom);
+    const int innerBottom = std::clamp(level.opaqueBox.bottom, innerTop, bottom);
+    const bool oneToOne
+        = static_cast<float>(source.w) == destination.w && static_cast<float>(source.h) == destination.h;
+    // Below this many pixels the extra copies cost more than the blending they save.
+    constexpr int kSmallestBox = 256;
+    if (!oneToOne || (innerRight - innerLeft) * (innerBottom - innerTop) < kSmallestBox) {
+        SDL_SetTextureBlendMode(texture, blend);
+        SDL_RenderCopyF(m_renderer, texture, &source, &destination);
+        return;
+    }
+    // The rows above and below the box whole, the columns beside it, then the box.
+    const struct {
+        SDL_Rect part;
+        SDL_BlendMode mode;
+    } pieces[] = {
+        {{source.x, source.y, source.w, innerTop - source.y}, blend},
+        {{source.x, innerBottom, source.w, bottom - innerBottom}, blend},
+        {{source.x, innerTop, innerLeft - source.x, innerBottom - innerTop}, blend},
+        {{innerRight, innerTop, right - innerRight, innerBottom - innerTop}, blend},
+        {{innerLeft, innerTop, innerRight - innerLeft, innerBottom - innerTop}, SDL_BLENDMODE_NONE},
+    };
+    for (const auto& piece : pieces) {
+        if (piece.part.w <= 0 || piece.part.h <= 0) {
+            continue;
+        }
+        const SDL_FRect place{destination.x + static_cast<float>(piece.part.x - source.x),
+            destination.y + static_cast<float>(piece.part.y - source.y), static_cast<float>(piece.part.w),
+            static_cast<float>(piece.part.h)};
+        SDL_SetTextureBlendMode(texture, piece.mode);
+        SDL_RenderCopyF(m_renderer, texture, &piece.part, &place);
+    }
 }
 
 void SdlRenderTarget::pushClip(const Rect& worldRect)

@@ -68,9 +68,13 @@ private:
     Uploaded* uploaded(const Texture& texture);
     const TextureLevel& levelFor(const Texture& texture, Uploaded& upload);
     void applyClip();
+    void clearIfPending(const SDL_FRect* opaqueCover);
+    void copyInBands(SDL_Texture* texture, const TextureLevel& level, const SDL_Rect& source,
+        const SDL_FRect& destination, SDL_BlendMode blend);
 
     SDL_Renderer* m_renderer;
     bool m_software = false;
+    Uint32 m_opaqueFormat = SDL_PIXELFORMAT_ARGB8888; // the window's, for pictures without a clear pixel
     bool m_releasePixels = false;
     BlendMode m_blendMode = BlendMode::Alpha;
     FitPolicy m_policy = FitPolicy::ExactFit;
@@ -79,6 +83,8 @@ private:
     std::unordered_map<std::uint64_t, Uploaded> m_textures;
     std::vector<SDL_Rect> m_clips;
     std::optional<SDL_Rect> m_frameArea; // what this frame redraws, in output pixels
+    // The frame area is cleared before the first draw, unless that draw covers it opaquely.
+    std::optional<SDL_Color> m_pendingClear;
     std::vector<SDL_Vertex> m_vertexScratch;
 };
 

@@ -8,25 +8,66 @@ constexpr Uint32 kTextureFormat = SDL_PIXELFORMAT_ARGB8888;
 } // namespace
 
 std::optional<TextureLevel> uploadTexture(
-    SDL_Renderer* renderer, int width, int height, const std::vector<std::uint8_t>& rgba)
+    SDL_Renderer* renderer, int width, int height, const std::vector<std::uint8_t>& rgba, Uint32 opaqueFormat)
 {
     if (width <= 0 || height <= 0 || rgba.size() != static_cast<std::size_t>(width) * height * 4) {
         return std::nullopt;
     }
-    TextureHandle texture(SDL_CreateTexture(renderer, kTextureFormat, SDL_TEXTUREACCESS_STATIC, width, height));
+    const PixelBox opaqueArea = opaqueBox(width, height, rgba);
+    const bool opaque = opaqueArea == PixelBox{0, 0, width, height};
+    const Uint32 format = opaque && SDL_BYTESPERPIXEL(opaqueFormat) == 4 ? opaqueFormat : kTextureFormat;
+    TextureHandle texture(SDL_CreateTexture(renderer, format, SDL_TEXTUREACCESS_STATIC, width, height));
     if (!texture) {
         return std::nullopt;
     }
     const int pitch = width * 4;
     std::vector<std::uint8_t> converted(rgba.size());
-    SDL_ConvertPixels(
-        width, height, SDL_PIXELFORMAT_RGBA32, rgba.data(), pitch, kTextureFormat, converted.data(), pitch);
+    SDL_ConvertPixels(width, height, SDL_PIXELFORMAT_RGBA32, rgba.data(), pitch, format, converted.data(), pitch);
     SDL_UpdateTexture(texture.get(), nullptr, converted.data(), pitch);
     // Pixels are straight alpha: the plain blend is the right one.
     SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
     // Pictures are drawn at 2x and shown at whatever the window is: filter them.
     SDL_SetTextureScaleMode(texture.get(), SDL_ScaleModeLinear);
-    return TextureLevel{std::move(texture), width, height};
+    return TextureLevel{std::move(texture), width, height, opaqueArea};
+}
+
+PixelBox opaqueBox(int width, int height, const std::vector<std::uint8_t>& rgba)
+{
+    if (width <= 0 || height <= 0 || rgba.size() != static_cast<std::size_t>(width) * height * 4) {
+        return {};
+    }
+    auto opaqueAt
+        = [&](int column, int row) { return rgba[(static_cast<std::size_t>(row) * width + column) * 4 + 3] == 255; };
+    const int middle = height / 2;
+    PixelBox box;
+    int runStart = 0;
+    for (int column = 0; column <= width; ++column) {
+        if (column < width && opaqueAt(column, middle)) {
+            continue;
+        }
+        if (column - runStart > box.width()) {
+            box = {runStart, middle, column, middle + 1};
+        }
+        runStart = column + 1;
+    }
+    if (box.width() == 0) {
+        return {};
+    }
+    auto rowOpaque = [&](int row) {
+        for (int column = box.left; column < box.right; ++column) {
+            if (!opaqueAt(column, row)) {
+                return false;
+            }
+        }
+        return true;
+    };
+    while (box.top > 0 && rowOpaque(box.top - 1)) {
+        --box.top;
+    }
+    while (box.bottom < height && rowOpaque(box.bottom)) {
+        ++box.bottom;
+    }
+    return box;
 }
 
 std::vector<std::uint8_t> halveStraightAlpha(int width, int height, const std::vector<std::uint8_t>& rgba)

@@ -67,19 +67,21 @@ bool MosquittoTransport::start(std::string& error)
             return false;
         }
     }
-    // Asynchronous: a broker that cannot be reached yet is retried by the network thread.
-    int result
-        = m_library->connectAsync(m_handle, m_settings.host.c_str(), m_settings.port, m_settings.keepAliveSeconds);
-    if (result != MOSQ_ERR_SUCCESS && result != MOSQ_ERR_ERRNO && result != MOSQ_ERR_EAI) {
-        error = "cannot connect to " + m_settings.label() + ": " + m_library->strerror(result);
-        return false;
-    }
-    result = m_library->loopStart(m_handle);
+    // The network thread first: started after a connection attempt that failed at once, it would
+    // wait for that attempt every 10 ms for ever and never retry.
+    int result = m_library->loopStart(m_handle);
     if (result != MOSQ_ERR_SUCCESS) {
         error = std::string("the network thread could not start: ") + m_library->strerror(result);
         return false;
     }
     m_running = true;
+    // Asynchronous: a broker that cannot be reached yet is retried by the network thread.
+    result = m_library->connectAsync(m_handle, m_settings.host.c_str(), m_settings.port, m_settings.keepAliveSeconds);
+    if (result != MOSQ_ERR_SUCCESS && result != MOSQ_ERR_ERRNO && result != MOSQ_ERR_EAI) {
+        error = "cannot connect to " + m_settings.label() + ": " + m_library->strerror(result);
+        stop();
+        return false;
+    }
     return true;
 }
 

@@ -8,6 +8,9 @@
 #include "engine/Action.h"
 #include "engine/FrameGate.h"
 #include "engine/Label.h"
+#include "engine/ParticleSystem.h"
+#include "engine/ProgressTimer.h"
+#include "engine/RenderTarget.h"
 #include "engine/headless/HeadlessBackend.h"
 #include "engine/sdl/FramePacing.h"
 
@@ -30,6 +33,8 @@ protected:
         m_label->setPosition(240, 700);
         m_scene->addChild(m_label);
         m_backend.countPresents(true);
+        // Every frame is compared in full, so a change no setter noted shows up.
+        m_backend.gate().setAuditing(true);
         m_backend.stepFrames(1);
     }
 
@@ -107,6 +112,94 @@ TEST_F(FrameGateTest, EachKindOfChangePresents)
         {"z-order", [this] { m_card->setLocalZOrder(5); }, 1, 1},
         {"removed", [this] { m_card->removeFromParent(); }, 1, 1},
         {"new picture", [this] { m_scene->addChild(sprite(20, 20, 10)); }, 1, 1},
+        {"scale", [this] { m_card->setScale(1.5f); }, 1, 1},
+        {"scale of one side", [this] { m_card->setScaleY(0.5f); }, 1, 1},
+        {"rotation", [this] { m_card->setRotation(10); }, 1, 1},
+        {"anchor",
+            [this] {
+                m_card->setAnchorPoint({0, 0});
+            },
+            1, 1},
+        {"size",
+            [this] {
+                m_card->setContentSize({32, 45});
+            },
+            1, 1},
+        {"another picture",
+            [this] {
+                m_card->setTexture(engine::RefPtr<engine::Texture>(sprite(64, 90, 20)->getTexture()), {0, 0, 64, 90});
+            },
+            1, 1},
+        {"part of the picture",
+            [this] {
+                m_card->setTextureRect({0, 0, 32, 90});
+            },
+            1, 1},
+        {"mirrored", [this] { m_card->setFlippedX(true); }, 1, 1},
+        {"label size", [this] { m_label->setSystemFontSize(30); }, 1, 1},
+        {"label wrapped", [this] { m_label->setDimensions(30, 0); }, 1, 1},
+        {"a parent's fade reaching its children",
+            [this] {
+                m_scene->setOpacity(100);
+                m_backend.stepFrames(1);
+                m_scene->setCascadeOpacityEnabled(true);
+            },
+            1, 1},
+        {"a parent's tint reaching its children",
+            [this] {
+                m_scene->setColor({200, 0, 0});
+                m_backend.stepFrames(1);
+                m_scene->setCascadeColorEnabled(true);
+            },
+            1, 1},
+        {"shown again",
+            [this] {
+                m_card->setVisible(false);
+                m_backend.stepFrames(1);
+                m_card->setVisible(true);
+            },
+            1, 1},
+        {"progress",
+            [this] {
+                auto bar = engine::ProgressTimer::create(sprite(100, 10));
+                bar->setType(engine::ProgressTimerType::Bar);
+                bar->setPercentage(50);
+                bar->setPosition(240, 300);
+                m_scene->addChild(bar);
+                m_backend.stepFrames(1);
+                bar->setPercentage(80);
+            },
+            1, 1},
+        {"progress direction",
+            [this] {
+                auto timer = engine::ProgressTimer::create(sprite(40, 40));
+                timer->setPercentage(30);
+                timer->setPosition(240, 300);
+                m_scene->addChild(timer);
+                m_backend.stepFrames(1);
+                timer->setReverseDirection(true);
+            },
+            1, 1},
+        // A burst that lives a third of a second: a new picture every frame until the last one goes.
+        {"particles",
+            [this] {
+                engine::ParticleDescription burst;
+                burst.maxParticles = 10;
+                burst.duration = 0.1f;
+                burst.lifespan = 0.2f;
+                burst.speed = 100;
+                auto particles = engine::ParticleSystem::createWithDescription(burst);
+                particles->setPosition(240, 400);
+                m_scene->addChild(particles);
+            },
+            15, 25},
+        {"overlay",
+            [] {
+                auto overlay = engine::Node::create();
+                overlay->addChild(sprite(30, 30, 40));
+                Director::instance().setOverlay(overlay);
+            },
+            1, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.change);
@@ -117,7 +210,45 @@ TEST_F(FrameGateTest, EachKindOfChangePresents)
         EXPECT_GE(presents, c.atLeast);
         EXPECT_LE(presents, c.atMost);
         EXPECT_EQ(presentsOverOneSecond(), 0) << "still again afterwards";
+        EXPECT_EQ(m_backend.gate().unnotedChanges(), 0) << "a change the gate would have missed";
     }
+}
+
+// A node whose look changes behind its setters' back: what the audit is there to find.
+class Blinker : public engine::Node {
+public:
+    bool lit = false;
+
+protected:
+    void draw(engine::RenderTarget& target, const engine::AffineTransform& worldTransform) override
+    {
+        if (lit) {
+            engine::drawQuad(target, nullptr, worldTransform, {0, 0, 10, 10}, 0, 0, 1, 1, {255, 255, 255, 255});
+        }
+    }
+};
+
+TEST_F(FrameGateTest, AStillPictureCostsNoWalkAndTheAuditFindsAnUnnotedChange)
+{
+    engine::RefPtr<Blinker> blinker(new Blinker());
+    m_scene->addChild(blinker);
+    engine::FrameGate gate;
+    Director& director = Director::instance();
+    ASSERT_TRUE(gate.check(director).changed);
+    blinker->lit = true;
+    EXPECT_FALSE(gate.check(director).changed) << "nothing noted: the tree is not walked";
+    EXPECT_EQ(gate.unnotedChanges(), 0);
+
+    engine::FrameGate audited;
+    audited.setAuditing(true);
+    blinker->lit = false;
+    ASSERT_TRUE(audited.check(director).changed);
+    blinker->lit = true;
+    EXPECT_TRUE(audited.check(director).changed) << "an audited gate walks every frame";
+    EXPECT_EQ(audited.unnotedChanges(), 1);
+    m_card->setPosition(120, 100);
+    EXPECT_TRUE(audited.check(director).changed);
+    EXPECT_EQ(audited.unnotedChanges(), 1) << "a noted change is not counted";
 }
 
 TEST_F(FrameGateTest, TheChangedAreaCoversWhatMovedAndLeavesTheRest)
@@ -223,6 +354,76 @@ TEST_F(FrameGateTest, TheDirectorSaysHowLongNothingCanChange)
     EXPECT_EQ(director.secondsUntilNextWork(), never) << "nothing ticks in the background";
 }
 
+TEST_F(FrameGateTest, ChecksThatRunEveryFrameAreToldApartFromOtherWork)
+{
+    Director& director = Director::instance();
+    const double never = std::numeric_limits<double>::infinity();
+    struct Case {
+        const char* what;
+        std::function<void()> start;
+        double untilWork;
+        double untilWorkBesidesChecks;
+    };
+    const Case cases[] = {
+        {"nothing", [] {}, never, never},
+        {"a check every frame", [this] { m_scene->schedule("check", [](float) {}); }, 0, never},
+        {"a per-frame update", [this] { m_scene->scheduleUpdate(); }, 0, never},
+        {"a check beside a clock",
+            [this] {
+                m_scene->schedule("check", [](float) {});
+                m_scene->schedule(
+                    "clock", [](float) {}, 1.0f);
+            },
+            0, 1.0},
+        // Work for the next frame, not a check: it runs once.
+        {"once, next frame",
+            [this] {
+                m_scene->scheduleOnce(
+                    "soon", [](float) {}, 0);
+            },
+            0, 0},
+        {"every frame three times",
+            [this] {
+                m_scene->schedule(
+                    "few", [](float) {}, 0, 3);
+            },
+            0, 0},
+        {"every frame after a delay",
+            [this] {
+                m_scene->schedule(
+                    "later", [](float) {}, 0, 1, 0.5f);
+            },
+            0.5, 0.5},
+        {"an action beside a check",
+            [this] {
+                m_scene->schedule("check", [](float) {});
+                m_card->runAction(engine::MoveBy::create(1, {1, 1}));
+            },
+            0, 0},
+        {"a scene change beside a check",
+            [this] {
+                m_scene->schedule("check", [](float) {});
+                Director::instance().replaceScene(engine::Scene::create());
+            },
+            0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Director::instance().reset();
+        SetUp();
+        c.start();
+        auto expectSeconds = [](double seconds, double expected) {
+            if (std::isinf(expected)) {
+                EXPECT_EQ(seconds, expected);
+            } else {
+                EXPECT_NEAR(seconds, expected, 1e-6);
+            }
+        };
+        expectSeconds(director.secondsUntilNextWork(), c.untilWork);
+        expectSeconds(director.secondsUntilWorkBesidesChecks(), c.untilWorkBesidesChecks);
+    }
+}
+
 TEST_F(FrameGateTest, APostedCallWakesTheLoop)
 {
     int wakes = 0;
@@ -252,6 +453,38 @@ TEST(FramePacing, TheLoopSleepsOnlyWhenAFrameOrMoreIsFree)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.untilWork);
         EXPECT_EQ(engine::sdl::idleWaitMilliseconds(c.untilWork, frame), c.waitMs);
+    }
+}
+
+TEST(FramePacing, ChecksAreSteppedLateByWholeFramesAndNeverPastOtherWork)
+{
+    const double frame = 1.0 / 60.0;
+    const int most = engine::sdl::kMostFramesLate;
+    struct Case {
+        double untilOtherWork;
+        int waitMs;
+    };
+    const Case cases[] = {
+        {std::numeric_limits<double>::infinity(), static_cast<int>(std::ceil(most * frame * 1000))},
+        {10, static_cast<int>(std::ceil(most * frame * 1000))},
+        {4 * frame, 50}, // three frames, woken a frame before the work
+        {3 * frame, 34},
+        {2 * frame, 0}, // a single frame late saves nothing
+        {frame, 0},
+        {0, 0},
+        {std::nan(""), 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.untilOtherWork);
+        const int wait = engine::sdl::checksWaitMilliseconds(c.untilOtherWork, frame);
+        EXPECT_EQ(wait, c.waitMs);
+        // The frames made after the wait are whole frames and come before the other work.
+        if (wait > 0) {
+            const double frames = std::floor(wait / 1000.0 / frame);
+            EXPECT_GE(frames, 2);
+            EXPECT_LE(frames, most);
+            EXPECT_LE((frames + 1) * frame, c.untilOtherWork + 1e-9);
+        }
     }
 }
 

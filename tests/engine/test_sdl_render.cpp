@@ -144,6 +144,45 @@ TEST_F(SdlRenderTest, SpritesBlendTintAndOpacityOverAColourLayer)
     });
 }
 
+// A card's soft edges and rounded corners: the frame they make is blended, the box inside copied,
+// and the two must meet without a seam, wherever the card stands.
+TEST_F(SdlRenderTest, APictureWithAClearFrameIsBlendedThereAndCopiedInside)
+{
+    auto layer = engine::LayerColor::create({0, 0, 255, 255}, 300, 300);
+    m_scene->addChild(layer);
+    // 40 x 40 points: white at half alpha in the top 10, red in the middle 20 with a clear hole in
+    // the left corner of its first row and a half-clear column down its right edge, clear in the
+    // bottom 10.
+    auto texture = blockTexture(80, 80,
+        {{0, 0, 80, 20, {255, 255, 255, 128}}, {0, 20, 80, 40, {255, 0, 0, 255}}, {0, 20, 2, 1, {0, 0, 0, 0}},
+            {76, 20, 4, 40, {255, 255, 255, 128}}});
+    struct Case {
+        const char* where;
+        engine::Vec2 centre;
+    };
+    const Case cases[] = {{"on whole points", {100, 100}}, {"between points", {150.25f, 120.75f}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.where);
+        auto card = engine::Sprite::createWithTexture(texture);
+        card->setPosition(c.centre);
+        layer->addChild(card);
+        const float left = c.centre.x - 20;
+        const float top = c.centre.y + 20;
+        expectProbes({
+            {"the half-clear rows, blended", left + 20, top - 5, {128, 128, 255, 255}},
+            {"the last half-clear row", left + 20, top - 9.75f, {128, 128, 255, 255}},
+            {"the first opaque row", left + 20, top - 10.25f, {255, 0, 0, 255}},
+            {"the opaque rows", left + 20, top - 20, {255, 0, 0, 255}},
+            {"the last opaque row", left + 30, top - 29.75f, {255, 0, 0, 255}},
+            {"the clear rows", left + 20, top - 35, {0, 0, 255, 255}},
+            {"the half-clear edge beside the opaque rows", left + 39, top - 20, {128, 128, 255, 255}},
+            {"the opaque column next to it", left + 37.75f, top - 20, {255, 0, 0, 255}},
+            {"beside the card", left - 2, top - 20, {0, 0, 255, 255}},
+        });
+        card->removeFromParent();
+    }
+}
+
 TEST_F(SdlRenderTest, RotationAndScaleTurnAboutTheAnchor)
 {
     // 40 x 20 points: red left half, green right half.
@@ -486,6 +525,10 @@ TEST_F(SdlRenderTest, RedrawingOnlyTheChangedAreaGivesTheWholeFramesPicture)
         {"card goes under the square", [&] { card->setLocalZOrder(-1); }},
         {"square fades", [&] { back->setOpacity(90); }},
         {"layer hidden", [&] { scroll->setVisible(false); }},
+        // Nothing opaque under the card any more: its old place shows the clear colour again.
+        {"the screen's background goes", [&] { m_scene->getChildren().front()->setVisible(false); }},
+        {"card moves over nothing", [&] { card->setPosition(100, 100); }},
+        {"card moves half over the square", [&] { card->setPosition(160, 290); }},
         {"card leaves", [&] { card->removeFromParent(); }},
     };
     for (const Step& step : steps) {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "engine/sdl/TextureUpload.h"
@@ -51,6 +52,39 @@ TEST(HalveStraightAlpha, RefusesSizesThatDoNotHalve)
     EXPECT_TRUE(engine::sdl::halveStraightAlpha(3, 2, Pixels(3 * 2 * 4, 255)).empty());
     EXPECT_TRUE(engine::sdl::halveStraightAlpha(2, 1, Pixels(2 * 1 * 4, 255)).empty());
     EXPECT_TRUE(engine::sdl::halveStraightAlpha(2, 2, Pixels(7, 255)).empty());
+}
+
+TEST(OpaqueBox, FindsTheOpaqueInsideOfACard)
+{
+    using engine::sdl::PixelBox;
+    // Pictures drawn as rows of alphas: '#' opaque, '+' half, '.' clear.
+    struct Case {
+        const char* what;
+        std::vector<std::string> rows;
+        PixelBox expected;
+    };
+    const Case cases[] = {
+        {"all opaque", {"###", "###", "###"}, {0, 0, 3, 3}},
+        {"a card: soft edges, rounded corners", {".+++.", "+###+", "+###+", "+###+", ".+++."}, {1, 1, 4, 4}},
+        {"grown only while the rows above and below stay opaque over it", {"##.#", "####", "####", "#.##"},
+            {0, 1, 4, 3}},
+        {"the longer run across the middle", {"#.###", "#.###", "#.###"}, {2, 0, 5, 3}},
+        {"the first of two as long", {"##.##", "##.##"}, {0, 0, 2, 2}},
+        {"nothing opaque across the middle", {"###", "+++", "###"}, {}},
+        {"nothing opaque at all", {"..", ".."}, {}},
+    };
+    for (const Case& c : cases) {
+        const int width = static_cast<int>(c.rows.front().size());
+        Pixels picture;
+        for (const std::string& row : c.rows) {
+            for (char pixel : row) {
+                const std::uint8_t alpha = pixel == '#' ? 255 : pixel == '+' ? 128 : 0;
+                picture.insert(picture.end(), {10, 20, 30, alpha});
+            }
+        }
+        EXPECT_EQ(engine::sdl::opaqueBox(width, static_cast<int>(c.rows.size()), picture), c.expected) << c.what;
+    }
+    EXPECT_EQ(engine::sdl::opaqueBox(2, 2, Pixels(7, 255)), PixelBox{}) << "a size that does not match";
 }
 
 TEST(IsOpaque, LooksAtEveryAlpha)

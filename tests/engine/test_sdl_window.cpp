@@ -110,32 +110,49 @@ TEST_F(SdlWindowTest, RunsItsFramesThenWritesTheExitScreenshot)
 
 TEST_F(SdlWindowTest, OnlyFramesThatChangeThePictureArePresented)
 {
+    enum class Work { None, Moving, Check, CheckThatFlips };
     struct Case {
         const char* scene;
-        bool moving;
+        Work work;
         int presentsAtLeast;
         int presentsAtMost;
     };
-    // Twenty frames of each; the still one shows its first frame and sleeps through the rest.
-    const Case cases[] = {{"still", false, 1, 1}, {"a card moving", true, 20, 20}};
+    // Twenty frames of each; the still one shows its first frame and sleeps through the rest. A
+    // check that runs every frame still runs on every one of them, stepped late or not.
+    const Case cases[] = {{"still", Work::None, 1, 1}, {"a card moving", Work::Moving, 20, 20},
+        {"still, with a check every frame", Work::Check, 1, 1},
+        {"a check every frame that flips the card once", Work::CheckThatFlips, 2, 2}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.scene);
         engine::Director::instance().reset();
         int presents = 0;
+        int checks = 0;
         m_options.frameLimit = 20;
         m_options.presented = [&presents] { ++presents; };
         engine::sdl::DesktopLoopHooks hooks;
-        hooks.didFinishLaunching = [this, &c] {
+        hooks.didFinishLaunching = [this, &c, &checks] {
             m_scene = engine::Scene::create();
             engine::Director::instance().runWithScene(m_scene);
             auto card = sprite(64, 90);
             m_scene->addChild(card);
-            if (c.moving) {
+            if (c.work == Work::Moving) {
                 card->runAction(engine::MoveBy::create(10, {400, 0}));
+            }
+            if (c.work == Work::Check || c.work == Work::CheckThatFlips) {
+                engine::Sprite* shown = card.get();
+                const bool turns = c.work == Work::CheckThatFlips;
+                m_scene->schedule("check", [shown, turns, &checks](float) {
+                    if (++checks == 10 && turns) {
+                        shown->setFlippedX(true);
+                    }
+                });
             }
         };
         ASSERT_EQ(engine::sdl::runDesktopWindow(m_options, hooks), 0) << SDL_GetError();
         EXPECT_EQ(engine::Director::instance().frameCount(), 20u) << "the logic ticks every frame either way";
+        if (c.work == Work::Check || c.work == Work::CheckThatFlips) {
+            EXPECT_EQ(checks, 20);
+        }
         EXPECT_GE(presents, c.presentsAtLeast);
         EXPECT_LE(presents, c.presentsAtMost);
         m_scene.reset();

@@ -1,6 +1,6 @@
 """The two-player race between two headless games on a private mosquitto.
 
-usage: race_test.py ORVANTA CASE   (CASE: match, killed, broker-stopped, garbage, invitations, stale-ready)"""
+usage: race_test.py ORVANTA CASE   (CASE: match, killed, broker-stopped, broker-late, garbage, invitations, stale-ready)"""
 
 import shutil
 import signal
@@ -110,6 +110,24 @@ def case_broker_stopped(executable, broker, folder, check):
         game.send("tap-image global/global_btn_smallok.webp")
     until(games, lambda: all(play_state(game) == 1 for game in games), 5, "both back on the main menu")
     check(True, "the notice leads both back to the main menu")
+    for game in games:
+        game.quit()
+    check(alice.process.returncode == 0 and bob.process.returncode == 0, "both games end cleanly")
+
+
+def case_broker_late(executable, broker, folder, check):
+    broker.stop()
+    alice = Game(executable, broker, "Alice", folder, seed=3)
+    bob = Game(executable, broker, "Bob", folder, seed=4)
+    games = [alice, bob]
+    to_main_menu(games)
+    check(all(not game.dump("race")["connected"] for game in games), "no broker yet: neither is connected")
+    broker.start()
+    until(games, lambda: all(game.dump("race")["connected"] for game in games), 20, "both on the broker")
+    check(True, "a broker that comes up after the games is reached by both")
+    quick_match(games)
+    check(alice.dump("race")["room"]["peer"] == "Bob" and bob.dump("race")["room"]["peer"] == "Alice",
+          "and they pair by quick match on it")
     for game in games:
         game.quit()
     check(alice.process.returncode == 0 and bob.process.returncode == 0, "both games end cleanly")
@@ -293,6 +311,7 @@ CASES = {
     "killed": case_killed,
     "silent-peer": case_silent_peer,
     "broker-stopped": case_broker_stopped,
+    "broker-late": case_broker_late,
     "garbage": case_garbage,
     "invitations": case_invitations,
     "stale-ready": case_stale_ready,

@@ -16,6 +16,7 @@
 #include "engine/Audio.h"
 #include "engine/Director.h"
 #include "engine/Files.h"
+#include "engine/FrameGate.h"
 #include "engine/JavaBridge.h"
 #include "engine/Random.h"
 #include "engine/Scene.h"
@@ -39,10 +40,14 @@ protected:
         engine::setJavaBridge(m_calls);
         engine::setAudioEngine(m_sounds);
         engine::seedSharedRandom(1);
+        pictureAudit() = engine::FrameGate();
+        pictureAudit().setAuditing(true);
     }
 
     void TearDown() override
     {
+        EXPECT_EQ(pictureAudit().unnotedChanges(), 0)
+            << "a frame changed the picture without a note of it: a window would have kept the old one";
         resetServices();
         std::filesystem::remove_all(m_folder);
     }
@@ -74,7 +79,16 @@ protected:
     {
         for (int frame = 0; frame < count; ++frame) {
             engine::Director::instance().stepFrame(1.0f / 60.0f);
+            pictureAudit().check(engine::Director::instance());
         }
+    }
+
+    // Compares every frame the tests step in full: the window skips the comparison when no
+    // setter noted a change, so a change without a note would leave a stale screen.
+    static engine::FrameGate& pictureAudit()
+    {
+        static engine::FrameGate audit;
+        return audit;
     }
     static void wait(float seconds) { frames(static_cast<int>(seconds * 60.0f + 0.5f)); }
 

@@ -12,6 +12,8 @@ namespace {
 constexpr int kColumns = KlondikeBoard::kColumns;
 constexpr int kRows = KlondikeBoard::kMaxRows;
 constexpr int kKing = 12;
+// Steps between kinds of move in the search order, room for an order within a kind.
+constexpr int kRank = 64;
 
 constexpr int suitOf(int card)
 {
@@ -40,6 +42,26 @@ struct TakesTable {
 };
 constexpr TakesTable kTakes;
 
+// Per card: the two cards it may lie on, and the cards of its suit that go home before it.
+struct CardMasks {
+    std::array<std::uint64_t, 52> parents{};
+    std::array<std::uint64_t, 52> below{};
+    constexpr CardMasks()
+    {
+        for (int card = 0; card < 52; ++card) {
+            for (int other = 0; other < 52; ++other) {
+                if (numberOf(other) == numberOf(card) + 1 && isRed(other) != isRed(card)) {
+                    parents[card] |= 1ull << other;
+                }
+                if (suitOf(other) == suitOf(card) && numberOf(other) < numberOf(card)) {
+                    below[card] |= 1ull << other;
+                }
+            }
+        }
+    }
+};
+constexpr CardMasks kMasks;
+
 // `upper` may lie on `lower` in a column: one lower and of the other colour.
 inline bool takes(int lower, int upper)
 {
@@ -65,9 +87,10 @@ using Kind = KlondikeMove::Kind;
 
 class KlondikeSearch {
 public:
-    KlondikeSearch(const KlondikeBoard& board, const SolveBudget& budget, int drawCount)
+    KlondikeSearch(const KlondikeBoard& board, const SolveBudget& budget, int drawCount, bool pruneHopeless)
         : m_budget(budget)
         , m_draw(drawCount)
+        , m_pruneHopeless(pruneHopeless)
     {
         for (int column = 0; column < kColumns; ++column) {
             const auto& cards = board.columns[column];
@@ -96,7 +119,7 @@ public:
         m_started = std::chrono::steady_clock::now();
         KlondikeSolution solution;
         m_seen.insert(key(m_start));
-        const bool won = isDecided(m_start) || search(m_start);
+        const bool won = isDecided(m_start) || (!isHopeless(m_start) && search(m_start));
         solution.states = m_seen.size();
         if (won) {
             solution.verdict = SolveVerdict::Won;
@@ -315,7 +338,7 @@ private:
                 }
                 for (int column = 0; column < kColumns; ++column) {
                     if (position.length[column] < kRows && columnTakes(position, column, top)) {
-                        addChild(out, 2, position, {Kind::WasteToField, -1, -1, column}, step);
+                        addChild(out, 2 * kRank, position, {Kind::WasteToField, -1, -1, column}, step);
                     }
                 }
             }
@@ -405,9 +428,10 @@ private:
                 const int lead = s.cell[from][row];
                 int priority;
                 if (row == s.down[from] && row > 0) {
-                    priority = 1; // turns up a card
+                    // turns up a card, the deepest pile of face-down cards first
+                    priority = kRank + kRows - s.down[from];
                 } else if (row == 0) {
-                    priority = 3; // empties a column
+                    priority = 3 * kRank; // empties a column
                 } else {
                     // Shifting a run onto the twin of the card above it only helps when that
                     // card can then go home.
@@ -415,7 +439,7 @@ private:
                     if (s.home[suitOf(freed)] != numberOf(freed)) {
                         continue;
                     }
-                    priority = 5;
+                    priority = 5 * kRank;
                 }
                 for (int to = 0; to < kColumns; ++to) {
                     if (to == from || s.length[to] + length - row > kRows) {
@@ -451,12 +475,83 @@ private:
             }
             for (int to = 0; to < kColumns; ++to) {
                 if (columnTakes(s, to, card)) {
-                    addChild(out, 6, s, {Kind::HomeToField, suit, -1, to});
+                    addChild(out, 6 * kRank, s, {Kind::HomeToField, suit, -1, to});
                 }
             }
         }
         std::stable_sort(
             out.begin(), out.end(), [](const Child& a, const Child& b) { return a.priority < b.priority; });
+    }
+
+    // A card that can never leave its column, lying over a card still face down or over a lower
+    // number, keeps the table from ever being decided. Which cards might leave is found from
+    // below: a card might once it could ride out on the card under it, or some place it could go
+    // (either card it may lie on, or home after the cards of its suit below it, or an empty column
+    // for a king) might come free, that is, every card over that place might leave. A card under
+    // a card that never leaves never comes free, so a card waiting on one beneath it in its own
+    // column, or cards waiting on each other across columns, never leave. Cards outside the
+    // columns count as free: drawing one reaches every talon card, and a home card may come back.
+    bool isHopeless(const State& s) const
+    {
+        if (!m_pruneHopeless) {
+            return false;
+        }
+        std::uint64_t inColumns = 0;
+        std::uint64_t mustLeave = 0;
+        for (int column = 0; column < kColumns; ++column) {
+            int lowest = 13;
+            for (int row = 0; row < s.length[column]; ++row) {
+                const int card = s.cell[column][row];
+                inColumns |= 1ull << card;
+                if (row > 0 && (s.down[column] > 0 || lowest < numberOf(card))) {
+                    mustLeave |= 1ull << card;
+                }
+                lowest = std::min(lowest, numberOf(card));
+            }
+        }
+        std::uint64_t leaves = ~inColumns;
+        while ((mustLeave & ~leaves) != 0) {
+            std::uint64_t free = ~inColumns;
+            bool emptiable[kColumns];
+            for (int column = 0; column < kColumns; ++column) {
+                bool clear = true;
+                for (int row = s.length[column] - 1; row >= 0; --row) {
+                    const std::uint64_t bit = 1ull << s.cell[column][row];
+                    if (clear) {
+                        free |= bit;
+                    }
+                    clear = clear && (leaves & bit) != 0;
+                }
+                emptiable[column] = clear;
+            }
+            const std::uint64_t before = leaves;
+            for (int column = 0; column < kColumns; ++column) {
+                for (int row = 0; row < s.length[column]; ++row) {
+                    const int card = s.cell[column][row];
+                    if (leaves >> card & 1) {
+                        continue;
+                    }
+                    bool can = (kMasks.below[card] & ~free) == 0;
+                    if (!can && row > s.down[column]) {
+                        const int under = s.cell[column][row - 1];
+                        can = takes(under, card) && (leaves >> under & 1);
+                    }
+                    if (!can && numberOf(card) == kKing) {
+                        for (int other = 0; other < kColumns && !can; ++other) {
+                            can = other != column && emptiable[other];
+                        }
+                    }
+                    can = can || (kMasks.parents[card] & free) != 0;
+                    if (can) {
+                        leaves |= 1ull << card;
+                    }
+                }
+            }
+            if (leaves == before) {
+                return true;
+            }
+        }
+        return false;
     }
 
     // Every column face up and falling: the auto-complete takes the rest from any depth.
@@ -534,6 +629,10 @@ private:
             if (isDecided(child.after)) {
                 return true;
             }
+            if (isHopeless(child.after)) {
+                m_path.resize(pathLength);
+                continue;
+            }
             if (outOfBudget()) {
                 m_exhausted = true;
                 return false;
@@ -551,6 +650,7 @@ private:
 
     SolveBudget m_budget;
     int m_draw;
+    bool m_pruneHopeless;
     State m_start;
     std::array<std::uint8_t, 64> m_sequence{};
     int m_talonSize = 0;
@@ -603,12 +703,13 @@ bool KlondikeBoard::isValid() const
     return std::all_of(seen.begin(), seen.end(), [](bool card) { return card; });
 }
 
-KlondikeSolution solveKlondike(const KlondikeBoard& board, const SolveBudget& budget, int drawCount)
+KlondikeSolution solveKlondike(
+    const KlondikeBoard& board, const SolveBudget& budget, int drawCount, KlondikePruning pruning)
 {
     if (!board.isValid() || drawCount < 1) {
         return {SolveVerdict::Undecided, {}, 0};
     }
-    return KlondikeSearch(board, budget, drawCount).run();
+    return KlondikeSearch(board, budget, drawCount, pruning == KlondikePruning::Full).run();
 }
 
 std::string describeMove(const KlondikeMove& move)

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <string>
 
@@ -247,6 +248,62 @@ TEST(SolitaireSolver, SeededDealsItWinsAreWonByTheTable)
     EXPECT_GT(won, 30);
     // Wins that pass through the stock more than once check the recycle on the table too.
     EXPECT_GT(recycled, 0);
+}
+
+// Small random tables: a few cards left off each home pile, dealt into columns of random height
+// with random face-down counts, the rest in the stock.
+KlondikeBoard smallRandomBoard(std::mt19937& random)
+{
+    KlondikeBoard board;
+    std::vector<int> left;
+    for (int suit = 0; suit < 4; ++suit) {
+        board.home[suit] = std::uniform_int_distribution<int>(4, 9)(random);
+        for (int number = board.home[suit]; number < 13; ++number) {
+            left.push_back(suit * 13 + number);
+        }
+    }
+    std::shuffle(left.begin(), left.end(), random);
+    std::size_t next = 0;
+    for (int column = 0; column < KlondikeBoard::kColumns && next < left.size(); ++column) {
+        const int height
+            = std::min(std::uniform_int_distribution<int>(1, 6)(random), static_cast<int>(left.size() - next));
+        for (int row = 0; row < height; ++row) {
+            board.columns[column].push_back(left[next++]);
+        }
+        // Mostly face down as dealt, so that cards can block the way to each other.
+        board.faceDown[column] = height == 0 ? 0 : std::uniform_int_distribution<int>(height / 2, height - 1)(random);
+    }
+    board.stock.assign(left.begin() + static_cast<std::ptrdiff_t>(next), left.end());
+    return board;
+}
+
+// The dead-end test may only cut off tables that cannot be won: on tables small enough to search
+// out completely, the verdict must be the one a search without it reaches.
+TEST(SolitaireSolver, DeadEndTestNeverCutsOffAWin)
+{
+    std::mt19937 random(20261225);
+    int decided = 0;
+    int cutShort = 0;
+    for (int round = 0; round < 600; ++round) {
+        const KlondikeBoard board = smallRandomBoard(random);
+        ASSERT_TRUE(board.isValid());
+        const std::string name = "board " + std::to_string(round);
+        const KlondikeSolution plain = solveKlondike(board, {400'000, 0}, 1, KlondikePruning::NoDeadEnds);
+        if (plain.verdict == SolveVerdict::Undecided) {
+            continue;
+        }
+        ++decided;
+        const KlondikeSolution pruned = solveKlondike(board, {400'000, 0});
+        ASSERT_EQ(pruned.verdict, plain.verdict) << name;
+        if (pruned.verdict == SolveVerdict::Won) {
+            expectWinsOnTheTable(board, pruned, name);
+        } else if (pruned.states < plain.states) {
+            ++cutShort;
+        }
+    }
+    EXPECT_GT(decided, 500) << cutShort;
+    // The test must have had losses to cut short, or it shows nothing.
+    EXPECT_GT(cutShort, 40) << decided;
 }
 
 TEST(SolitaireSolver, ThreeCardTurnsWinOnATableThatTurnsThree)

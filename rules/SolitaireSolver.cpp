@@ -42,9 +42,11 @@ struct TakesTable {
 };
 constexpr TakesTable kTakes;
 
-// Per card: the two cards it may lie on, and the cards of its suit that go home before it.
+// Per card: the two cards it may lie on, the two that may lie on it, and the cards of its suit
+// that go home before it.
 struct CardMasks {
     std::array<std::uint64_t, 52> parents{};
+    std::array<std::uint64_t, 52> children{};
     std::array<std::uint64_t, 52> below{};
     constexpr CardMasks()
     {
@@ -52,6 +54,7 @@ struct CardMasks {
             for (int other = 0; other < 52; ++other) {
                 if (numberOf(other) == numberOf(card) + 1 && isRed(other) != isRed(card)) {
                     parents[card] |= 1ull << other;
+                    children[other] |= 1ull << card;
                 }
                 if (suitOf(other) == suitOf(card) && numberOf(other) < numberOf(card)) {
                     below[card] |= 1ull << other;
@@ -87,10 +90,10 @@ using Kind = KlondikeMove::Kind;
 
 class KlondikeSearch {
 public:
-    KlondikeSearch(const KlondikeBoard& board, const SolveBudget& budget, int drawCount, bool pruneHopeless)
+    KlondikeSearch(const KlondikeBoard& board, const SolveBudget& budget, int drawCount, bool shortcuts)
         : m_budget(budget)
         , m_draw(drawCount)
-        , m_pruneHopeless(pruneHopeless)
+        , m_shortcuts(shortcuts)
     {
         for (int column = 0; column < kColumns; ++column) {
             const auto& cards = board.columns[column];
@@ -399,13 +402,13 @@ private:
     void children(const State& s, std::vector<Child>& out) const
     {
         out.clear();
-        for (int from = 0; from < kColumns; ++from) {
+        for (int from = 0; from < kColumns && m_shortcuts; ++from) {
             if (s.length[from] > 0 && isSafeHome(s, s.last(from))) {
                 addChild(out, 0, s, {Kind::FieldToHome, from});
                 return;
             }
         }
-        if (const int top = wasteTop(s); top >= 0 && isSafeHome(s, top)) {
+        if (const int top = wasteTop(s); m_shortcuts && top >= 0 && isSafeHome(s, top)) {
             addChild(out, 0, s, {Kind::WasteToHome});
             return;
         }
@@ -433,10 +436,10 @@ private:
                 } else if (row == 0) {
                     priority = 3 * kRank; // empties a column
                 } else {
-                    // Shifting a run onto the twin of the card above it only helps when that
-                    // card can then go home.
+                    // Shifting a run from the card it lies on onto that card's twin only helps
+                    // when the card left behind can then go home.
                     const int freed = s.cell[from][row - 1];
-                    if (s.home[suitOf(freed)] != numberOf(freed)) {
+                    if (m_shortcuts && takes(freed, lead) && s.home[suitOf(freed)] != numberOf(freed)) {
                         continue;
                     }
                     priority = 5 * kRank;
@@ -457,20 +460,27 @@ private:
                 }
             }
         }
-        const std::uint64_t canLift = liftable(s);
+        // A home card is wanted on the field when a card that could lie on it can be lifted now,
+        // or is a home card wanted in turn. A pile's top comes down only when it or a card under
+        // it is wanted: brought down any earlier, it would only wait there, and waiting at home
+        // changes nothing the table does meanwhile (the pile is above the lowest one, so the
+        // automatic home moves are the same either way).
+        std::uint64_t wanted = liftable(s);
+        for (int number = 1; number < 13; ++number) {
+            for (int suit = 0; suit < 4; ++suit) {
+                const int card = suit * 13 + number;
+                if (number < s.home[suit] && (kMasks.children[card] & wanted) != 0) {
+                    wanted |= 1ull << card;
+                }
+            }
+        }
         for (int suit = 0; suit < 4; ++suit) {
-            if (s.home[suit] < 2) {
+            if (s.home[suit] == 0) {
                 continue;
             }
             const int card = suit * 13 + s.home[suit] - 1;
-            // Worth it only when a card that could lie on it can be lifted now.
-            bool useful = false;
-            for (int other = 0; other < 4; ++other) {
-                if ((other == 1 || other == 2) != isRed(card) && (canLift >> (other * 13 + numberOf(card) - 1) & 1)) {
-                    useful = true;
-                }
-            }
-            if (!useful) {
+            const std::uint64_t pile = (kMasks.below[card] | 1ull << card);
+            if (m_shortcuts && (pile & wanted) == 0) {
                 continue;
             }
             for (int to = 0; to < kColumns; ++to) {
@@ -493,7 +503,7 @@ private:
     // columns count as free: drawing one reaches every talon card, and a home card may come back.
     bool isHopeless(const State& s) const
     {
-        if (!m_pruneHopeless) {
+        if (!m_shortcuts) {
             return false;
         }
         std::uint64_t inColumns = 0;
@@ -511,8 +521,10 @@ private:
         }
         std::uint64_t leaves = ~inColumns;
         while ((mustLeave & ~leaves) != 0) {
+            // Cards that could go home: out of the columns, or with every card over them leaving.
             std::uint64_t free = ~inColumns;
             bool emptiable[kColumns];
+            bool anyEmptiable = false;
             for (int column = 0; column < kColumns; ++column) {
                 bool clear = true;
                 for (int row = s.length[column] - 1; row >= 0; --row) {
@@ -523,6 +535,20 @@ private:
                     clear = clear && (leaves & bit) != 0;
                 }
                 emptiable[column] = clear;
+                anyEmptiable = anyEmptiable || clear;
+            }
+            // Cards that could lie at a column's end for another to go on: a column card with
+            // every card over it leaving, or a talon or home card that could itself be laid on
+            // such a card (or a king into a column that could empty), highest numbers first.
+            std::uint64_t landing = free & inColumns;
+            for (int number = kKing; number >= 0; --number) {
+                for (int suit = 0; suit < 4; ++suit) {
+                    const int card = suit * 13 + number;
+                    if ((inColumns >> card & 1) == 0
+                        && ((kMasks.parents[card] & landing) != 0 || (number == kKing && anyEmptiable))) {
+                        landing |= 1ull << card;
+                    }
+                }
             }
             const std::uint64_t before = leaves;
             for (int column = 0; column < kColumns; ++column) {
@@ -541,7 +567,7 @@ private:
                             can = other != column && emptiable[other];
                         }
                     }
-                    can = can || (kMasks.parents[card] & free) != 0;
+                    can = can || (kMasks.parents[card] & landing) != 0;
                     if (can) {
                         leaves |= 1ull << card;
                     }
@@ -650,7 +676,7 @@ private:
 
     SolveBudget m_budget;
     int m_draw;
-    bool m_pruneHopeless;
+    bool m_shortcuts;
     State m_start;
     std::array<std::uint8_t, 64> m_sequence{};
     int m_talonSize = 0;

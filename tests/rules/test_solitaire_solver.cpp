@@ -267,19 +267,30 @@ KlondikeBoard smallRandomBoard(std::mt19937& random)
     for (int column = 0; column < KlondikeBoard::kColumns && next < left.size(); ++column) {
         const int height
             = std::min(std::uniform_int_distribution<int>(1, 6)(random), static_cast<int>(left.size() - next));
-        for (int row = 0; row < height; ++row) {
-            board.columns[column].push_back(left[next++]);
-        }
         // Mostly face down as dealt, so that cards can block the way to each other.
         board.faceDown[column] = height == 0 ? 0 : std::uniform_int_distribution<int>(height / 2, height - 1)(random);
+        const bool ordered = random() % 2 == 0;
+        for (int row = 0; row < height; ++row) {
+            // Face-up cards lie in order as play leaves them, where the cards left allow.
+            if (ordered && row > board.faceDown[column]) {
+                const int under = board.columns[column].back();
+                for (std::size_t k = next; k < left.size(); ++k) {
+                    if (left[k] % 13 + 1 == under % 13 && (left[k] / 13 % 3 == 0) != (under / 13 % 3 == 0)) {
+                        std::swap(left[k], left[next]);
+                        break;
+                    }
+                }
+            }
+            board.columns[column].push_back(left[next++]);
+        }
     }
     board.stock.assign(left.begin() + static_cast<std::ptrdiff_t>(next), left.end());
     return board;
 }
 
-// The dead-end test may only cut off tables that cannot be won: on tables small enough to search
-// out completely, the verdict must be the one a search without it reaches.
-TEST(SolitaireSolver, DeadEndTestNeverCutsOffAWin)
+// The shortcuts may only cut off lines that cannot win: on tables small enough to search out
+// completely, the verdict must be the one a search of every legal move reaches.
+TEST(SolitaireSolver, ShortcutsNeverCutOffAWin)
 {
     std::mt19937 random(20261225);
     int decided = 0;
@@ -288,13 +299,13 @@ TEST(SolitaireSolver, DeadEndTestNeverCutsOffAWin)
         const KlondikeBoard board = smallRandomBoard(random);
         ASSERT_TRUE(board.isValid());
         const std::string name = "board " + std::to_string(round);
-        const KlondikeSolution plain = solveKlondike(board, {400'000, 0}, 1, KlondikePruning::NoDeadEnds);
+        const KlondikeSolution plain = solveKlondike(board, {400'000, 0}, 1, KlondikePruning::None);
         if (plain.verdict == SolveVerdict::Undecided) {
             continue;
         }
         ++decided;
         const KlondikeSolution pruned = solveKlondike(board, {400'000, 0});
-        ASSERT_EQ(pruned.verdict, plain.verdict) << name;
+        EXPECT_EQ(pruned.verdict, plain.verdict) << name;
         if (pruned.verdict == SolveVerdict::Won) {
             expectWinsOnTheTable(board, pruned, name);
         } else if (pruned.states < plain.states) {

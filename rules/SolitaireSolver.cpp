@@ -85,6 +85,45 @@ struct State {
     int last(int column) const { return cell[column][length[column] - 1]; }
 };
 
+// Random words for the position key: two independent halves, one word per card and row, and per
+// count of face-down cards.
+struct ColumnWords {
+    std::array<std::array<std::array<std::uint64_t, 52>, kRows>, 2> card{};
+    std::array<std::array<std::uint64_t, kRows + 1>, 2> down{};
+    constexpr ColumnWords()
+    {
+        std::uint64_t state = 0x243F6A8885A308D3ull;
+        const auto next = [&state] {
+            state += 0x9E3779B97F4A7C15ull;
+            std::uint64_t z = state;
+            z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+            z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+            return z ^ (z >> 31);
+        };
+        for (int half = 0; half < 2; ++half) {
+            for (int row = 0; row < kRows; ++row) {
+                for (int c = 0; c < 52; ++c) {
+                    card[half][row][c] = next();
+                }
+            }
+            for (int count = 0; count <= kRows; ++count) {
+                down[half][count] = next();
+            }
+        }
+    }
+};
+constexpr ColumnWords kColumnWords;
+
+inline std::uint64_t mixWord(std::uint64_t x)
+{
+    x ^= x >> 33;
+    x *= 0xFF51AFD7ED558CCDull;
+    x ^= x >> 33;
+    x *= 0xC4CEB9FE1A85EC53ull;
+    x ^= x >> 33;
+    return x;
+}
+
 using Move = KlondikeMove;
 using Kind = KlondikeMove::Kind;
 
@@ -601,16 +640,18 @@ private:
     // anywhere in it.
     PositionSet::Key key(const State& s) const
     {
-        // Each column hashes on its own and the sums do not depend on their order.
+        // Each column hashes on its own and the sums do not depend on their order. Within a
+        // column every card adds a random word for its row, mixed once the column is done.
         PositionSet::Key sum{};
         for (int column = 0; column < kColumns; ++column) {
-            std::array<std::uint8_t, kRows + 2> bytes{};
-            bytes[0] = s.length[column];
-            bytes[1] = s.down[column];
-            std::memcpy(bytes.data() + 2, s.cell[column].data(), s.length[column]);
-            const PositionSet::Key part = PositionSet::fingerprint(bytes.data(), s.length[column] + 2u);
-            sum.low += part.low;
-            sum.high += part.high;
+            std::uint64_t low = kColumnWords.down[0][s.down[column]];
+            std::uint64_t high = kColumnWords.down[1][s.down[column]];
+            for (int row = 0; row < s.length[column]; ++row) {
+                low += kColumnWords.card[0][row][s.cell[column][row]];
+                high += kColumnWords.card[1][row][s.cell[column][row]];
+            }
+            sum.low += mixWord(low);
+            sum.high += mixWord(high ^ s.length[column]);
         }
         // Packed by hand: a struct's padding bytes would make one position hash two ways.
         std::array<std::uint64_t, 4> packed{sum.low, sum.high, s.talon, 0};

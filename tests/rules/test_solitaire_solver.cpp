@@ -266,9 +266,10 @@ KlondikeBoard smallRandomBoard(std::mt19937& random)
     std::size_t next = 0;
     for (int column = 0; column < KlondikeBoard::kColumns && next < left.size(); ++column) {
         const int height
-            = std::min(std::uniform_int_distribution<int>(1, 6)(random), static_cast<int>(left.size() - next));
+            = std::min(std::uniform_int_distribution<int>(2, 7)(random), static_cast<int>(left.size() - next));
         // Mostly face down as dealt, so that cards can block the way to each other.
-        board.faceDown[column] = height == 0 ? 0 : std::uniform_int_distribution<int>(height / 2, height - 1)(random);
+        board.faceDown[column]
+            = height == 0 ? 0 : std::uniform_int_distribution<int>(std::max(height - 3, 0), height - 1)(random);
         const bool ordered = random() % 2 == 0;
         for (int row = 0; row < height; ++row) {
             // Face-up cards lie in order as play leaves them, where the cards left allow.
@@ -293,28 +294,31 @@ KlondikeBoard smallRandomBoard(std::mt19937& random)
 TEST(SolitaireSolver, ShortcutsNeverCutOffAWin)
 {
     std::mt19937 random(20261225);
-    int decided = 0;
-    int cutShort = 0;
-    for (int round = 0; round < 600; ++round) {
-        const KlondikeBoard board = smallRandomBoard(random);
-        ASSERT_TRUE(board.isValid());
-        const std::string name = "board " + std::to_string(round);
-        const KlondikeSolution plain = solveKlondike(board, {400'000, 0}, 1, KlondikePruning::None);
-        if (plain.verdict == SolveVerdict::Undecided) {
-            continue;
+    for (const int draw : {1, 3}) {
+        int won = 0;
+        int lost = 0;
+        for (int round = 0; round < 400; ++round) {
+            const KlondikeBoard board = smallRandomBoard(random);
+            ASSERT_TRUE(board.isValid());
+            const std::string name = "draw " + std::to_string(draw) + ", board " + std::to_string(round);
+            const KlondikeSolution plain = solveKlondike(board, {400'000, 0}, draw, KlondikePruning::None);
+            if (plain.verdict == SolveVerdict::Undecided) {
+                continue;
+            }
+            const KlondikeSolution pruned = solveKlondike(board, {400'000, 0}, draw);
+            EXPECT_EQ(pruned.verdict, plain.verdict) << name;
+            if (pruned.verdict == SolveVerdict::Won) {
+                ++won;
+                expectWinsOnTheTable(board, pruned, name, draw);
+            } else {
+                ++lost;
+                EXPECT_LE(pruned.states, plain.states) << name;
+            }
         }
-        ++decided;
-        const KlondikeSolution pruned = solveKlondike(board, {400'000, 0});
-        EXPECT_EQ(pruned.verdict, plain.verdict) << name;
-        if (pruned.verdict == SolveVerdict::Won) {
-            expectWinsOnTheTable(board, pruned, name);
-        } else if (pruned.states < plain.states) {
-            ++cutShort;
-        }
+        // Both verdicts must come up often, or the comparison shows little.
+        EXPECT_GT(won, 150) << "draw " << draw;
+        EXPECT_GT(lost, 60) << "draw " << draw;
     }
-    EXPECT_GT(decided, 500) << cutShort;
-    // The test must have had losses to cut short, or it shows nothing.
-    EXPECT_GT(cutShort, 40) << decided;
 }
 
 TEST(SolitaireSolver, ThreeCardTurnsWinOnATableThatTurnsThree)

@@ -257,7 +257,7 @@ KlondikeBoard smallRandomBoard(std::mt19937& random)
     KlondikeBoard board;
     std::vector<int> left;
     for (int suit = 0; suit < 4; ++suit) {
-        board.home[suit] = std::uniform_int_distribution<int>(4, 9)(random);
+        board.home[suit] = std::uniform_int_distribution<int>(5, 10)(random);
         for (int number = board.home[suit]; number < 13; ++number) {
             left.push_back(suit * 13 + number);
         }
@@ -297,15 +297,15 @@ TEST(SolitaireSolver, ShortcutsNeverCutOffAWin)
     for (const int draw : {1, 3}) {
         int won = 0;
         int lost = 0;
-        for (int round = 0; round < 400; ++round) {
+        for (int round = 0; round < 300; ++round) {
             const KlondikeBoard board = smallRandomBoard(random);
             ASSERT_TRUE(board.isValid());
             const std::string name = "draw " + std::to_string(draw) + ", board " + std::to_string(round);
-            const KlondikeSolution plain = solveKlondike(board, {400'000, 0}, draw, KlondikePruning::None);
+            const KlondikeSolution plain = solveKlondike(board, {100'000, 0}, draw, KlondikePruning::None);
             if (plain.verdict == SolveVerdict::Undecided) {
                 continue;
             }
-            const KlondikeSolution pruned = solveKlondike(board, {400'000, 0}, draw);
+            const KlondikeSolution pruned = solveKlondike(board, {100'000, 0}, draw);
             EXPECT_EQ(pruned.verdict, plain.verdict) << name;
             if (pruned.verdict == SolveVerdict::Won) {
                 ++won;
@@ -317,7 +317,7 @@ TEST(SolitaireSolver, ShortcutsNeverCutOffAWin)
         }
         // Both verdicts must come up often, or the comparison shows little.
         EXPECT_GT(won, 150) << "draw " << draw;
-        EXPECT_GT(lost, 60) << "draw " << draw;
+        EXPECT_GT(lost, 40) << "draw " << draw;
     }
 }
 

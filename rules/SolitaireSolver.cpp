@@ -12,6 +12,8 @@ namespace {
 constexpr int kColumns = KlondikeBoard::kColumns;
 constexpr int kRows = KlondikeBoard::kMaxRows;
 constexpr int kKing = 12;
+// Steps between kinds of move in the search order, room for an order within a kind.
+constexpr int kRank = 64;
 
 constexpr int suitOf(int card)
 {
@@ -40,6 +42,29 @@ struct TakesTable {
 };
 constexpr TakesTable kTakes;
 
+// Per card: the two cards it may lie on, the two that may lie on it, and the cards of its suit
+// that go home before it.
+struct CardMasks {
+    std::array<std::uint64_t, 52> parents{};
+    std::array<std::uint64_t, 52> children{};
+    std::array<std::uint64_t, 52> below{};
+    constexpr CardMasks()
+    {
+        for (int card = 0; card < 52; ++card) {
+            for (int other = 0; other < 52; ++other) {
+                if (numberOf(other) == numberOf(card) + 1 && isRed(other) != isRed(card)) {
+                    parents[card] |= 1ull << other;
+                    children[other] |= 1ull << card;
+                }
+                if (suitOf(other) == suitOf(card) && numberOf(other) < numberOf(card)) {
+                    below[card] |= 1ull << other;
+                }
+            }
+        }
+    }
+};
+constexpr CardMasks kMasks;
+
 // `upper` may lie on `lower` in a column: one lower and of the other colour.
 inline bool takes(int lower, int upper)
 {
@@ -60,14 +85,54 @@ struct State {
     int last(int column) const { return cell[column][length[column] - 1]; }
 };
 
+// Random words for the position key: two independent halves, one word per card and row, and per
+// count of face-down cards.
+struct ColumnWords {
+    std::array<std::array<std::array<std::uint64_t, 52>, kRows>, 2> card{};
+    std::array<std::array<std::uint64_t, kRows + 1>, 2> down{};
+    constexpr ColumnWords()
+    {
+        std::uint64_t state = 0x243F6A8885A308D3ull;
+        const auto next = [&state] {
+            state += 0x9E3779B97F4A7C15ull;
+            std::uint64_t z = state;
+            z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+            z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+            return z ^ (z >> 31);
+        };
+        for (int half = 0; half < 2; ++half) {
+            for (int row = 0; row < kRows; ++row) {
+                for (int c = 0; c < 52; ++c) {
+                    card[half][row][c] = next();
+                }
+            }
+            for (int count = 0; count <= kRows; ++count) {
+                down[half][count] = next();
+            }
+        }
+    }
+};
+constexpr ColumnWords kColumnWords;
+
+inline std::uint64_t mixWord(std::uint64_t x)
+{
+    x ^= x >> 33;
+    x *= 0xFF51AFD7ED558CCDull;
+    x ^= x >> 33;
+    x *= 0xC4CEB9FE1A85EC53ull;
+    x ^= x >> 33;
+    return x;
+}
+
 using Move = KlondikeMove;
 using Kind = KlondikeMove::Kind;
 
 class KlondikeSearch {
 public:
-    KlondikeSearch(const KlondikeBoard& board, const SolveBudget& budget, int drawCount)
+    KlondikeSearch(const KlondikeBoard& board, const SolveBudget& budget, int drawCount, bool shortcuts)
         : m_budget(budget)
         , m_draw(drawCount)
+        , m_shortcuts(shortcuts)
     {
         for (int column = 0; column < kColumns; ++column) {
             const auto& cards = board.columns[column];
@@ -96,7 +161,7 @@ public:
         m_started = std::chrono::steady_clock::now();
         KlondikeSolution solution;
         m_seen.insert(key(m_start));
-        const bool won = isDecided(m_start) || search(m_start);
+        const bool won = isDecided(m_start) || (!isHopeless(m_start) && search(m_start));
         solution.states = m_seen.size();
         if (won) {
             solution.verdict = SolveVerdict::Won;
@@ -315,7 +380,7 @@ private:
                 }
                 for (int column = 0; column < kColumns; ++column) {
                     if (position.length[column] < kRows && columnTakes(position, column, top)) {
-                        addChild(out, 2, position, {Kind::WasteToField, -1, -1, column}, step);
+                        addChild(out, 2 * kRank, position, {Kind::WasteToField, -1, -1, column}, step);
                     }
                 }
             }
@@ -376,13 +441,13 @@ private:
     void children(const State& s, std::vector<Child>& out) const
     {
         out.clear();
-        for (int from = 0; from < kColumns; ++from) {
+        for (int from = 0; from < kColumns && m_shortcuts; ++from) {
             if (s.length[from] > 0 && isSafeHome(s, s.last(from))) {
                 addChild(out, 0, s, {Kind::FieldToHome, from});
                 return;
             }
         }
-        if (const int top = wasteTop(s); top >= 0 && isSafeHome(s, top)) {
+        if (const int top = wasteTop(s); m_shortcuts && top >= 0 && isSafeHome(s, top)) {
             addChild(out, 0, s, {Kind::WasteToHome});
             return;
         }
@@ -405,17 +470,18 @@ private:
                 const int lead = s.cell[from][row];
                 int priority;
                 if (row == s.down[from] && row > 0) {
-                    priority = 1; // turns up a card
+                    // turns up a card, the deepest pile of face-down cards first
+                    priority = kRank + kRows - s.down[from];
                 } else if (row == 0) {
-                    priority = 3; // empties a column
+                    priority = 3 * kRank; // empties a column
                 } else {
-                    // Shifting a run onto the twin of the card above it only helps when that
-                    // card can then go home.
+                    // Shifting a run from the card it lies on onto that card's twin only helps
+                    // when the card left behind can then go home.
                     const int freed = s.cell[from][row - 1];
-                    if (s.home[suitOf(freed)] != numberOf(freed)) {
+                    if (m_shortcuts && takes(freed, lead) && s.home[suitOf(freed)] != numberOf(freed)) {
                         continue;
                     }
-                    priority = 5;
+                    priority = 5 * kRank;
                 }
                 for (int to = 0; to < kColumns; ++to) {
                     if (to == from || s.length[to] + length - row > kRows) {
@@ -433,30 +499,124 @@ private:
                 }
             }
         }
-        const std::uint64_t canLift = liftable(s);
+        // A home card is wanted on the field when a card that could lie on it can be lifted now,
+        // or is a home card wanted in turn. A pile's top comes down only when it or a card under
+        // it is wanted: brought down any earlier, it would only wait there, and waiting at home
+        // changes nothing the table does meanwhile (the pile is above the lowest one, so the
+        // automatic home moves are the same either way).
+        std::uint64_t wanted = liftable(s);
+        for (int number = 1; number < 13; ++number) {
+            for (int suit = 0; suit < 4; ++suit) {
+                const int card = suit * 13 + number;
+                if (number < s.home[suit] && (kMasks.children[card] & wanted) != 0) {
+                    wanted |= 1ull << card;
+                }
+            }
+        }
         for (int suit = 0; suit < 4; ++suit) {
-            if (s.home[suit] < 2) {
+            if (s.home[suit] == 0) {
                 continue;
             }
             const int card = suit * 13 + s.home[suit] - 1;
-            // Worth it only when a card that could lie on it can be lifted now.
-            bool useful = false;
-            for (int other = 0; other < 4; ++other) {
-                if ((other == 1 || other == 2) != isRed(card) && (canLift >> (other * 13 + numberOf(card) - 1) & 1)) {
-                    useful = true;
-                }
-            }
-            if (!useful) {
+            const std::uint64_t pile = (kMasks.below[card] | 1ull << card);
+            if (m_shortcuts && (pile & wanted) == 0) {
                 continue;
             }
             for (int to = 0; to < kColumns; ++to) {
                 if (columnTakes(s, to, card)) {
-                    addChild(out, 6, s, {Kind::HomeToField, suit, -1, to});
+                    addChild(out, 6 * kRank, s, {Kind::HomeToField, suit, -1, to});
                 }
             }
         }
         std::stable_sort(
             out.begin(), out.end(), [](const Child& a, const Child& b) { return a.priority < b.priority; });
+    }
+
+    // A card that can never leave its column, lying over a card still face down or over a lower
+    // number, keeps the table from ever being decided. Which cards might leave is found from
+    // below: a card might once it could ride out on the card under it, or some place it could go
+    // (either card it may lie on, or home after the cards of its suit below it, or an empty column
+    // for a king) might come free, that is, every card over that place might leave. A card under
+    // a card that never leaves never comes free, so a card waiting on one beneath it in its own
+    // column, or cards waiting on each other across columns, never leave. Cards outside the
+    // columns count as free: drawing one reaches every talon card, and a home card may come back.
+    bool isHopeless(const State& s) const
+    {
+        if (!m_shortcuts) {
+            return false;
+        }
+        std::uint64_t inColumns = 0;
+        std::uint64_t mustLeave = 0;
+        for (int column = 0; column < kColumns; ++column) {
+            int lowest = 13;
+            for (int row = 0; row < s.length[column]; ++row) {
+                const int card = s.cell[column][row];
+                inColumns |= 1ull << card;
+                if (row > 0 && (s.down[column] > 0 || lowest < numberOf(card))) {
+                    mustLeave |= 1ull << card;
+                }
+                lowest = std::min(lowest, numberOf(card));
+            }
+        }
+        std::uint64_t leaves = ~inColumns;
+        while ((mustLeave & ~leaves) != 0) {
+            // Cards that could go home: out of the columns, or with every card over them leaving.
+            std::uint64_t free = ~inColumns;
+            bool emptiable[kColumns];
+            bool anyEmptiable = false;
+            for (int column = 0; column < kColumns; ++column) {
+                bool clear = true;
+                for (int row = s.length[column] - 1; row >= 0; --row) {
+                    const std::uint64_t bit = 1ull << s.cell[column][row];
+                    if (clear) {
+                        free |= bit;
+                    }
+                    clear = clear && (leaves & bit) != 0;
+                }
+                emptiable[column] = clear;
+                anyEmptiable = anyEmptiable || clear;
+            }
+            // Cards that could lie at a column's end for another to go on: a column card with
+            // every card over it leaving, or a talon or home card that could itself be laid on
+            // such a card (or a king into a column that could empty), highest numbers first.
+            std::uint64_t landing = free & inColumns;
+            for (int number = kKing; number >= 0; --number) {
+                for (int suit = 0; suit < 4; ++suit) {
+                    const int card = suit * 13 + number;
+                    if ((inColumns >> card & 1) == 0
+                        && ((kMasks.parents[card] & landing) != 0 || (number == kKing && anyEmptiable))) {
+                        landing |= 1ull << card;
+                    }
+                }
+            }
+            const std::uint64_t before = leaves;
+            for (int column = 0; column < kColumns; ++column) {
+                for (int row = 0; row < s.length[column]; ++row) {
+                    const int card = s.cell[column][row];
+                    if (leaves >> card & 1) {
+                        continue;
+                    }
+                    bool can = (kMasks.below[card] & ~free) == 0;
+                    if (!can && row > s.down[column]) {
+                        const int under = s.cell[column][row - 1];
+                        can = takes(under, card) && (leaves >> under & 1);
+                    }
+                    if (!can && numberOf(card) == kKing) {
+                        for (int other = 0; other < kColumns && !can; ++other) {
+                            can = other != column && emptiable[other];
+                        }
+                    }
+                    can = can || (kMasks.parents[card] & landing) != 0;
+                    if (can) {
+                        leaves |= 1ull << card;
+                    }
+                }
+            }
+            if (leaves == before) {
+                return true;
+            }
+        }
+        return false;
     }
 
     // Every column face up and falling: the auto-complete takes the rest from any depth.
@@ -480,16 +640,18 @@ private:
     // anywhere in it.
     PositionSet::Key key(const State& s) const
     {
-        // Each column hashes on its own and the sums do not depend on their order.
+        // Each column hashes on its own and the sums do not depend on their order. Within a
+        // column every card adds a random word for its row, mixed once the column is done.
         PositionSet::Key sum{};
         for (int column = 0; column < kColumns; ++column) {
-            std::array<std::uint8_t, kRows + 2> bytes{};
-            bytes[0] = s.length[column];
-            bytes[1] = s.down[column];
-            std::memcpy(bytes.data() + 2, s.cell[column].data(), s.length[column]);
-            const PositionSet::Key part = PositionSet::fingerprint(bytes.data(), s.length[column] + 2u);
-            sum.low += part.low;
-            sum.high += part.high;
+            std::uint64_t low = kColumnWords.down[0][s.down[column]];
+            std::uint64_t high = kColumnWords.down[1][s.down[column]];
+            for (int row = 0; row < s.length[column]; ++row) {
+                low += kColumnWords.card[0][row][s.cell[column][row]];
+                high += kColumnWords.card[1][row][s.cell[column][row]];
+            }
+            sum.low += mixWord(low);
+            sum.high += mixWord(high ^ s.length[column]);
         }
         // Packed by hand: a struct's padding bytes would make one position hash two ways.
         std::array<std::uint64_t, 4> packed{sum.low, sum.high, s.talon, 0};
@@ -534,6 +696,10 @@ private:
             if (isDecided(child.after)) {
                 return true;
             }
+            if (isHopeless(child.after)) {
+                m_path.resize(pathLength);
+                continue;
+            }
             if (outOfBudget()) {
                 m_exhausted = true;
                 return false;
@@ -551,6 +717,7 @@ private:
 
     SolveBudget m_budget;
     int m_draw;
+    bool m_shortcuts;
     State m_start;
     std::array<std::uint8_t, 64> m_sequence{};
     int m_talonSize = 0;
@@ -603,12 +770,13 @@ bool KlondikeBoard::isValid() const
     return std::all_of(seen.begin(), seen.end(), [](bool card) { return card; });
 }
 
-KlondikeSolution solveKlondike(const KlondikeBoard& board, const SolveBudget& budget, int drawCount)
+KlondikeSolution solveKlondike(
+    const KlondikeBoard& board, const SolveBudget& budget, int drawCount, KlondikePruning pruning)
 {
     if (!board.isValid() || drawCount < 1) {
         return {SolveVerdict::Undecided, {}, 0};
     }
-    return KlondikeSearch(board, budget, drawCount).run();
+    return KlondikeSearch(board, budget, drawCount, pruning == KlondikePruning::Full).run();
 }
 
 std::string describeMove(const KlondikeMove& move)

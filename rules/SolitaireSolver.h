@@ -54,9 +54,16 @@ struct KlondikeSolution {
     std::uint64_t states = 0;
 };
 
+// `Full` takes the search's shortcuts: safe home moves without branching, no pointless shifts
+// between twins or home cards brought down for nothing, and giving up on tables where some card
+// can never leave a column it must leave. `None` plays every legal move, to check the shortcuts
+// against on tables small enough to search out.
+enum class KlondikePruning { Full, None };
+
 // The table turns one card per tap; `drawCount` 3 searches the three-card turn the game's draw flag
 // also knows, to compare with figures published for that variant.
-KlondikeSolution solveKlondike(const KlondikeBoard& board, const SolveBudget& budget, int drawCount = 1);
+KlondikeSolution solveKlondike(const KlondikeBoard& board, const SolveBudget& budget, int drawCount = 1,
+    KlondikePruning pruning = KlondikePruning::Full);
 
 // Short text of a move for the command line's JSON ("turn", "field 3.4 > 6", "waste > home" …).
 std::string describeMove(const KlondikeMove& move);

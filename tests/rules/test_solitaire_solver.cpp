@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <string>
 
@@ -247,6 +248,77 @@ TEST(SolitaireSolver, SeededDealsItWinsAreWonByTheTable)
     EXPECT_GT(won, 30);
     // Wins that pass through the stock more than once check the recycle on the table too.
     EXPECT_GT(recycled, 0);
+}
+
+// Small random tables: a few cards left off each home pile, dealt into columns of random height
+// with random face-down counts, the rest in the stock.
+KlondikeBoard smallRandomBoard(std::mt19937& random)
+{
+    KlondikeBoard board;
+    std::vector<int> left;
+    for (int suit = 0; suit < 4; ++suit) {
+        board.home[suit] = std::uniform_int_distribution<int>(5, 10)(random);
+        for (int number = board.home[suit]; number < 13; ++number) {
+            left.push_back(suit * 13 + number);
+        }
+    }
+    std::shuffle(left.begin(), left.end(), random);
+    std::size_t next = 0;
+    for (int column = 0; column < KlondikeBoard::kColumns && next < left.size(); ++column) {
+        const int height
+            = std::min(std::uniform_int_distribution<int>(2, 7)(random), static_cast<int>(left.size() - next));
+        // Mostly face down as dealt, so that cards can block the way to each other.
+        board.faceDown[column]
+            = height == 0 ? 0 : std::uniform_int_distribution<int>(std::max(height - 3, 0), height - 1)(random);
+        const bool ordered = random() % 2 == 0;
+        for (int row = 0; row < height; ++row) {
+            // Face-up cards lie in order as play leaves them, where the cards left allow.
+            if (ordered && row > board.faceDown[column]) {
+                const int under = board.columns[column].back();
+                for (std::size_t k = next; k < left.size(); ++k) {
+                    if (left[k] % 13 + 1 == under % 13 && (left[k] / 13 % 3 == 0) != (under / 13 % 3 == 0)) {
+                        std::swap(left[k], left[next]);
+                        break;
+                    }
+                }
+            }
+            board.columns[column].push_back(left[next++]);
+        }
+    }
+    board.stock.assign(left.begin() + static_cast<std::ptrdiff_t>(next), left.end());
+    return board;
+}
+
+// The shortcuts may only cut off lines that cannot win: on tables small enough to search out
+// completely, the verdict must be the one a search of every legal move reaches.
+TEST(SolitaireSolver, ShortcutsNeverCutOffAWin)
+{
+    std::mt19937 random(20261225);
+    for (const int draw : {1, 3}) {
+        int won = 0;
+        int lost = 0;
+        for (int round = 0; round < 300; ++round) {
+            const KlondikeBoard board = smallRandomBoard(random);
+            ASSERT_TRUE(board.isValid());
+            const std::string name = "draw " + std::to_string(draw) + ", board " + std::to_string(round);
+            const KlondikeSolution plain = solveKlondike(board, {100'000, 0}, draw, KlondikePruning::None);
+            if (plain.verdict == SolveVerdict::Undecided) {
+                continue;
+            }
+            const KlondikeSolution pruned = solveKlondike(board, {100'000, 0}, draw);
+            EXPECT_EQ(pruned.verdict, plain.verdict) << name;
+            if (pruned.verdict == SolveVerdict::Won) {
+                ++won;
+                expectWinsOnTheTable(board, pruned, name, draw);
+            } else {
+                ++lost;
+                EXPECT_LE(pruned.states, plain.states) << name;
+            }
+        }
+        // Both verdicts must come up often, or the comparison shows little.
+        EXPECT_GT(won, 150) << "draw " << draw;
+        EXPECT_GT(lost, 40) << "draw " << draw;
+    }
 }
 
 TEST(SolitaireSolver, ThreeCardTurnsWinOnATableThatTurnsThree)

@@ -164,6 +164,8 @@ void SdlRenderTarget::beginFrame(Color4B clearColor, std::optional<Rect> area)
     int width = 0;
     int height = 0;
     SDL_GetRendererOutputSize(m_renderer, &width, &height);
+    // The last area of the same frame, when nothing drew in it, still has its clear to come.
+    clearIfPending(nullptr);
     m_space = DesignSpace(m_space.design(), Size(static_cast<float>(width), static_cast<float>(height)), m_policy);
     m_clips.clear();
     m_frameArea.reset();

@@ -28,7 +28,8 @@ public:
 
     // Takes the output size (it changes when the window is resized), drops any clip, clears. With
     // an area (design points) only that part is cleared and drawn and the rest of the last frame
-    // stays: for outputs that keep their pixels between frames.
+    // stays: for outputs that keep their pixels between frames. Several areas of one frame are
+    // each begun and drawn in turn.
     void beginFrame(Color4B clearColor = {0, 0, 0, 255}, std::optional<Rect> area = std::nullopt);
     // The software renderer draws into the window's own pixels, which a present leaves in place.
     bool keepsPixelsBetweenFrames() const { return m_software; }

@@ -452,7 +452,7 @@ int runDesktopWindow(const DesktopWindowOptions& options, const DesktopLoopHooks
                 director.drawFrame(target);
             }
             target.endFrame();
-            SDL_RenderPresent(renderer.get());
+            target.present();
             if (options.presented) {
                 options.presented();
             }

@@ -39,6 +39,9 @@ public:
     void setBarColor(Color4B color) { m_barColor = color; }
     // Runs every queued draw, for renderers that are read back rather than presented.
     void flush();
+    // Puts the frames drawn since the last present on screen: on the software path only the
+    // areas they drew again, so the window system copies no unchanged pixel.
+    void present();
 
     void drawTriangles(const Texture* texture, std::span<const Vertex> vertices, std::span<const int> indices) override;
     void pushClip(const Rect& worldRect) override;
@@ -87,6 +90,8 @@ private:
     // The frame area is cleared before the first draw, unless that draw covers it opaquely.
     std::optional<SDL_Color> m_pendingClear;
     std::vector<SDL_Vertex> m_vertexScratch;
+    std::vector<SDL_Rect> m_drawnAreas; // since the last present, when no frame was drawn whole
+    bool m_drewWhole = false;
 };
 
 } // namespace engine::sdl

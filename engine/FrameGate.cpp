@@ -53,9 +53,10 @@ float areaOf(const Rect& rect)
 }
 
 // Past this many rectangles, another pass over the frame's draws costs more than it saves.
-constexpr std::size_t kMostAreas = 6;
-// A pass over the draws costs about as much as redrawing this many square points.
-constexpr float kPassCost = 48.0f * 48.0f;
+constexpr std::size_t kMostAreas = 3;
+// A pass over the draws (every node transformed, most calls then dropped) costs about as much
+// as redrawing this many square points on the software path.
+constexpr float kPassCost = 160.0f * 160.0f;
 
 // What joining two rectangles into one costs in points drawn twice over nothing.
 float joiningCost(const Rect& first, const Rect& second)
@@ -107,10 +108,15 @@ public:
             m_clips.pop_back();
         }
     }
-    std::vector<FrameGate::Command> take() { return std::move(m_commands); }
+    // Records into the given list, emptied first; its room is kept from frame to frame.
+    explicit CommandTarget(std::vector<FrameGate::Command>& commands)
+        : m_commands(commands)
+    {
+        m_commands.clear();
+    }
 
 private:
-    std::vector<FrameGate::Command> m_commands;
+    std::vector<FrameGate::Command>& m_commands;
     std::vector<std::uint64_t> m_clips{0xcbf29ce484222325ull};
     std::uint64_t m_blend = 2;
 };
@@ -156,9 +162,10 @@ void addChangedBox(std::vector<Rect>& areas, const Rect& box)
 
 std::vector<FrameGate::Command> frameCommands(Director& director)
 {
-    CommandTarget target;
+    std::vector<FrameGate::Command> commands;
+    CommandTarget target(commands);
     director.drawFrame(target);
-    return target.take();
+    return commands;
 }
 
 FrameChange FrameGate::check(Director& director)
@@ -169,7 +176,11 @@ FrameChange FrameGate::check(Director& director)
         return {};
     }
     m_seenRevision = revision;
-    std::vector<Command> commands = frameCommands(director);
+    std::vector<Command>& commands = m_scratch;
+    {
+        CommandTarget target(commands);
+        director.drawFrame(target);
+    }
     FrameChange change;
     if (m_invalid) {
         change.changed = true;
@@ -199,7 +210,7 @@ FrameChange FrameGate::check(Director& director)
         ++m_unnoted;
     }
     if (change.changed) {
-        m_last = std::move(commands);
+        std::swap(m_last, commands);
         m_invalid = false;
     }
     return change;

@@ -46,6 +46,7 @@ public:
 
 private:
     std::vector<Command> m_last;
+    std::vector<Command> m_scratch; // this check's calls; swapped with the last when they differ
     bool m_invalid = true;
     bool m_auditing = false;
     long m_unnoted = 0;

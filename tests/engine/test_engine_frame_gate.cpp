@@ -338,17 +338,17 @@ TEST(ChangedAreas, BoxesJoinWhenCloseAndStayFewWhenMany)
         std::vector<Rect> boxes;
         std::size_t areas;
     };
-    std::vector<Rect> scattered;
-    for (int index = 0; index < 12; ++index) {
-        scattered.push_back({static_cast<float>(index % 4) * 150, static_cast<float>(index / 4) * 260, 20, 20});
-    }
+    // A card in each corner of the table: any two are far apart.
+    const std::vector<Rect> corners{{0, 0, 60, 90}, {420, 0, 60, 90}, {0, 710, 60, 90}, {420, 710, 60, 90}};
     const Case cases[] = {
         {"one box", {{10, 10, 60, 90}}, 1},
         {"a card and where it was, overlapping", {{10, 10, 60, 90}, {20, 15, 60, 90}}, 1},
         {"two cards across the table", {{10, 10, 60, 90}, {400, 700, 60, 90}}, 2},
-        {"a third box that bridges two", {{0, 0, 60, 90}, {200, 0, 60, 90}, {50, 0, 160, 90}}, 1},
+        {"two cards across a row", {{0, 0, 60, 90}, {400, 0, 60, 90}}, 2},
+        {"a third box that bridges them", {{0, 0, 60, 90}, {400, 0, 60, 90}, {50, 0, 360, 90}}, 1},
+        {"two cards a card apart", {{0, 0, 60, 90}, {120, 0, 60, 90}}, 1},
         {"an empty box adds nothing", {{10, 10, 60, 90}, {300, 300, 0, 0}}, 1},
-        {"a dozen scattered boxes", scattered, 6},
+        {"a card in every corner", corners, 3},
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.what);

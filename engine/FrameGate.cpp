@@ -47,6 +47,23 @@ Rect unite(const Rect& first, const Rect& second)
     return {left, bottom, right - left, top - bottom};
 }
 
+float areaOf(const Rect& rect)
+{
+    return std::max(0.0f, rect.size.width) * std::max(0.0f, rect.size.height);
+}
+
+// Past this many rectangles, another pass over the frame's draws costs more than it saves.
+constexpr std::size_t kMostAreas = 3;
+// A pass over the draws (every node transformed, most calls then dropped) costs about as much
+// as redrawing this many square points on the software path.
+constexpr float kPassCost = 160.0f * 160.0f;
+
+// What joining two rectangles into one costs in points drawn twice over nothing.
+float joiningCost(const Rect& first, const Rect& second)
+{
+    return areaOf(unite(first, second)) - areaOf(first) - areaOf(second);
+}
+
 // Records what it is asked to draw instead of drawing it.
 class CommandTarget : public RenderTarget {
 public:
@@ -91,21 +108,64 @@ public:
             m_clips.pop_back();
         }
     }
-    std::vector<FrameGate::Command> take() { return std::move(m_commands); }
+    // Records into the given list, emptied first; its room is kept from frame to frame.
+    explicit CommandTarget(std::vector<FrameGate::Command>& commands)
+        : m_commands(commands)
+    {
+        m_commands.clear();
+    }
 
 private:
-    std::vector<FrameGate::Command> m_commands;
+    std::vector<FrameGate::Command>& m_commands;
     std::vector<std::uint64_t> m_clips{0xcbf29ce484222325ull};
     std::uint64_t m_blend = 2;
 };
 
 } // namespace
 
+void addChangedBox(std::vector<Rect>& areas, const Rect& box)
+{
+    if (isEmpty(box)) {
+        return;
+    }
+    Rect joined = box;
+    for (bool again = true; again;) {
+        again = false;
+        for (auto area = areas.begin(); area != areas.end(); ++area) {
+            if (joiningCost(*area, joined) <= kPassCost) {
+                joined = unite(*area, joined);
+                areas.erase(area);
+                again = true;
+                break;
+            }
+        }
+    }
+    areas.push_back(joined);
+    while (areas.size() > kMostAreas) {
+        std::size_t bestFirst = 0;
+        std::size_t bestSecond = 1;
+        float best = std::numeric_limits<float>::max();
+        for (std::size_t first = 0; first < areas.size(); ++first) {
+            for (std::size_t second = first + 1; second < areas.size(); ++second) {
+                const float cost = joiningCost(areas[first], areas[second]);
+                if (cost < best) {
+                    best = cost;
+                    bestFirst = first;
+                    bestSecond = second;
+                }
+            }
+        }
+        areas[bestFirst] = unite(areas[bestFirst], areas[bestSecond]);
+        areas.erase(areas.begin() + static_cast<std::ptrdiff_t>(bestSecond));
+    }
+}
+
 std::vector<FrameGate::Command> frameCommands(Director& director)
 {
-    CommandTarget target;
+    std::vector<FrameGate::Command> commands;
+    CommandTarget target(commands);
     director.drawFrame(target);
-    return target.take();
+    return commands;
 }
 
 FrameChange FrameGate::check(Director& director)
@@ -116,7 +176,11 @@ FrameChange FrameGate::check(Director& director)
         return {};
     }
     m_seenRevision = revision;
-    std::vector<Command> commands = frameCommands(director);
+    std::vector<Command>& commands = m_scratch;
+    {
+        CommandTarget target(commands);
+        director.drawFrame(target);
+    }
     FrameChange change;
     if (m_invalid) {
         change.changed = true;
@@ -129,12 +193,15 @@ FrameChange FrameGate::check(Director& director)
         for (std::size_t index = 0; index < common; ++index) {
             if (commands[index].digest != m_last[index].digest) {
                 change.area = unite(unite(change.area, m_last[index].box), commands[index].box);
+                addChangedBox(change.areas, m_last[index].box);
+                addChangedBox(change.areas, commands[index].box);
                 change.changed = true;
             }
         }
         for (const std::vector<Command>* longer : {&commands, &m_last}) {
             for (std::size_t index = common; index < longer->size(); ++index) {
                 change.area = unite(change.area, (*longer)[index].box);
+                addChangedBox(change.areas, (*longer)[index].box);
                 change.changed = true;
             }
         }
@@ -143,7 +210,7 @@ FrameChange FrameGate::check(Director& director)
         ++m_unnoted;
     }
     if (change.changed) {
-        m_last = std::move(commands);
+        std::swap(m_last, commands);
         m_invalid = false;
     }
     return change;

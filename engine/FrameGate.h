@@ -15,7 +15,14 @@ struct FrameChange {
     bool changed = false;
     bool everything = false; // the first frame, or after invalidate()
     Rect area; // design points; covers every pixel that can differ (when changed and not everything)
+    // The same pixels in a few rectangles, so cards far apart do not redraw the table between
+    // them. Together they cover every pixel that can differ; they may overlap.
+    std::vector<Rect> areas;
 };
+
+// Adds a changed box to a few rectangles that cover it: joined to one it overlaps or lies close
+// to, and never more than a handful (each costs a pass over the frame's draws).
+void addChangedBox(std::vector<Rect>& areas, const Rect& box);
 
 class FrameGate {
 public:
@@ -39,6 +46,7 @@ public:
 
 private:
     std::vector<Command> m_last;
+    std::vector<Command> m_scratch; // this check's calls; swapped with the last when they differ
     bool m_invalid = true;
     bool m_auditing = false;
     long m_unnoted = 0;

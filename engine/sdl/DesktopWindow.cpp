@@ -441,11 +441,18 @@ int runDesktopWindow(const DesktopWindowOptions& options, const DesktopLoopHooks
         // Drawn and presented only when the picture changed.
         const FrameChange change = gate.check(director);
         if (change.changed) {
-            const bool partly = !change.everything && target.keepsPixelsBetweenFrames();
-            target.beginFrame(options.barColor, partly ? std::optional<Rect>(change.area) : std::nullopt);
-            director.drawFrame(target);
+            if (!change.everything && target.keepsPixelsBetweenFrames()) {
+                // Cards far apart: each place is drawn again, not the table between them.
+                for (const Rect& area : change.areas) {
+                    target.beginFrame(options.barColor, area);
+                    director.drawFrame(target);
+                }
+            } else {
+                target.beginFrame(options.barColor);
+                director.drawFrame(target);
+            }
             target.endFrame();
-            SDL_RenderPresent(renderer.get());
+            target.present();
             if (options.presented) {
                 options.presented();
             }

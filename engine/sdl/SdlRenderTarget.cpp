@@ -164,6 +164,8 @@ void SdlRenderTarget::beginFrame(Color4B clearColor, std::optional<Rect> area)
     int width = 0;
     int height = 0;
     SDL_GetRendererOutputSize(m_renderer, &width, &height);
+    // The last area of the same frame, when nothing drew in it, still has its clear to come.
+    clearIfPending(nullptr);
     m_space = DesignSpace(m_space.design(), Size(static_cast<float>(width), static_cast<float>(height)), m_policy);
     m_clips.clear();
     m_frameArea.reset();
@@ -179,10 +181,14 @@ void SdlRenderTarget::beginFrame(Color4B clearColor, std::optional<Rect> area)
         const int right = std::min(width, static_cast<int>(std::ceil(bottomRight.x)) + 1);
         const int bottom = std::min(height, static_cast<int>(std::ceil(bottomRight.y)) + 1);
         m_frameArea = SDL_Rect{left, top, std::max(0, right - left), std::max(0, bottom - top)};
+        if (m_frameArea->w > 0 && m_frameArea->h > 0) {
+            m_drawnAreas.push_back(*m_frameArea);
+        }
         applyClip();
         m_pendingClear = toSdlColor(clearColor);
         return;
     }
+    m_drewWhole = true;
     SDL_RenderSetClipRect(m_renderer, nullptr);
     SDL_RenderClear(m_renderer);
 }
@@ -242,6 +248,27 @@ void SdlRenderTarget::flush()
 {
     clearIfPending(nullptr);
     SDL_RenderFlush(m_renderer);
+    m_drawnAreas.clear(); // read back, never presented
+    m_drewWhole = false;
+}
+
+void SdlRenderTarget::present()
+{
+    SDL_Window* window = m_software ? SDL_RenderGetWindow(m_renderer) : nullptr;
+    const bool shown
+        = window != nullptr && (SDL_GetWindowFlags(window) & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED)) == 0;
+    if (shown && !m_drewWhole && !m_drawnAreas.empty()) {
+        // The software renderer's present puts the whole window surface on screen; its pixels
+        // outside the areas are the last frame's, already there.
+        SDL_RenderFlush(m_renderer);
+        if (SDL_UpdateWindowSurfaceRects(window, m_drawnAreas.data(), static_cast<int>(m_drawnAreas.size())) != 0) {
+            SDL_RenderPresent(m_renderer);
+        }
+    } else {
+        SDL_RenderPresent(m_renderer);
+    }
+    m_drawnAreas.clear();
+    m_drewWhole = false;
 }
 
 int SdlRenderTarget::halvingsForOutput() const

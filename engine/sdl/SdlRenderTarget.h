@@ -28,7 +28,8 @@ public:
 
     // Takes the output size (it changes when the window is resized), drops any clip, clears. With
     // an area (design points) only that part is cleared and drawn and the rest of the last frame
-    // stays: for outputs that keep their pixels between frames.
+    // stays: for outputs that keep their pixels between frames. Several areas of one frame are
+    // each begun and drawn in turn.
     void beginFrame(Color4B clearColor = {0, 0, 0, 255}, std::optional<Rect> area = std::nullopt);
     // The software renderer draws into the window's own pixels, which a present leaves in place.
     bool keepsPixelsBetweenFrames() const { return m_software; }
@@ -38,6 +39,9 @@ public:
     void setBarColor(Color4B color) { m_barColor = color; }
     // Runs every queued draw, for renderers that are read back rather than presented.
     void flush();
+    // Puts the frames drawn since the last present on screen: on the software path only the
+    // areas they drew again, so the window system copies no unchanged pixel.
+    void present();
 
     void drawTriangles(const Texture* texture, std::span<const Vertex> vertices, std::span<const int> indices) override;
     void pushClip(const Rect& worldRect) override;
@@ -86,6 +90,8 @@ private:
     // The frame area is cleared before the first draw, unless that draw covers it opaquely.
     std::optional<SDL_Color> m_pendingClear;
     std::vector<SDL_Vertex> m_vertexScratch;
+    std::vector<SDL_Rect> m_drawnAreas; // since the last present, when no frame was drawn whole
+    bool m_drewWhole = false;
 };
 
 } // namespace engine::sdl

@@ -3,6 +3,7 @@
 #include <functional>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "EngineFixture.h"
 #include "engine/Action.h"
@@ -293,6 +294,82 @@ TEST_F(FrameGateTest, TheChangedAreaCoversWhatMovedAndLeavesTheRest)
     EXPECT_FALSE(gate.check(director).changed);
     gate.invalidate();
     EXPECT_TRUE(gate.check(director).everything);
+}
+
+TEST_F(FrameGateTest, CardsFarApartAreRedrawnAsSeparateAreas)
+{
+    engine::FrameGate gate;
+    Director& director = Director::instance();
+    ASSERT_TRUE(gate.check(director).everything);
+    auto far = sprite(64, 90, 10);
+    far->setPosition(400, 650);
+    m_scene->addChild(far);
+    ASSERT_TRUE(gate.check(director).changed);
+
+    const engine::Rect cardBefore = m_card->getWorldBoundingBox();
+    const engine::Rect farBefore = far->getWorldBoundingBox();
+    m_card->setPosition(110, 105);
+    far->setPosition(390, 640);
+    const engine::FrameChange change = gate.check(director);
+    ASSERT_TRUE(change.changed);
+    ASSERT_EQ(change.areas.size(), 2u) << "one area around each card";
+    auto covered = [&](const engine::Rect& box) {
+        for (const engine::Rect& area : change.areas) {
+            if (area.minX() <= box.minX() && area.minY() <= box.minY() && area.maxX() >= box.maxX()
+                && area.maxY() >= box.maxY()) {
+                return true;
+            }
+        }
+        return false;
+    };
+    for (const engine::Rect& box : {cardBefore, m_card->getWorldBoundingBox(), farBefore, far->getWorldBoundingBox()}) {
+        EXPECT_TRUE(covered(box)) << box.minX() << ", " << box.minY();
+    }
+    for (const engine::Rect& area : change.areas) {
+        EXPECT_FALSE(area.containsPoint({240, 400})) << "the table between the cards is left alone";
+    }
+}
+
+TEST(ChangedAreas, BoxesJoinWhenCloseAndStayFewWhenMany)
+{
+    using engine::Rect;
+    struct Case {
+        const char* what;
+        std::vector<Rect> boxes;
+        std::size_t areas;
+    };
+    // A card in each corner of the table: any two are far apart.
+    const std::vector<Rect> corners{{0, 0, 60, 90}, {420, 0, 60, 90}, {0, 710, 60, 90}, {420, 710, 60, 90}};
+    const Case cases[] = {
+        {"one box", {{10, 10, 60, 90}}, 1},
+        {"a card and where it was, overlapping", {{10, 10, 60, 90}, {20, 15, 60, 90}}, 1},
+        {"two cards across the table", {{10, 10, 60, 90}, {400, 700, 60, 90}}, 2},
+        {"two cards across a row", {{0, 0, 60, 90}, {400, 0, 60, 90}}, 2},
+        {"a third box that bridges them", {{0, 0, 60, 90}, {400, 0, 60, 90}, {50, 0, 360, 90}}, 1},
+        {"two cards a card apart", {{0, 0, 60, 90}, {120, 0, 60, 90}}, 1},
+        {"an empty box adds nothing", {{10, 10, 60, 90}, {300, 300, 0, 0}}, 1},
+        {"a card in every corner", corners, 3},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.what);
+        std::vector<Rect> areas;
+        for (const Rect& box : test.boxes) {
+            engine::addChangedBox(areas, box);
+        }
+        EXPECT_EQ(areas.size(), test.areas);
+        for (const Rect& box : test.boxes) {
+            if (box.size.width <= 0 && box.size.height <= 0) {
+                continue;
+            }
+            bool covered = false;
+            for (const Rect& area : areas) {
+                covered = covered
+                    || (area.minX() <= box.minX() && area.minY() <= box.minY() && area.maxX() >= box.maxX()
+                        && area.maxY() >= box.maxY());
+            }
+            EXPECT_TRUE(covered) << "box at " << box.minX() << ", " << box.minY();
+        }
+    }
 }
 
 TEST_F(FrameGateTest, InvalidatingForcesTheNextFrame)

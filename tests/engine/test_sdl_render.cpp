@@ -510,6 +510,9 @@ TEST_F(SdlRenderTest, RedrawingOnlyTheChangedAreaGivesTheWholeFramesPicture)
     auto scroll = engine::LayerColor::create({20, 20, 200, 255}, 100, 50);
     scroll->setPosition(300, 600);
     m_scene->addChild(scroll);
+    auto far = solidSprite(30, 40, {240, 240, 240, 220}); // at the other end of the table
+    far->setPosition(420, 740);
+    m_scene->addChild(far, 2);
 
     auto partly = engine::sdl::SoftwareCanvas::create(480, 800);
     ASSERT_NE(partly, nullptr);
@@ -517,11 +520,24 @@ TEST_F(SdlRenderTest, RedrawingOnlyTheChangedAreaGivesTheWholeFramesPicture)
     struct Step {
         const char* change;
         std::function<void()> make;
+        std::size_t leastAreas = 1; // drawn as this many separate rectangles at least
     };
     const Step steps[] = {
         {"first frame", [] {}},
         {"card moves over the square", [&] { card->setPosition(190, 290); }},
         {"card moves half a point", [&] { card->setPosition(190.5f, 290.25f); }},
+        {"cards far apart move together",
+            [&] {
+                card->setPosition(195, 292);
+                far->setPosition(410, 700);
+            },
+            2},
+        {"a card over the square and one over the layer",
+            [&] {
+                card->setPosition(190.5f, 290.25f);
+                far->setPosition(330, 610);
+            },
+            2},
         {"card goes under the square", [&] { card->setLocalZOrder(-1); }},
         {"square fades", [&] { back->setOpacity(90); }},
         {"layer hidden", [&] { scroll->setVisible(false); }},
@@ -536,7 +552,14 @@ TEST_F(SdlRenderTest, RedrawingOnlyTheChangedAreaGivesTheWholeFramesPicture)
         step.make();
         const engine::FrameChange change = gate.check(engine::Director::instance());
         ASSERT_TRUE(change.changed);
-        partly->drawDirectorFrame({0, 0, 0, 255}, change.everything ? std::nullopt : std::optional(change.area));
+        if (change.everything) {
+            partly->drawDirectorFrame({0, 0, 0, 255});
+        } else {
+            EXPECT_GE(change.areas.size(), step.leastAreas);
+            for (const engine::Rect& area : change.areas) {
+                partly->drawDirectorFrame({0, 0, 0, 255}, area);
+            }
+        }
         auto whole = engine::sdl::SoftwareCanvas::create(480, 800);
         ASSERT_NE(whole, nullptr);
         whole->drawDirectorFrame();

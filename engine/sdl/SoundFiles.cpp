@@ -117,15 +117,15 @@ std::unique_ptr<SoundClip> loadVorbisClip(const std::string& fullPath, int rate)
 
 std::unique_ptr<SoundClip> loadWaveClip(const std::string& fullPath, int rate)
 {
-    SDL_AudioSpec spec{};
+    SDL_AudioSpec wavFormat{};
     Uint8* buffer = nullptr;
     Uint32 length = 0;
-    if (SDL_LoadWAV(fullPath.c_str(), &spec, &buffer, &length) == nullptr) {
+    if (SDL_LoadWAV(fullPath.c_str(), &wavFormat, &buffer, &length) == nullptr) {
         return nullptr;
     }
-    const int channels = spec.channels > 2 ? 2 : spec.channels;
-    StreamHandle stream(
-        SDL_NewAudioStream(spec.format, spec.channels, spec.freq, AUDIO_S16SYS, static_cast<Uint8>(channels), rate));
+    const int channels = wavFormat.channels > 2 ? 2 : wavFormat.channels;
+    StreamHandle stream(SDL_NewAudioStream(
+        wavFormat.format, wavFormat.channels, wavFormat.freq, AUDIO_S16SYS, static_cast<Uint8>(channels), rate));
     const bool put = stream && SDL_AudioStreamPut(stream.get(), buffer, static_cast<int>(length)) == 0;
     SDL_FreeWAV(buffer);
     return put ? drain(stream.get(), channels) : nullptr;

@@ -32,19 +32,11 @@
 
 namespace {
 
-struct SolveOptions {
+struct SolveOptions : CommonSolveOptions {
     std::string game;
-    std::optional<std::uint32_t> seed;
-    std::uint32_t count = 1;
-    std::optional<int> stage;
     // FreeCell's classic numbered deals.
     std::optional<std::uint32_t> deal;
-    std::string boardsPath;
-    std::string savePath;
-    SolveBudget budget;
-    unsigned threads = 1;
     int draw = 1;
-    std::string assetsPath = ORVANTA_SOURCE_ASSETS;
     // The deals as board text instead of solving them, for another solver's side-by-side run.
     bool writeBoards = false;
     // FreeCell under the usual rules instead of the table's forced home moves, for comparison.
@@ -68,6 +60,7 @@ constexpr const char* kUsage
 std::optional<SolveOptions> parseOptions(int argc, const char* const* argv, std::string& error)
 {
     SolveOptions options;
+    options.assetsPath = ORVANTA_SOURCE_ASSETS;
     if (argc < 2) {
         error = "name a game";
         return std::nullopt;
@@ -92,11 +85,14 @@ std::optional<SolveOptions> parseOptions(int argc, const char* const* argv, std:
             error = "bad value for " + flag + ": " + value;
             return std::nullopt;
         };
-        if (flag == "--seed") {
-            if (!(options.seed = parseSolveNumber<std::uint32_t>(value))) {
-                return bad();
-            }
-        } else if (flag == "--deal") {
+        const SolveFlag common = parseCommonSolveFlag(flag, value, options);
+        if (common == SolveFlag::BadValue) {
+            return bad();
+        }
+        if (common == SolveFlag::Taken) {
+            continue;
+        }
+        if (flag == "--deal") {
             const auto number = parseSolveNumber<std::uint32_t>(value);
             if (options.game != "freecell") {
                 error = "--deal names FreeCell's numbered deals";
@@ -111,47 +107,11 @@ std::optional<SolveOptions> parseOptions(int argc, const char* const* argv, std:
                 return bad();
             }
             options.homeMoves = value == "forced" ? FreecellHomeMoves::Forced : FreecellHomeMoves::Optional;
-        } else if (flag == "--count") {
-            const auto count = parseSolveNumber<std::uint32_t>(value);
-            if (!count || *count == 0) {
-                return bad();
-            }
-            options.count = *count;
-        } else if (flag == "--stage") {
-            const auto stage = parseSolveNumber<int>(value);
-            if (!stage || *stage < 1 || *stage > 100) {
-                return bad();
-            }
-            options.stage = stage;
-        } else if (flag == "--boards") {
-            options.boardsPath = value;
-        } else if (flag == "--save") {
-            options.savePath = value;
-        } else if (flag == "--budget") {
-            const auto states = parseSolveNumber<std::uint64_t>(value);
-            if (!states || *states == 0) {
-                return bad();
-            }
-            options.budget.maxStates = *states;
-        } else if (flag == "--time-limit") {
-            const auto milliseconds = parseSolveNumber<std::uint64_t>(value);
-            if (!milliseconds) {
-                return bad();
-            }
-            options.budget.maxMilliseconds = *milliseconds;
-        } else if (flag == "--threads") {
-            const auto threads = parseSolveNumber<unsigned>(value);
-            if (!threads || *threads == 0 || *threads > 256) {
-                return bad();
-            }
-            options.threads = *threads;
         } else if (flag == "--draw") {
             if (value != "1" && value != "3") {
                 return bad();
             }
             options.draw = value == "1" ? 1 : 3;
-        } else if (flag == "--assets") {
-            options.assetsPath = value;
         } else {
             error = "unknown option " + flag;
             return std::nullopt;

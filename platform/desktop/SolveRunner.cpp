@@ -90,3 +90,51 @@ void runSolves(const SolveRun& run, std::ostream& out, std::ostream& err)
         << percentile(times, 0.5) << ", p99 " << percentile(times, 0.99) << "; median solution "
         << percentile(lengths, 0.5) << " moves\n";
 }
+
+SolveFlag parseCommonSolveFlag(const std::string& flag, const std::string& value, CommonSolveOptions& options)
+{
+    if (flag == "--seed") {
+        options.seed = parseSolveNumber<std::uint32_t>(value);
+        return options.seed ? SolveFlag::Taken : SolveFlag::BadValue;
+    }
+    if (flag == "--count") {
+        const auto count = parseSolveNumber<std::uint32_t>(value);
+        if (!count || *count == 0) {
+            return SolveFlag::BadValue;
+        }
+        options.count = *count;
+    } else if (flag == "--stage") {
+        const auto stage = parseSolveNumber<int>(value);
+        if (!stage || *stage < 1 || *stage > 100) {
+            return SolveFlag::BadValue;
+        }
+        options.stage = stage;
+    } else if (flag == "--boards") {
+        options.boardsPath = value;
+    } else if (flag == "--save") {
+        options.savePath = value;
+    } else if (flag == "--budget") {
+        const auto states = parseSolveNumber<std::uint64_t>(value);
+        if (!states || *states == 0) {
+            return SolveFlag::BadValue;
+        }
+        options.budget.maxStates = *states;
+    } else if (flag == "--time-limit") {
+        const auto milliseconds = parseSolveNumber<std::uint64_t>(value);
+        if (!milliseconds) {
+            return SolveFlag::BadValue;
+        }
+        options.budget.maxMilliseconds = *milliseconds;
+    } else if (flag == "--threads") {
+        const auto threads = parseSolveNumber<unsigned>(value);
+        if (!threads || *threads == 0 || *threads > 256) {
+            return SolveFlag::BadValue;
+        }
+        options.threads = *threads;
+    } else if (flag == "--assets") {
+        options.assetsPath = value;
+    } else {
+        return SolveFlag::NotCommon;
+    }
+    return SolveFlag::Taken;
+}

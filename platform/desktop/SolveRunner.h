@@ -21,6 +21,23 @@ template <typename Number> std::optional<Number> parseSolveNumber(const std::str
     return value;
 }
 
+// The options every game's solve command takes.
+struct CommonSolveOptions {
+    std::optional<std::uint32_t> seed;
+    std::uint32_t count = 1;
+    std::optional<int> stage;
+    std::string boardsPath;
+    std::string savePath;
+    SolveBudget budget;
+    unsigned threads = 1;
+    std::string assetsPath;
+};
+
+enum class SolveFlag { Taken, BadValue, NotCommon };
+
+// Reads one of the common flags into `options`; NotCommon leaves the flag to the game.
+SolveFlag parseCommonSolveFlag(const std::string& flag, const std::string& value, CommonSolveOptions& options);
+
 struct SolveOutcome {
     SolveVerdict verdict = SolveVerdict::Undecided;
     std::vector<std::string> moves;

@@ -24,18 +24,10 @@
 
 namespace {
 
-struct SpiderOptions {
-    std::optional<std::uint32_t> seed;
-    std::uint32_t count = 1;
+struct SpiderOptions : CommonSolveOptions {
     int level = 1;
     bool suitsGiven = false;
-    std::optional<int> stage;
-    std::string boardsPath;
-    std::string savePath;
-    SolveBudget budget;
-    unsigned threads = 1;
     bool emptyColumnDeal = true;
-    std::string assetsPath = ORVANTA_SOURCE_ASSETS;
 };
 
 struct SpiderDealToSolve {
@@ -51,6 +43,7 @@ constexpr const char* kSpiderUsage
 std::optional<SpiderOptions> parseSpiderOptions(int argc, const char* const* argv, std::string& error)
 {
     SpiderOptions options;
+    options.assetsPath = ORVANTA_SOURCE_ASSETS;
     for (int i = 2; i < argc; ++i) {
         const std::string flag = argv[i];
         if (i + 1 >= argc) {
@@ -62,57 +55,24 @@ std::optional<SpiderOptions> parseSpiderOptions(int argc, const char* const* arg
             error = "bad value for " + flag + ": " + value;
             return std::nullopt;
         };
-        if (flag == "--seed") {
-            if (!(options.seed = parseSolveNumber<std::uint32_t>(value))) {
-                return bad();
-            }
-        } else if (flag == "--count") {
-            const auto count = parseSolveNumber<std::uint32_t>(value);
-            if (!count || *count == 0) {
-                return bad();
-            }
-            options.count = *count;
-        } else if (flag == "--suits") {
+        const SolveFlag common = parseCommonSolveFlag(flag, value, options);
+        if (common == SolveFlag::BadValue) {
+            return bad();
+        }
+        if (common == SolveFlag::Taken) {
+            continue;
+        }
+        if (flag == "--suits") {
             if (value != "1" && value != "2" && value != "4") {
                 return bad();
             }
             options.level = value == "1" ? 1 : value == "2" ? 2 : 3;
             options.suitsGiven = true;
-        } else if (flag == "--stage") {
-            const auto stage = parseSolveNumber<int>(value);
-            if (!stage || *stage < 1 || *stage > 100) {
-                return bad();
-            }
-            options.stage = stage;
-        } else if (flag == "--boards") {
-            options.boardsPath = value;
-        } else if (flag == "--save") {
-            options.savePath = value;
-        } else if (flag == "--budget") {
-            const auto states = parseSolveNumber<std::uint64_t>(value);
-            if (!states || *states == 0) {
-                return bad();
-            }
-            options.budget.maxStates = *states;
-        } else if (flag == "--time-limit") {
-            const auto milliseconds = parseSolveNumber<std::uint64_t>(value);
-            if (!milliseconds) {
-                return bad();
-            }
-            options.budget.maxMilliseconds = *milliseconds;
-        } else if (flag == "--threads") {
-            const auto threads = parseSolveNumber<unsigned>(value);
-            if (!threads || *threads == 0 || *threads > 256) {
-                return bad();
-            }
-            options.threads = *threads;
         } else if (flag == "--empty-deal") {
             if (value != "on" && value != "off") {
                 return bad();
             }
             options.emptyColumnDeal = value == "on";
-        } else if (flag == "--assets") {
-            options.assetsPath = value;
         } else {
             error = "unknown option " + flag;
             return std::nullopt;

@@ -6,18 +6,23 @@
 #include <vector>
 
 #include "engine/Geometry.h"
+#include "engine/ImageCodec.h"
 #include "engine/Ref.h"
 
 namespace engine {
 
 inline constexpr float kContentScale = 2.0f;
+// Under each asset root, the same pictures at half their sides, for a window at one pixel a point.
+inline constexpr const char* kHalfSizeFolder = "1x/";
 
 class Texture : public Ref {
 public:
     // Straight-alpha RGBA, row 0 at the top.
     static RefPtr<Texture> createWithPixels(
         int width, int height, std::vector<std::uint8_t> rgba, std::string name = {});
-    static RefPtr<Texture> createFromFile(const std::string& fullPath, const std::string& name);
+    // halfSizePath: the same picture at half its sides (the 1x art), where there is one.
+    static RefPtr<Texture> createFromFile(
+        const std::string& fullPath, const std::string& name, std::string halfSizePath = {});
 
     int pixelWidth() const { return m_width; }
     int pixelHeight() const { return m_height; }
@@ -28,9 +33,11 @@ public:
     // pixels() reads the file again when a screenshot needs them. Drawn pictures keep theirs.
     void releasePixels() const;
     bool holdsPixels() const { return !m_pixels.empty(); }
-    // The picture shrunk to half its sides `halvings` times by the decoder itself, so the full
-    // size is never held: for a WebP whose sides halve evenly, empty otherwise (or when damaged).
-    std::vector<std::uint8_t> decodeHalved(int halvings) const;
+    // The picture shrunk to half its sides `halvings` times, decoded straight into `into` (resized
+    // to fit, its storage reused) with its bytes in `order`: from the half-size file where there is
+    // one, the rest shrunk by the decoder, so the full size is never held. False for a picture that
+    // is not a WebP file, whose sides do not halve evenly, or that is damaged.
+    bool decodeHalved(int halvings, PixelOrder order, std::vector<std::uint8_t>& into) const;
     // The name the game used for it ("card/card_0_1.webp"); empty for drawn textures.
     const std::string& name() const { return m_name; }
     // Unique for the life of the process; backends key their GPU copies on it.
@@ -44,6 +51,7 @@ private:
     mutable std::vector<std::uint8_t> m_pixels;
     std::string m_name;
     std::string m_sourcePath; // empty for drawn pictures
+    std::string m_halfSizePath;
     std::uint64_t m_id;
 };
 

@@ -14,6 +14,9 @@ namespace {
 // the half-size copy is drawn instead.
 constexpr float kHalfLevelBelow = 0.45f;
 
+// Pictures up to this size leave their decoding buffer for the next one (a card is a tenth of it).
+constexpr std::size_t kKeptScratchBytes = 256u << 10;
+
 SDL_Color toSdlColor(Color4B color)
 {
     return {color.r, color.g, color.b, color.a};
@@ -291,13 +294,15 @@ SdlRenderTarget::Uploaded* SdlRenderTarget::uploaded(const Texture& texture)
     // New, or the window changed density: made again from the picture's pixels.
     int width = texture.pixelWidth();
     int height = texture.pixelHeight();
-    // Shrunk by the decoder where it can: the full-size picture is never decoded at all.
-    std::vector<std::uint8_t> reduced
-        = texture.holdsPixels() ? std::vector<std::uint8_t>{} : texture.decodeHalved(halvings);
-    if (!reduced.empty()) {
+    std::span<const std::uint8_t> pixels;
+    // Decoded at the output's density where it can, straight in the texture's byte order: the
+    // full-size picture is never decoded at all.
+    if (!texture.holdsPixels() && texture.decodeHalved(halvings, PixelOrder::Bgra, m_pixelScratch)) {
         width >>= halvings;
         height >>= halvings;
+        pixels = m_pixelScratch;
     } else {
+        std::vector<std::uint8_t> reduced;
         for (int step = 0; step < halvings; ++step) {
             std::vector<std::uint8_t> half
                 = halveStraightAlpha(width, height, reduced.empty() ? texture.pixels() : reduced);
@@ -308,13 +313,21 @@ SdlRenderTarget::Uploaded* SdlRenderTarget::uploaded(const Texture& texture)
             width /= 2;
             height /= 2;
         }
+        if (reduced.empty()) {
+            m_pixelScratch.assign(texture.pixels().begin(), texture.pixels().end());
+        } else {
+            m_pixelScratch = std::move(reduced);
+        }
+        swapRedAndBlue(m_pixelScratch);
+        pixels = m_pixelScratch;
     }
-    const std::vector<std::uint8_t>& pixels = reduced.empty() ? texture.pixels() : reduced;
     std::optional<TextureLevel> level = uploadTexture(m_renderer, width, height, pixels, m_opaqueFormat);
+    dropLargeScratch();
     if (!level) {
         return nullptr;
     }
-    Uploaded upload{std::move(*level), {}, false, isOpaque(pixels), halvings};
+    const bool opaque = level->opaque();
+    Uploaded upload{std::move(*level), {}, false, opaque, halvings};
     if (m_releasePixels) {
         texture.releasePixels();
     }
@@ -323,6 +336,14 @@ SdlRenderTarget::Uploaded* SdlRenderTarget::uploaded(const Texture& texture)
         return &found->second;
     }
     return &m_textures.emplace(texture.id(), std::move(upload)).first->second;
+}
+
+void SdlRenderTarget::dropLargeScratch()
+{
+    // A card's pixels are kept for the next one; a whole screen's go back to the system.
+    if (m_pixelScratch.capacity() > kKeptScratchBytes) {
+        std::vector<std::uint8_t>().swap(m_pixelScratch);
+    }
 }
 
 const TextureLevel& SdlRenderTarget::levelFor(const Texture& texture, Uploaded& upload)
@@ -341,6 +362,7 @@ const TextureLevel& SdlRenderTarget::levelFor(const Texture& texture, Uploaded& 
             height /= 2;
         }
         if (!pixels.empty()) {
+            swapRedAndBlue(pixels);
             if (auto level = uploadTexture(m_renderer, width, height, pixels, m_opaqueFormat)) {
                 upload.half = std::move(*level);
             }

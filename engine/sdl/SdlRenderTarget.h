@@ -70,6 +70,7 @@ private:
         int halvings = 0; // asked for at upload; a side that does not halve stops it sooner
     };
     Uploaded* uploaded(const Texture& texture);
+    void dropLargeScratch();
     const TextureLevel& levelFor(const Texture& texture, Uploaded& upload);
     void applyClip();
     void clearIfPending(const SDL_FRect* opaqueCover);
@@ -90,6 +91,7 @@ private:
     // The frame area is cleared before the first draw, unless that draw covers it opaquely.
     std::optional<SDL_Color> m_pendingClear;
     std::vector<SDL_Vertex> m_vertexScratch;
+    std::vector<std::uint8_t> m_pixelScratch; // a picture on its way to the renderer
     std::vector<SDL_Rect> m_drawnAreas; // since the last present, when no frame was drawn whole
     bool m_drewWhole = false;
 };

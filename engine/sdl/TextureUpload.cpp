@@ -1,19 +1,23 @@
 #include "engine/sdl/TextureUpload.h"
 
+#include <utility>
+
 namespace engine::sdl {
 
 namespace {
 // Every renderer takes this one natively, and the software blitters have their fast paths for it.
 constexpr Uint32 kTextureFormat = SDL_PIXELFORMAT_ARGB8888;
+// The pictures are decoded as B, G, R, A bytes: ARGB8888's order on a little-endian machine only.
+static_assert(SDL_BYTEORDER == SDL_LIL_ENDIAN, "pictures are decoded in little-endian ARGB order");
 } // namespace
 
 std::optional<TextureLevel> uploadTexture(
-    SDL_Renderer* renderer, int width, int height, const std::vector<std::uint8_t>& rgba, Uint32 opaqueFormat)
+    SDL_Renderer* renderer, int width, int height, std::span<const std::uint8_t> bgra, Uint32 opaqueFormat)
 {
-    if (width <= 0 || height <= 0 || rgba.size() != static_cast<std::size_t>(width) * height * 4) {
+    if (width <= 0 || height <= 0 || bgra.size() != static_cast<std::size_t>(width) * height * 4) {
         return std::nullopt;
     }
-    const PixelBox opaqueArea = opaqueBox(width, height, rgba);
+    const PixelBox opaqueArea = opaqueBox(width, height, bgra);
     const bool opaque = opaqueArea == PixelBox{0, 0, width, height};
     const Uint32 format = opaque && SDL_BYTESPERPIXEL(opaqueFormat) == 4 ? opaqueFormat : kTextureFormat;
     TextureHandle texture(SDL_CreateTexture(renderer, format, SDL_TEXTUREACCESS_STATIC, width, height));
@@ -21,9 +25,14 @@ std::optional<TextureLevel> uploadTexture(
         return std::nullopt;
     }
     const int pitch = width * 4;
-    std::vector<std::uint8_t> converted(rgba.size());
-    SDL_ConvertPixels(width, height, SDL_PIXELFORMAT_RGBA32, rgba.data(), pitch, format, converted.data(), pitch);
-    SDL_UpdateTexture(texture.get(), nullptr, converted.data(), pitch);
+    // XRGB keeps ARGB's byte order and ignores the alpha byte, which is opaque here anyway.
+    if (format == kTextureFormat || format == SDL_PIXELFORMAT_RGB888) {
+        SDL_UpdateTexture(texture.get(), nullptr, bgra.data(), pitch);
+    } else {
+        std::vector<std::uint8_t> converted(bgra.size());
+        SDL_ConvertPixels(width, height, kTextureFormat, bgra.data(), pitch, format, converted.data(), pitch);
+        SDL_UpdateTexture(texture.get(), nullptr, converted.data(), pitch);
+    }
     // Pixels are straight alpha: the plain blend is the right one.
     SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
     // Pictures are drawn at 2x and shown at whatever the window is: filter them.
@@ -31,13 +40,13 @@ std::optional<TextureLevel> uploadTexture(
     return TextureLevel{std::move(texture), width, height, opaqueArea};
 }
 
-PixelBox opaqueBox(int width, int height, const std::vector<std::uint8_t>& rgba)
+PixelBox opaqueBox(int width, int height, std::span<const std::uint8_t> pixels)
 {
-    if (width <= 0 || height <= 0 || rgba.size() != static_cast<std::size_t>(width) * height * 4) {
+    if (width <= 0 || height <= 0 || pixels.size() != static_cast<std::size_t>(width) * height * 4) {
         return {};
     }
     auto opaqueAt
-        = [&](int column, int row) { return rgba[(static_cast<std::size_t>(row) * width + column) * 4 + 3] == 255; };
+        = [&](int column, int row) { return pixels[(static_cast<std::size_t>(row) * width + column) * 4 + 3] == 255; };
     const int middle = height / 2;
     PixelBox box;
     int runStart = 0;
@@ -102,6 +111,13 @@ std::vector<std::uint8_t> halveStraightAlpha(int width, int height, const std::v
         }
     }
     return half;
+}
+
+void swapRedAndBlue(std::span<std::uint8_t> pixels)
+{
+    for (std::size_t pixel = 0; pixel + 3 < pixels.size(); pixel += 4) {
+        std::swap(pixels[pixel], pixels[pixel + 2]);
+    }
 }
 
 bool isOpaque(const std::vector<std::uint8_t>& rgba)

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <sstream>
@@ -13,7 +14,9 @@
 #include <vector>
 
 #include "engine/Plist.h"
+#include "engine/Texture.h"
 #include "engine/sdl/SoundFiles.h"
+#include "engine/sdl/TextureUpload.h"
 #include "persist/StageTableFormat.h"
 
 namespace {
@@ -192,6 +195,34 @@ protected:
     }
 };
 
+// Reads a picture as 32-bit RGBA so pixels can be compared directly.
+struct RgbaPicture {
+    SDL_Surface* surface = nullptr;
+    explicit RgbaPicture(const std::string& name)
+    {
+        if (SDL_Surface* loaded = IMG_Load(assetPath(name).c_str())) {
+            surface = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+            SDL_FreeSurface(loaded);
+        }
+    }
+    ~RgbaPicture() { SDL_FreeSurface(surface); }
+    RgbaPicture(const RgbaPicture&) = delete;
+    RgbaPicture& operator=(const RgbaPicture&) = delete;
+    Uint32 at(int x, int y) const { return static_cast<const Uint32*>(surface->pixels)[y * (surface->pitch / 4) + x]; }
+    Uint8 alpha(int x, int y) const { return static_cast<Uint8>(at(x, y) >> 24); }
+    // R, G, B, A bytes, row after row.
+    std::vector<std::uint8_t> bytes() const
+    {
+        std::vector<std::uint8_t> rows;
+        for (int y = 0; y < surface->h; ++y) {
+            const auto* row
+                = static_cast<const std::uint8_t*>(surface->pixels) + static_cast<std::size_t>(y) * surface->pitch;
+            rows.insert(rows.end(), row, row + surface->w * 4);
+        }
+        return rows;
+    }
+};
+
 TEST_F(AssetMedia, EveryPictureDecodesAtItsLayoutSize)
 {
     for (const Picture& picture : pictures()) {
@@ -209,22 +240,52 @@ TEST_F(AssetMedia, EveryPictureDecodesAtItsLayoutSize)
     }
 }
 
-// Reads a picture as 32-bit RGBA so pixels can be compared directly.
-struct RgbaPicture {
-    SDL_Surface* surface = nullptr;
-    explicit RgbaPicture(const std::string& name)
-    {
-        if (SDL_Surface* loaded = IMG_Load(assetPath(name).c_str())) {
-            surface = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-            SDL_FreeSurface(loaded);
+TEST_F(AssetMedia, The1xSetHoldsEveryWebPPictureAtHalfItsSides)
+{
+    // A 1x window draws these instead of shrinking the 2x pictures: the same names, exactly half the
+    // sides, and the same picture (the 2x one averaged by coverage, within a lossy file's noise).
+    std::vector<std::string> twoX;
+    for (const Picture& picture : pictures()) {
+        if (picture.name.ends_with(".webp")) {
+            twoX.push_back(picture.name);
         }
     }
-    ~RgbaPicture() { SDL_FreeSurface(surface); }
-    RgbaPicture(const RgbaPicture&) = delete;
-    RgbaPicture& operator=(const RgbaPicture&) = delete;
-    Uint32 at(int x, int y) const { return static_cast<const Uint32*>(surface->pixels)[y * (surface->pitch / 4) + x]; }
-    Uint8 alpha(int x, int y) const { return static_cast<Uint8>(at(x, y) >> 24); }
-};
+    for (const std::string& name : twoX) {
+        SCOPED_TRACE(name);
+        const RgbaPicture big(name);
+        const RgbaPicture small(std::string(engine::kHalfSizeFolder) + name);
+        ASSERT_NE(big.surface, nullptr) << IMG_GetError();
+        ASSERT_NE(small.surface, nullptr) << "no 1x picture: " << IMG_GetError();
+        ASSERT_EQ(small.surface->w * 2, big.surface->w);
+        ASSERT_EQ(small.surface->h * 2, big.surface->h);
+        const std::vector<std::uint8_t> expected
+            = engine::sdl::halveStraightAlpha(big.surface->w, big.surface->h, big.bytes());
+        const std::vector<std::uint8_t> shipped = small.bytes();
+        ASSERT_EQ(expected.size(), shipped.size());
+        // Colour counts only as far as it covers: under a clear pixel it is anything.
+        double difference = 0;
+        for (std::size_t pixel = 0; pixel < shipped.size(); pixel += 4) {
+            const int alpha = std::max(expected[pixel + 3], shipped[pixel + 3]);
+            for (int channel = 0; channel < 3; ++channel) {
+                difference += std::abs(expected[pixel + channel] - shipped[pixel + channel]) * alpha / 255.0;
+            }
+            difference += std::abs(expected[pixel + 3] - shipped[pixel + 3]);
+        }
+        EXPECT_LT(difference / static_cast<double>(shipped.size()), 1.5) << "not the 2x picture halved";
+    }
+
+    // Nothing in the 1x set that the 2x set lacks.
+    int shipped = 0;
+    const std::filesystem::path oneX = std::filesystem::path(kAssets) / engine::kHalfSizeFolder;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(oneX)) {
+        if (entry.is_regular_file()) {
+            const std::string name = std::filesystem::relative(entry.path(), oneX).generic_string();
+            EXPECT_NE(std::find(twoX.begin(), twoX.end(), name), twoX.end()) << "1x/" << name << " has no 2x picture";
+            ++shipped;
+        }
+    }
+    EXPECT_EQ(shipped, static_cast<int>(twoX.size()));
+}
 
 TEST_F(AssetMedia, PopupFrameStretchesOnlyAlongItsFlatBands)
 {

@@ -1,12 +1,16 @@
-// Picture sizes from file headers, and pictures decoded once, when first needed, and let go.
+// Picture sizes from file headers, and pictures decoded once, when first needed, at the density
+// asked for, and let go.
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <utility>
 #include <vector>
 
 #include "EngineFixture.h"
+#include "engine/ImageCodec.h"
 #include "engine/ImageHeader.h"
 
 namespace {
@@ -173,4 +177,136 @@ TEST_F(TexturePixelsTest, ASceneThatGoesLetsGoOfThePicturesOnlyItHeld)
         EXPECT_NE(cache.addImage("card/card_0_0.webp"), nullptr) << "a let-go picture loads again when asked for";
     }
     cache.removeAll();
+}
+
+namespace {
+
+using Pixels = std::vector<std::uint8_t>;
+
+Pixels swappedRedAndBlue(Pixels pixels)
+{
+    for (std::size_t at = 0; at + 3 < pixels.size(); at += 4) {
+        std::swap(pixels[at], pixels[at + 2]);
+    }
+    return pixels;
+}
+
+// The mean difference per byte: a few units for the same picture filtered another way, tens for
+// another picture.
+double meanDifference(const Pixels& first, const Pixels& second)
+{
+    if (first.size() != second.size() || first.empty()) {
+        return 255;
+    }
+    double total = 0;
+    for (std::size_t at = 0; at < first.size(); ++at) {
+        total += std::abs(first[at] - second[at]);
+    }
+    return total / static_cast<double>(first.size());
+}
+
+std::filesystem::path freshFolder(const char* name)
+{
+    const auto folder = std::filesystem::temp_directory_path() / name;
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder / "card");
+    std::filesystem::create_directories(folder / engine::kHalfSizeFolder / "card");
+    return folder;
+}
+
+} // namespace
+
+TEST_F(TexturePixelsTest, HalfSizePicturesComeFromThe1xFileInTheRenderersByteOrder)
+{
+    const std::string name = "card/card_0_0.webp";
+    const std::string assets = ORVANTA_TEST_ASSETS;
+    const std::string twoX = assets + "/" + name;
+    const std::string oneX = assets + "/" + engine::kHalfSizeFolder + name;
+    const auto oneXFile = engine::decodeImageFile(oneX);
+    ASSERT_TRUE(oneXFile.has_value());
+    ASSERT_EQ(oneXFile->width, 64);
+
+    engine::TextureCache::instance().removeAll();
+    const auto cached = engine::TextureCache::instance().addImage(name);
+    ASSERT_NE(cached, nullptr);
+    Pixels half;
+    ASSERT_TRUE(cached->decodeHalved(1, engine::PixelOrder::Bgra, half));
+    EXPECT_TRUE(half == swappedRedAndBlue(oneXFile->rgba)) << "the cache finds the 1x file; red and blue trade places";
+    EXPECT_FALSE(cached->holdsPixels()) << "the 2x picture is never decoded";
+    Pixels rgba;
+    ASSERT_TRUE(cached->decodeHalved(1, engine::PixelOrder::Rgba, rgba));
+    EXPECT_TRUE(rgba == oneXFile->rgba);
+
+    // Without a 1x file the decoder shrinks the 2x one: the same picture, filtered its own way.
+    const auto only2x = engine::Texture::createFromFile(twoX, name);
+    Pixels shrunk;
+    ASSERT_TRUE(only2x->decodeHalved(1, engine::PixelOrder::Rgba, shrunk));
+    EXPECT_LT(meanDifference(shrunk, oneXFile->rgba), 3.0);
+    EXPECT_FALSE(shrunk == oneXFile->rgba) << "else the cases below could not tell the files apart";
+
+    // A quarter: the 1x file shrunk once more.
+    Pixels quarter;
+    ASSERT_TRUE(cached->decodeHalved(2, engine::PixelOrder::Rgba, quarter));
+    EXPECT_EQ(quarter.size(), 32u * 45 * 4);
+
+    // A 1x file that is not half this picture is passed over for the 2x one.
+    const auto wrongTwin = engine::Texture::createFromFile(twoX, name, assets + "/flag/none.webp");
+    Pixels fallback;
+    ASSERT_TRUE(wrongTwin->decodeHalved(1, engine::PixelOrder::Rgba, fallback));
+    EXPECT_TRUE(fallback == shrunk);
+
+    struct Refusal {
+        const char* what;
+        engine::RefPtr<engine::Texture> texture;
+        int halvings;
+    };
+    const Refusal refusals[] = {
+        {"full size is not a halving", cached, 0},
+        {"a drawn picture has no file", engine::Texture::createWithPixels(4, 4, Pixels(64, 255)), 1},
+        {"sides that do not halve evenly", cached, 3},
+        {"a PNG", engine::Texture::createFromFile(assets + "/intro/intro_img_ci.png", "intro/intro_img_ci.png"), 1},
+    };
+    for (const Refusal& refusal : refusals) {
+        ASSERT_NE(refusal.texture, nullptr) << refusal.what;
+        Pixels untouched;
+        EXPECT_FALSE(refusal.texture->decodeHalved(refusal.halvings, engine::PixelOrder::Rgba, untouched))
+            << refusal.what;
+    }
+    engine::TextureCache::instance().removeAll();
+}
+
+TEST_F(TexturePixelsTest, The1xFileIsTakenOnlyFromTheRootThatHoldsThe2xPicture)
+{
+    const std::string name = "card/card_0_0.webp";
+    const std::string assets = ORVANTA_TEST_ASSETS;
+    const auto own = freshFolder("orvanta_root_own_1x");
+    const auto bare = freshFolder("orvanta_root_no_1x");
+    for (const auto& root : {own, bare}) {
+        std::filesystem::copy_file(assets + "/" + name, root / name);
+    }
+    std::filesystem::copy_file(assets + "/" + engine::kHalfSizeFolder + name, own / engine::kHalfSizeFolder / name);
+    const auto oneX = engine::decodeImageFile(assets + "/" + engine::kHalfSizeFolder + name);
+    ASSERT_TRUE(oneX.has_value());
+
+    struct Case {
+        const char* what;
+        std::vector<std::string> roots;
+        bool from1x;
+    };
+    const Case cases[] = {
+        {"its own root's 1x file", {own.string() + "/", assets + "/"}, true},
+        {"none in its root: not another root's", {bare.string() + "/", assets + "/"}, false},
+    };
+    for (const Case& c : cases) {
+        engine::Files::instance().setAssetRoots(c.roots);
+        engine::TextureCache::instance().removeAll();
+        const auto texture = engine::TextureCache::instance().addImage(name);
+        ASSERT_NE(texture, nullptr) << c.what;
+        Pixels half;
+        ASSERT_TRUE(texture->decodeHalved(1, engine::PixelOrder::Rgba, half)) << c.what;
+        EXPECT_EQ(half == oneX->rgba, c.from1x) << c.what;
+    }
+    engine::TextureCache::instance().removeAll();
+    std::filesystem::remove_all(own);
+    std::filesystem::remove_all(bare);
 }

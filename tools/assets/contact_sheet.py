@@ -10,7 +10,9 @@ FONT = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"
 def main():
     root, out = sys.argv[1], sys.argv[2]
     names = []
-    for folder, _, files in os.walk(root):
+    for folder, subfolders, files in os.walk(root):
+        if folder == root and "1x" in subfolders:
+            subfolders.remove("1x")  # the same pictures at half size
         for f in files:
             if f.endswith((".webp", ".png")):
                 names.append(os.path.relpath(os.path.join(folder, f), root))

@@ -6,6 +6,8 @@ import sys
 
 from PIL import Image
 
+import one_x
+
 SUITS, NUMBERS = range(4), range(13)
 FLAGS = ["kr", "us", "gb", "jp", "cn", "tw", "es", "mx", "ru", "pt", "br", "de", "fr", "it", "th", "id", "vn",
          "in", "tr", "none"]
@@ -48,6 +50,20 @@ def sound_stats(path):
     return values
 
 
+def one_x_faults(root):
+    """The 1x set names the same WebP pictures as the 2x one, each exactly half its sides."""
+    two_x = one_x.two_x_pictures(root)
+    small_root = os.path.join(root, one_x.FOLDER)
+    small = one_x.two_x_pictures(small_root) if os.path.isdir(small_root) else []
+    faults = ["1x lacks " + name for name in sorted(set(two_x) - set(small))]
+    faults += ["1x/%s has no 2x picture" % name for name in sorted(set(small) - set(two_x))]
+    for name in sorted(set(two_x) & set(small)):
+        with Image.open(os.path.join(root, name)) as big, Image.open(os.path.join(small_root, name)) as half:
+            if half.size != (big.width // 2, big.height // 2):
+                faults.append("1x/%s is %dx%d, wanted %dx%d" % ((name,) + half.size + (big.width // 2, big.height // 2)))
+    return faults
+
+
 def main():
     root, listing = sys.argv[1], sys.argv[2]
     faults = []
@@ -62,6 +78,7 @@ def main():
                 faults.append("%s is %dx%d, not whole points" % (name, img.width, img.height))
             if name in SIZES and img.size != SIZES[name]:
                 faults.append("%s is %dx%d, wanted %dx%d" % ((name,) + img.size + SIZES[name]))
+    faults += one_x_faults(root)
     for name in MUSIC + EFFECTS:
         path = os.path.join(root, name)
         if not os.path.exists(path):

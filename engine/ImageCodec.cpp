@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "engine/Files.h"
 #include "engine/ImageHeader.h"
@@ -99,6 +100,13 @@ std::optional<DecodedImage> decodeImageFile(const std::string& fullPath)
         return std::nullopt;
     }
     return decodeImage({reinterpret_cast<const std::uint8_t*>(file->data()), file->size()});
+}
+
+void swapRedAndBlue(std::span<std::uint8_t> pixels)
+{
+    for (std::size_t pixel = 0; pixel + 3 < pixels.size(); pixel += 4) {
+        std::swap(pixels[pixel], pixels[pixel + 2]);
+    }
 }
 
 std::vector<std::uint8_t> encodePng(int width, int height, const std::uint8_t* pixels, int stride, PixelOrder order)

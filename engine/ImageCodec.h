@@ -20,6 +20,8 @@ std::optional<DecodedImage> decodeImage(std::span<const std::uint8_t> bytes);
 std::optional<DecodedImage> decodeImageFile(const std::string& fullPath);
 
 enum class PixelOrder { Rgba, Bgra };
+// RGBA bytes to BGRA or back: the red and blue of every pixel trade places.
+void swapRedAndBlue(std::span<std::uint8_t> pixels);
 // The PNG file's bytes for `height` rows of `width` pixels, `stride` bytes apart; empty on failure.
 std::vector<std::uint8_t> encodePng(int width, int height, const std::uint8_t* pixels, int stride, PixelOrder order);
 

@@ -132,6 +132,25 @@ bool decodeWebPInto(const std::string& path, int fileWidth, int fileHeight, int 
     return decoded;
 }
 
+// A PNG is read whole: it is the size asked for or nothing.
+bool decodePngInto(const std::string& path, int width, int height, PixelOrder order, std::vector<std::uint8_t>& into)
+{
+    std::optional<DecodedImage> decoded = decodeImageFile(path);
+    if (!decoded || decoded->width != width || decoded->height != height) {
+        return false;
+    }
+    into = std::move(decoded->rgba);
+    if (order == PixelOrder::Bgra) {
+        swapRedAndBlue(into);
+    }
+    return true;
+}
+
+bool isPngPath(const std::string& path)
+{
+    return path.ends_with(".png");
+}
+
 } // namespace
 
 bool Texture::decodeHalved(int halvings, PixelOrder order, std::vector<std::uint8_t>& into) const
@@ -143,9 +162,15 @@ bool Texture::decodeHalved(int halvings, PixelOrder order, std::vector<std::uint
     const int width = m_width / divisor;
     const int height = m_height / divisor;
     // A half-size file that is not exactly half this picture (left from another version) is passed over.
-    return (!m_halfSizePath.empty()
-               && decodeWebPInto(m_halfSizePath, m_width / 2, m_height / 2, width, height, order, into))
-        || decodeWebPInto(m_sourcePath, m_width, m_height, width, height, order, into);
+    if (!m_halfSizePath.empty()) {
+        const bool decoded = isPngPath(m_halfSizePath)
+            ? halvings == 1 && decodePngInto(m_halfSizePath, width, height, order, into)
+            : decodeWebPInto(m_halfSizePath, m_width / 2, m_height / 2, width, height, order, into);
+        if (decoded) {
+            return true;
+        }
+    }
+    return decodeWebPInto(m_sourcePath, m_width, m_height, width, height, order, into);
 }
 
 void Texture::releasePixels() const

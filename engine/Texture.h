@@ -35,8 +35,9 @@ public:
     bool holdsPixels() const { return !m_pixels.empty(); }
     // The picture shrunk to half its sides `halvings` times, decoded straight into `into` (resized
     // to fit, its storage reused) with its bytes in `order`: from the half-size file where there is
-    // one, the rest shrunk by the decoder, so the full size is never held. False for a picture that
-    // is not a WebP file, whose sides do not halve evenly, or that is damaged.
+    // one, the rest shrunk by the WebP decoder, so the full size is never held. False for a drawn
+    // picture, sides that do not halve evenly, a damaged file, and a PNG asked for more than its
+    // half-size file.
     bool decodeHalved(int halvings, PixelOrder order, std::vector<std::uint8_t>& into) const;
     // The name the game used for it ("card/card_0_1.webp"); empty for drawn textures.
     const std::string& name() const { return m_name; }

@@ -1,7 +1,5 @@
 #include "engine/sdl/TextureUpload.h"
 
-#include <utility>
-
 namespace engine::sdl {
 
 namespace {
@@ -111,13 +109,6 @@ std::vector<std::uint8_t> halveStraightAlpha(int width, int height, const std::v
         }
     }
     return half;
-}
-
-void swapRedAndBlue(std::span<std::uint8_t> pixels)
-{
-    for (std::size_t pixel = 0; pixel + 3 < pixels.size(); pixel += 4) {
-        std::swap(pixels[pixel], pixels[pixel + 2]);
-    }
 }
 
 bool isOpaque(const std::vector<std::uint8_t>& rgba)

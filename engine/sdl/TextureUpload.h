@@ -45,9 +45,6 @@ std::optional<TextureLevel> uploadTexture(SDL_Renderer* renderer, int width, int
 // byte of each pixel, in either byte order.
 PixelBox opaqueBox(int width, int height, std::span<const std::uint8_t> pixels);
 
-// RGBA bytes to BGRA or back: the red and blue of every pixel trade places.
-void swapRedAndBlue(std::span<std::uint8_t> pixels);
-
 // Every 2 x 2 block averaged by coverage, so a transparent neighbour thins a colour without
 // darkening it. Empty when a side is odd or shorter than 2.
 std::vector<std::uint8_t> halveStraightAlpha(int width, int height, const std::vector<std::uint8_t>& rgba);

@@ -240,15 +240,13 @@ TEST_F(AssetMedia, EveryPictureDecodesAtItsLayoutSize)
     }
 }
 
-TEST_F(AssetMedia, The1xSetHoldsEveryWebPPictureAtHalfItsSides)
+TEST_F(AssetMedia, The1xSetHoldsEveryPictureAtHalfItsSides)
 {
     // A 1x window draws these instead of shrinking the 2x pictures: the same names, exactly half the
     // sides, and the same picture (the 2x one averaged by coverage, within a lossy file's noise).
     std::vector<std::string> twoX;
     for (const Picture& picture : pictures()) {
-        if (picture.name.ends_with(".webp")) {
-            twoX.push_back(picture.name);
-        }
+        twoX.push_back(picture.name);
     }
     for (const std::string& name : twoX) {
         SCOPED_TRACE(name);

@@ -249,6 +249,19 @@ TEST_F(TexturePixelsTest, HalfSizePicturesComeFromThe1xFileInTheRenderersByteOrd
     ASSERT_TRUE(cached->decodeHalved(2, engine::PixelOrder::Rgba, quarter));
     EXPECT_EQ(quarter.size(), 32u * 45 * 4);
 
+    // A PNG's 1x file is read whole, in either order; halved once more it is not the decoder's to shrink.
+    const std::string introName = "intro/intro_img_ci.png";
+    const auto introFile = engine::decodeImageFile(assets + "/" + engine::kHalfSizeFolder + introName);
+    ASSERT_TRUE(introFile.has_value());
+    const auto intro = engine::TextureCache::instance().addImage(introName);
+    ASSERT_NE(intro, nullptr);
+    Pixels introHalf;
+    ASSERT_TRUE(intro->decodeHalved(1, engine::PixelOrder::Bgra, introHalf));
+    EXPECT_TRUE(introHalf == swappedRedAndBlue(introFile->rgba));
+    ASSERT_TRUE(intro->decodeHalved(1, engine::PixelOrder::Rgba, introHalf));
+    EXPECT_TRUE(introHalf == introFile->rgba);
+    EXPECT_FALSE(intro->decodeHalved(2, engine::PixelOrder::Rgba, introHalf));
+
     // A 1x file that is not half this picture is passed over for the 2x one.
     const auto wrongTwin = engine::Texture::createFromFile(twoX, name, assets + "/flag/none.webp");
     Pixels fallback;
@@ -264,7 +277,7 @@ TEST_F(TexturePixelsTest, HalfSizePicturesComeFromThe1xFileInTheRenderersByteOrd
         {"full size is not a halving", cached, 0},
         {"a drawn picture has no file", engine::Texture::createWithPixels(4, 4, Pixels(64, 255)), 1},
         {"sides that do not halve evenly", cached, 3},
-        {"a PNG", engine::Texture::createFromFile(assets + "/intro/intro_img_ci.png", "intro/intro_img_ci.png"), 1},
+        {"a PNG without its 1x file", engine::Texture::createFromFile(assets + "/" + introName, introName), 1},
     };
     for (const Refusal& refusal : refusals) {
         ASSERT_NE(refusal.texture, nullptr) << refusal.what;

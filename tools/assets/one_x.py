@@ -1,9 +1,9 @@
-"""The 1x set: every WebP picture again at half its sides, under 1x/ with the same name, for a window
-at one pixel a point. Decoding those is four times less work than shrinking the 2x picture at load.
+"""The 1x set: every picture again at half its sides, under 1x/ with the same name, for a window at
+one pixel a point. Decoding those is four times less work than shrinking the 2x picture at load.
 
 Each 2 x 2 block is averaged weighted by its coverage (premultiplied), so a transparent neighbour
 thins a colour without darkening it; a lossless picture stays lossless, a lossy one is written at
-the quality its 2x file was made with.
+the quality its 2x file was made with, a PNG stays a PNG.
 
     one_x.py ASSET_ROOT          writes ASSET_ROOT/1x/ afresh from the 2x pictures
 """
@@ -18,12 +18,12 @@ LOSSY_QUALITY = 88  # the table backgrounds, the only lossy pictures
 
 
 def two_x_pictures(root):
-    """Relative names of the WebP pictures outside the 1x folder, sorted."""
+    """Relative names of the pictures outside the 1x folder, sorted."""
     names = []
     for folder, subfolders, files in os.walk(root):
         if folder == root and FOLDER in subfolders:
             subfolders.remove(FOLDER)
-        names += [os.path.relpath(os.path.join(folder, f), root) for f in files if f.endswith(".webp")]
+        names += [os.path.relpath(os.path.join(folder, f), root) for f in files if f.endswith((".webp", ".png"))]
     return sorted(names)
 
 
@@ -52,7 +52,9 @@ def write(root):
             small = halved(img)
         target = os.path.join(out, name)
         os.makedirs(os.path.dirname(target), exist_ok=True)
-        if is_lossless(source):
+        if name.endswith(".png"):
+            small.save(target, "PNG", optimize=True)
+        elif is_lossless(source):
             small.save(target, "WEBP", lossless=True, quality=100, method=6, exact=False)
         else:
             small.save(target, "WEBP", quality=LOSSY_QUALITY, method=6)

@@ -51,7 +51,7 @@ def sound_stats(path):
 
 
 def one_x_faults(root):
-    """The 1x set names the same WebP pictures as the 2x one, each exactly half its sides."""
+    """The 1x set names the same pictures as the 2x one, each exactly half its sides."""
     two_x = one_x.two_x_pictures(root)
     small_root = os.path.join(root, one_x.FOLDER)
     small = one_x.two_x_pictures(small_root) if os.path.isdir(small_root) else []

@@ -1,7 +1,7 @@
 #pragma once
 // Draws the scene graph with an SDL_Renderer: the design space fitted to the renderer's output
 // (stretched by default; kept in shape with bars by the desktop window), pictures uploaded once
-// per texture at the density the output needs (the 2x art halved for a 1x output, again for a
+// per texture at the density the output needs (the 1x art for a 1x output, halved again for a
 // half-size one) and freed when the texture dies.
 #include <SDL.h>
 

@@ -12,6 +12,7 @@ from PIL import Image, ImageDraw, ImageFilter, ImageFont
 
 DENSITY = 2  # pixels per point in the shipped pictures
 SUPER = 4    # extra supersampling while drawing
+LOSSY_QUALITY = 88  # the table backgrounds, the only pictures kept lossy
 
 FONT_DIR = "/usr/share/fonts/truetype/dejavu"
 FONTS = {

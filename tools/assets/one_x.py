@@ -13,8 +13,9 @@ import sys
 
 from PIL import Image
 
+from common import LOSSY_QUALITY
+
 FOLDER = "1x"
-LOSSY_QUALITY = 88  # the table backgrounds, the only lossy pictures
 
 
 def two_x_pictures(root):

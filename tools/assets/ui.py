@@ -11,7 +11,8 @@ from PIL import Image, ImageChops, ImageDraw, ImageFilter
 import cards
 import suits
 import widgets as W
-from common import (Canvas, fill_mask, fit_size, mix, rounded_mask, save, seeded, shadow, star_points, text)
+from common import (LOSSY_QUALITY, Canvas, fill_mask, fit_size, mix, rounded_mask, save, seeded, shadow, star_points,
+                    text)
 
 WHITE = (255, 255, 255)
 DARK_OUTLINE = (16, 36, 26)
@@ -481,7 +482,7 @@ def check_mark():
 def build():
     games = {"solitaire": (31, 112, 60), "freecell": (22, 104, 92), "spider": (40, 96, 58)}
     for name, tint in games.items():
-        save(felt(tint, name), "global/global_bg_%s.webp" % name, lossless=False, quality=88)
+        save(felt(tint, name), "global/global_bg_%s.webp" % name, lossless=False, quality=LOSSY_QUALITY)
 
     save(top_bar(), "game/game_img_topbarbg.webp")
     save(digit_strip(), "global/global_text_whitenum.webp")

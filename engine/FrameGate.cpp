@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <limits>
+#include <span>
 
 #include "engine/Director.h"
 #include "engine/PictureRevision.h"
@@ -121,6 +122,72 @@ private:
     std::uint64_t m_blend = 2;
 };
 
+// Past this many calls added or dropped, lining the lists up costs more than it saves: they
+// are compared position by position instead.
+constexpr int kMostEdits = 48;
+
+// Marks the calls of each list that the other lacks, lining up the calls both have in the same
+// order (the fewest additions and removals). False when more than kMostEdits are needed.
+bool markUnmatched(std::span<const FrameGate::Command> before, std::span<const FrameGate::Command> after,
+    std::vector<bool>& goneBefore, std::vector<bool>& newAfter, std::vector<int>& trail)
+{
+    const int beforeCount = static_cast<int>(before.size());
+    const int afterCount = static_cast<int>(after.size());
+    const int most = std::min(kMostEdits, beforeCount + afterCount);
+    const int offset = most + 1;
+    // furthest[k + offset]: how far along `before` the best path on diagonal k (before index
+    // minus after index) has come; a copy kept per number of edits, to walk the path back.
+    const std::size_t width = static_cast<std::size_t>(2 * most + 3);
+    std::vector<int> furthest(width, 0);
+    trail.clear();
+    int edits = -1;
+    for (int count = 0; count <= most && edits < 0; ++count) {
+        trail.insert(trail.end(), furthest.begin(), furthest.end());
+        for (int diagonal = -count; diagonal <= count; diagonal += 2) {
+            const std::size_t at = static_cast<std::size_t>(diagonal + offset);
+            int x = (diagonal == -count || (diagonal != count && furthest[at - 1] < furthest[at + 1]))
+                ? furthest[at + 1]
+                : furthest[at - 1] + 1;
+            int y = x - diagonal;
+            while (x < beforeCount && y < afterCount
+                && before[static_cast<std::size_t>(x)].digest == after[static_cast<std::size_t>(y)].digest) {
+                ++x;
+                ++y;
+            }
+            furthest[at] = x;
+            if (x >= beforeCount && y >= afterCount) {
+                edits = count;
+                break;
+            }
+        }
+    }
+    if (edits < 0) {
+        return false;
+    }
+    goneBefore.assign(before.size(), false);
+    newAfter.assign(after.size(), false);
+    int x = beforeCount;
+    int y = afterCount;
+    for (int count = edits; count > 0; --count) {
+        const int* row = trail.data() + static_cast<std::size_t>(count) * width;
+        const int diagonal = x - y;
+        const std::size_t at = static_cast<std::size_t>(diagonal + offset);
+        const bool added = diagonal == -count || (diagonal != count && row[at - 1] < row[at + 1]);
+        const int fromDiagonal = added ? diagonal + 1 : diagonal - 1;
+        const int fromX = row[static_cast<std::size_t>(fromDiagonal + offset)];
+        const int fromY = fromX - fromDiagonal;
+        // One edit from there, then calls both have up to here.
+        if (added) {
+            newAfter[static_cast<std::size_t>(fromY)] = true;
+        } else {
+            goneBefore[static_cast<std::size_t>(fromX)] = true;
+        }
+        x = fromX;
+        y = fromY;
+    }
+    return true;
+}
+
 } // namespace
 
 void addChangedBox(std::vector<Rect>& areas, const Rect& box)
@@ -187,22 +254,48 @@ FrameChange FrameGate::check(Director& director)
         change.everything = true;
     } else {
         // A pixel keeps its colour when the calls covering it are the same, in the same order: so
-        // only the boxes of calls that differ at their position, or that one frame has and the
-        // other lacks, can change.
-        const std::size_t common = std::min(commands.size(), m_last.size());
-        for (std::size_t index = 0; index < common; ++index) {
-            if (commands[index].digest != m_last[index].digest) {
-                change.area = unite(unite(change.area, m_last[index].box), commands[index].box);
-                addChangedBox(change.areas, m_last[index].box);
-                addChangedBox(change.areas, commands[index].box);
-                change.changed = true;
-            }
+        // only the boxes of calls that one frame has and the other lacks can change, once the
+        // calls both have are lined up (a card raised above its pile shifts every call after it).
+        auto changedBox = [&change](const Rect& box) {
+            change.area = unite(change.area, box);
+            addChangedBox(change.areas, box);
+            change.changed = true;
+        };
+        std::size_t first = 0;
+        while (first < commands.size() && first < m_last.size() && commands[first].digest == m_last[first].digest) {
+            ++first;
         }
-        for (const std::vector<Command>* longer : {&commands, &m_last}) {
-            for (std::size_t index = common; index < longer->size(); ++index) {
-                change.area = unite(change.area, (*longer)[index].box);
-                addChangedBox(change.areas, (*longer)[index].box);
-                change.changed = true;
+        std::size_t beforeEnd = m_last.size();
+        std::size_t afterEnd = commands.size();
+        while (beforeEnd > first && afterEnd > first && commands[afterEnd - 1].digest == m_last[beforeEnd - 1].digest) {
+            --beforeEnd;
+            --afterEnd;
+        }
+        const std::span<const Command> before(m_last.data() + first, beforeEnd - first);
+        const std::span<const Command> after(commands.data() + first, afterEnd - first);
+        if (markUnmatched(before, after, m_goneBefore, m_newAfter, m_trail)) {
+            for (std::size_t index = 0; index < before.size(); ++index) {
+                if (m_goneBefore[index]) {
+                    changedBox(before[index].box);
+                }
+            }
+            for (std::size_t index = 0; index < after.size(); ++index) {
+                if (m_newAfter[index]) {
+                    changedBox(after[index].box);
+                }
+            }
+        } else {
+            const std::size_t common = std::min(before.size(), after.size());
+            for (std::size_t index = 0; index < common; ++index) {
+                if (before[index].digest != after[index].digest) {
+                    changedBox(before[index].box);
+                    changedBox(after[index].box);
+                }
+            }
+            for (const std::span<const Command>* longer : {&before, &after}) {
+                for (std::size_t index = common; index < longer->size(); ++index) {
+                    changedBox((*longer)[index].box);
+                }
             }
         }
     }

@@ -47,6 +47,9 @@ public:
 private:
     std::vector<Command> m_last;
     std::vector<Command> m_scratch; // this check's calls; swapped with the last when they differ
+    std::vector<bool> m_goneBefore; // the last calls this check lacks
+    std::vector<bool> m_newAfter; // this check's calls the last lacks
+    std::vector<int> m_trail; // room for lining the two lists up
     bool m_invalid = true;
     bool m_auditing = false;
     long m_unnoted = 0;

@@ -1,4 +1,5 @@
 // Frames reach the screen only when their picture changes; the loop knows how long it may sleep.
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -280,7 +281,7 @@ TEST_F(FrameGateTest, TheChangedAreaCoversWhatMovedAndLeavesTheRest)
     ASSERT_TRUE(change.changed);
     EXPECT_FALSE(overlaps(change.area, m_card->getWorldBoundingBox()));
 
-    // Two overlapping cards trading places in z: both are drawn again.
+    // Two overlapping cards trading places in z: where they overlap is drawn again.
     auto other = sprite(64, 90, 10);
     other->setPosition(150, 120);
     m_scene->addChild(other);
@@ -289,7 +290,15 @@ TEST_F(FrameGateTest, TheChangedAreaCoversWhatMovedAndLeavesTheRest)
     change = gate.check(director);
     ASSERT_TRUE(change.changed);
     EXPECT_TRUE(contains(change.area, m_card->getWorldBoundingBox()));
-    EXPECT_TRUE(contains(change.area, other->getWorldBoundingBox()));
+    const engine::Rect cardBox = m_card->getWorldBoundingBox();
+    const engine::Rect otherBox = other->getWorldBoundingBox();
+    const float overlapLeft = std::max(cardBox.minX(), otherBox.minX());
+    const float overlapBottom = std::max(cardBox.minY(), otherBox.minY());
+    const engine::Rect overlap{overlapLeft, overlapBottom, std::min(cardBox.maxX(), otherBox.maxX()) - overlapLeft,
+        std::min(cardBox.maxY(), otherBox.maxY()) - overlapBottom};
+    ASSERT_GT(overlap.size.width, 0);
+    ASSERT_GT(overlap.size.height, 0);
+    EXPECT_TRUE(contains(change.area, overlap));
 
     EXPECT_FALSE(gate.check(director).changed);
     gate.invalidate();
@@ -327,6 +336,66 @@ TEST_F(FrameGateTest, CardsFarApartAreRedrawnAsSeparateAreas)
     }
     for (const engine::Rect& area : change.areas) {
         EXPECT_FALSE(area.containsPoint({240, 400})) << "the table between the cards is left alone";
+    }
+}
+
+TEST_F(FrameGateTest, ACardTakenOutOfTheDrawingOrderRedrawsOnlyWhereItWasAndIs)
+{
+    // Cards far apart, drawn after the first card: lifting that one above them all, or dropping
+    // one of them, shifts every later call, and none of the others may be redrawn.
+    std::vector<RefPtr<engine::Sprite>> row;
+    for (int i = 0; i < 4; ++i) {
+        row.push_back(sprite(30, 40, static_cast<std::uint8_t>(10 + i)));
+        row.back()->setPosition(60.0f + 120.0f * static_cast<float>(i), 200.0f + 170.0f * static_cast<float>(i));
+        m_scene->addChild(row.back());
+    }
+    engine::FrameGate gate;
+    Director& director = Director::instance();
+    ASSERT_TRUE(gate.check(director).everything);
+    auto overlaps = [](const engine::Rect& first, const engine::Rect& second) {
+        return first.minX() < second.maxX() && second.minX() < first.maxX() && first.minY() < second.maxY()
+            && second.minY() < first.maxY();
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> make;
+        engine::Sprite* redrawn; // null: only what was removed
+        std::vector<engine::Sprite*> untouched;
+    };
+    const Case cases[] = {
+        {"raised above the row", [this] { m_card->setLocalZOrder(5); }, m_card.get(),
+            {row[0].get(), row[1].get(), row[2].get(), row[3].get()}},
+        {"lowered under the row again", [this] { m_card->setLocalZOrder(-1); }, m_card.get(),
+            {row[0].get(), row[1].get(), row[2].get(), row[3].get()}},
+        {"a card of the row raised", [&row] { row[1]->setLocalZOrder(7); }, row[1].get(),
+            {m_card.get(), row[0].get(), row[2].get(), row[3].get()}},
+        {"raised and moved with another moving",
+            [&row] {
+                row[0]->setLocalZOrder(8);
+                row[0]->setPosition(65, 205);
+                row[3]->setPosition(415, 705);
+            },
+            row[0].get(), {m_card.get(), row[1].get(), row[2].get()}},
+        {"a card of the row removed", [&row] { row[2]->removeFromParent(); }, nullptr,
+            {m_card.get(), row[0].get(), row[1].get(), row[3].get()}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const engine::Rect before = c.redrawn != nullptr ? c.redrawn->getWorldBoundingBox() : engine::Rect{};
+        c.make();
+        const engine::FrameChange change = gate.check(director);
+        ASSERT_TRUE(change.changed);
+        ASSERT_FALSE(change.everything);
+        if (c.redrawn != nullptr) {
+            EXPECT_TRUE(overlaps(change.area, before));
+            EXPECT_TRUE(overlaps(change.area, c.redrawn->getWorldBoundingBox()));
+        }
+        for (const engine::Sprite* other : c.untouched) {
+            for (const engine::Rect& area : change.areas) {
+                EXPECT_FALSE(overlaps(area, other->getWorldBoundingBox()))
+                    << "a card that only moved in the list, at " << other->getPositionX();
+            }
+        }
     }
 }
 

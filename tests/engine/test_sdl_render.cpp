@@ -513,6 +513,22 @@ TEST_F(SdlRenderTest, RedrawingOnlyTheChangedAreaGivesTheWholeFramesPicture)
     auto far = solidSprite(30, 40, {240, 240, 240, 220}); // at the other end of the table
     far->setPosition(420, 740);
     m_scene->addChild(far, 2);
+    // A fanned pile, each card half over the one below, and a row of many small ones.
+    std::vector<RefPtr<engine::Sprite>> pile;
+    for (int i = 0; i < 5; ++i) {
+        pile.push_back(
+            solidSprite(40, 56, {static_cast<std::uint8_t>(40 * i), 200, 90, static_cast<std::uint8_t>(160 + 20 * i)}));
+        pile.back()->setPosition(80, 420 - 14.0f * static_cast<float>(i));
+        m_scene->addChild(pile.back(), 1);
+    }
+    auto strip = engine::Node::create();
+    strip->setCascadeOpacityEnabled(true);
+    m_scene->addChild(strip);
+    for (int i = 0; i < 60; ++i) {
+        auto chip = solidSprite(6, 6, {250, 200, static_cast<std::uint8_t>(4 * i), 255});
+        chip->setPosition(12.0f + 7.5f * static_cast<float>(i), 20);
+        strip->addChild(chip);
+    }
 
     auto partly = engine::sdl::SoftwareCanvas::create(480, 800);
     ASSERT_NE(partly, nullptr);
@@ -539,6 +555,17 @@ TEST_F(SdlRenderTest, RedrawingOnlyTheChangedAreaGivesTheWholeFramesPicture)
             },
             2},
         {"card goes under the square", [&] { card->setLocalZOrder(-1); }},
+        // Every later call shifts in the list; only what moved in it may be drawn again.
+        {"the bottom card of the pile raised to the top", [&] { pile[0]->setLocalZOrder(2); }},
+        {"a card of the pile dropped under it", [&] { pile[3]->setLocalZOrder(0); }},
+        {"a card of the pile taken away", [&] { pile[2]->removeFromParent(); }},
+        {"a card added in the middle of the pile",
+            [&] {
+                auto extra = solidSprite(40, 56, {255, 255, 0, 200});
+                extra->setPosition(90, 400);
+                m_scene->addChild(extra, 1);
+            }},
+        {"every chip of the row fades", [&] { strip->setOpacity(120); }},
         {"square fades", [&] { back->setOpacity(90); }},
         {"layer hidden", [&] { scroll->setVisible(false); }},
         // Nothing opaque under the card any more: its old place shows the clear colour again.

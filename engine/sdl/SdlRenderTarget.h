@@ -74,7 +74,10 @@ private:
     void applyClip();
     void clearIfPending(const SDL_FRect* opaqueCover);
     void copyInBands(SDL_Texture* texture, const TextureLevel& level, const SDL_Rect& source,
-        const SDL_FRect& destination, SDL_BlendMode blend);
+        const SDL_FRect& destination, SDL_BlendMode blend, SDL_Color color);
+    // Copies the held inside of the last card, less what cover (whole output pixels, copied
+    // opaquely next) hides; nothing when it hides all of it.
+    void releaseHeldCopy(const SDL_FRect* cover = nullptr);
 
     SDL_Renderer* m_renderer;
     bool m_software = false;
@@ -91,6 +94,15 @@ private:
     std::optional<SDL_Color> m_pendingClear;
     std::vector<SDL_Vertex> m_vertexScratch;
     std::vector<SDL_Rect> m_drawnAreas; // since the last present, when no frame was drawn whole
+    // The opaque inside of the last card copied, held back until the next draw: a card laid over
+    // it (the next of a pile, the stock's cards on one spot) hides all or most of it.
+    struct HeldCopy {
+        SDL_Texture* texture = nullptr;
+        SDL_Rect source{};
+        SDL_FRect place{};
+        SDL_Color color{};
+    };
+    std::optional<HeldCopy> m_heldCopy;
     bool m_drewWhole = false;
 };
 

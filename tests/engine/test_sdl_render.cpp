@@ -183,6 +183,81 @@ TEST_F(SdlRenderTest, APictureWithAClearFrameIsBlendedThereAndCopiedInside)
     }
 }
 
+TEST_F(SdlRenderTest, CardsLaidOverEachOtherShowWhatEachLeavesUncovered)
+{
+    // 40 x 40 points: opaque inside, a half-clear frame two points wide. The inside is copied and
+    // the frame blended; an inside that the next card covers is left out, so what shows of each
+    // card below must still be there.
+    auto texture = blockTexture(80, 80, {{0, 0, 80, 80, {255, 255, 255, 128}}, {4, 4, 72, 72, {255, 255, 255, 255}}});
+    auto card = [&](engine::Vec2 centre, Color4B tint, int z) {
+        auto sprite = engine::Sprite::createWithTexture(texture);
+        sprite->setPosition(centre);
+        sprite->setColor({tint.r, tint.g, tint.b});
+        m_scene->addChild(sprite, z);
+        return sprite;
+    };
+    const Color4B red{255, 0, 0, 255};
+    const Color4B green{0, 255, 0, 255};
+    const Color4B blue{0, 0, 255, 255};
+    // The frame of a card tinted `tint` over what is below it.
+    auto frameOver = [](Color4B tint, Color4B below) {
+        auto channel = [](int top, int under) { return static_cast<std::uint8_t>((top * 128 + under * 127) / 255); };
+        return Color4B{channel(tint.r, below.r), channel(tint.g, below.g), channel(tint.b, below.b), 255};
+    };
+    // A column fanned down, a row fanned right, three on one spot, one under a small square and
+    // one drawn last of all; the tints differ on one picture.
+    card({100, 600}, red, 1);
+    card({100, 590}, green, 2);
+    auto third = card({100, 570}, blue, 3);
+    card({300, 600}, red, 4);
+    card({312, 600}, green, 5);
+    // The same, each card laid up and left of the one before.
+    card({200, 600}, red, 12);
+    card({200, 610}, green, 13);
+    card({400, 450}, red, 14);
+    card({388, 450}, green, 15);
+    card({100, 300}, red, 6);
+    card({100, 300}, green, 7);
+    card({100, 300}, blue, 8);
+    card({300, 300}, red, 9);
+    auto small = solidSprite(10, 10, {250, 250, 0, 255});
+    small->setPosition(300, 300);
+    m_scene->addChild(small, 10);
+    card({400, 100}, green, 11);
+    const Color4B threeFrames = frameOver(blue, frameOver(green, frameOver(red, kBackground)));
+    expectProbes({
+        {"the first of the column, above the second", 100, 612, red},
+        {"the second's frame over the first", 100, 609, frameOver(green, red)},
+        {"the second, above the third", 100, 595, green},
+        {"the third", 100, 570, blue},
+        {"the first of the row, left of the second", 291, 600, red},
+        {"the second's frame over the first", 293, 600, frameOver(green, red)},
+        {"the second of the row", 312, 600, green},
+        {"the top of three on one spot", 100, 300, blue},
+        {"their frames, three layers", 100, 281, threeFrames},
+        {"a card under a small square", 300, 310, red},
+        {"the small square", 300, 300, {250, 250, 0, 255}},
+        {"the last card drawn", 400, 100, green},
+        {"the first of the upward column, below the second", 200, 587, red},
+        {"the second's frame over it", 200, 591.5f, frameOver(green, red)},
+        {"the first of the leftward row, right of the second", 409, 450, red},
+        {"the second's frame over it", 406.5f, 450, frameOver(green, red)},
+    });
+
+    // Drawn again in two areas, the first ending on the column's last card: its inside is copied
+    // before the second area is begun.
+    third->setVisible(false);
+    m_canvas->drawDirectorFrame();
+    third->setVisible(true);
+    m_canvas->target().beginFrame({0, 0, 0, 255}, engine::Rect{60, 530, 80, 110});
+    engine::Director::instance().drawFrame(m_canvas->target());
+    m_canvas->target().beginFrame({0, 0, 0, 255}, engine::Rect{360, 60, 80, 80});
+    engine::Director::instance().drawFrame(m_canvas->target());
+    m_canvas->target().flush();
+    const Color4B drawn = sample(100, 570);
+    EXPECT_TRUE(near(drawn, blue, 3)) << describe(drawn);
+}
+
 TEST_F(SdlRenderTest, RotationAndScaleTurnAboutTheAnchor)
 {
     // 40 x 20 points: red left half, green right half.

@@ -53,11 +53,9 @@ float areaOf(const Rect& rect)
     return std::max(0.0f, rect.size.width) * std::max(0.0f, rect.size.height);
 }
 
-// Past this many rectangles, another pass over the frame's draws costs more than it saves.
-constexpr std::size_t kMostAreas = 3;
-// A pass over the draws (every node transformed, most calls then dropped) costs about as much
-// as redrawing this many square points on the software path.
-constexpr float kPassCost = 160.0f * 160.0f;
+// A pass over the recorded draws (most dropped by their boxes, the background copied into the
+// area) costs about as much as redrawing this many square points on the software path.
+constexpr float kPassCost = 64.0f * 64.0f;
 
 // What joining two rectangles into one costs in points drawn twice over nothing.
 float joiningCost(const Rect& first, const Rect& second)
@@ -68,7 +66,16 @@ float joiningCost(const Rect& first, const Rect& second)
 // Records what it is asked to draw instead of drawing it.
 class CommandTarget : public RenderTarget {
 public:
-    void setBlendMode(BlendMode mode) override { m_blend = mode == BlendMode::Additive ? 1 : 2; }
+    void setBlendMode(BlendMode mode) override
+    {
+        m_blend = mode == BlendMode::Additive ? 1 : 2;
+        if (m_recording != nullptr) {
+            FrameGate::Recording::Call call;
+            call.kind = FrameGate::Recording::Kind::Blend;
+            call.blend = mode;
+            m_recording->calls.push_back(call);
+        }
+    }
     void drawTriangles(const Texture* texture, std::span<const Vertex> vertices, std::span<const int> indices) override
     {
         // Texture ids are never reused and a texture's pixels never change, so the id stands for them.
@@ -95,9 +102,27 @@ public:
         hash = mixed(hash, vertices.size());
         const Rect box = vertices.empty() ? Rect{} : Rect{left, bottom, right - left, top - bottom};
         m_commands.push_back({hash, box});
+        if (m_recording != nullptr) {
+            FrameGate::Recording::Call call;
+            call.texture = texture;
+            call.firstVertex = static_cast<std::uint32_t>(m_recording->vertices.size());
+            call.vertexCount = static_cast<std::uint32_t>(vertices.size());
+            call.firstIndex = static_cast<std::uint32_t>(m_recording->indices.size());
+            call.indexCount = static_cast<std::uint32_t>(indices.size());
+            call.rect = box;
+            m_recording->vertices.insert(m_recording->vertices.end(), vertices.begin(), vertices.end());
+            m_recording->indices.insert(m_recording->indices.end(), indices.begin(), indices.end());
+            m_recording->calls.push_back(call);
+        }
     }
     void pushClip(const Rect& worldRect) override
     {
+        if (m_recording != nullptr) {
+            FrameGate::Recording::Call call;
+            call.kind = FrameGate::Recording::Kind::PushClip;
+            call.rect = worldRect;
+            m_recording->calls.push_back(call);
+        }
         std::uint64_t hash = mixed(m_clips.back(), 3);
         hash = mixedFloat(mixedFloat(hash, worldRect.origin.x), worldRect.origin.y);
         hash = mixedFloat(mixedFloat(hash, worldRect.size.width), worldRect.size.height);
@@ -105,19 +130,30 @@ public:
     }
     void popClip() override
     {
+        if (m_recording != nullptr) {
+            FrameGate::Recording::Call call;
+            call.kind = FrameGate::Recording::Kind::PopClip;
+            m_recording->calls.push_back(call);
+        }
         if (m_clips.size() > 1) {
             m_clips.pop_back();
         }
     }
-    // Records into the given list, emptied first; its room is kept from frame to frame.
-    explicit CommandTarget(std::vector<FrameGate::Command>& commands)
+    // Records into the given list (and every call in full into the recording, when given),
+    // emptied first; their room is kept from frame to frame.
+    explicit CommandTarget(std::vector<FrameGate::Command>& commands, FrameGate::Recording* recording = nullptr)
         : m_commands(commands)
+        , m_recording(recording)
     {
         m_commands.clear();
+        if (m_recording != nullptr) {
+            m_recording->clear();
+        }
     }
 
 private:
     std::vector<FrameGate::Command>& m_commands;
+    FrameGate::Recording* m_recording;
     std::vector<std::uint64_t> m_clips{0xcbf29ce484222325ull};
     std::uint64_t m_blend = 2;
 };
@@ -208,7 +244,7 @@ void addChangedBox(std::vector<Rect>& areas, const Rect& box)
         }
     }
     areas.push_back(joined);
-    while (areas.size() > kMostAreas) {
+    while (areas.size() > kMostChangedAreas) {
         std::size_t bestFirst = 0;
         std::size_t bestSecond = 1;
         float best = std::numeric_limits<float>::max();
@@ -245,7 +281,7 @@ FrameChange FrameGate::check(Director& director)
     m_seenRevision = revision;
     std::vector<Command>& commands = m_scratch;
     {
-        CommandTarget target(commands);
+        CommandTarget target(commands, &m_recordingScratch);
         director.drawFrame(target);
     }
     FrameChange change;
@@ -304,9 +340,41 @@ FrameChange FrameGate::check(Director& director)
     }
     if (change.changed) {
         std::swap(m_last, commands);
+        std::swap(m_recording, m_recordingScratch);
         m_invalid = false;
     }
     return change;
+}
+
+void FrameGate::replay(RenderTarget& target, const Rect* area, float margin) const
+{
+    const float left = area != nullptr ? area->minX() - margin : 0;
+    const float right = area != nullptr ? area->maxX() + margin : 0;
+    const float bottom = area != nullptr ? area->minY() - margin : 0;
+    const float top = area != nullptr ? area->maxY() + margin : 0;
+    for (const Recording::Call& call : m_recording.calls) {
+        switch (call.kind) {
+        case Recording::Kind::Blend:
+            target.setBlendMode(call.blend);
+            break;
+        case Recording::Kind::PushClip:
+            target.pushClip(call.rect);
+            break;
+        case Recording::Kind::PopClip:
+            target.popClip();
+            break;
+        case Recording::Kind::Draw:
+            if (area != nullptr
+                && (call.rect.maxX() < left || call.rect.minX() > right || call.rect.maxY() < bottom
+                    || call.rect.minY() > top)) {
+                break;
+            }
+            target.drawTriangles(call.texture,
+                std::span<const Vertex>(m_recording.vertices.data() + call.firstVertex, call.vertexCount),
+                std::span<const int>(m_recording.indices.data() + call.firstIndex, call.indexCount));
+            break;
+        }
+    }
 }
 
 } // namespace engine

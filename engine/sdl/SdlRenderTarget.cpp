@@ -275,6 +275,12 @@ void SdlRenderTarget::present()
     m_drewWhole = false;
 }
 
+float SdlRenderTarget::areaReachInPoints() const
+{
+    const float scale = std::min(m_space.scaleX(), m_space.scaleY());
+    return scale > 0 ? 3.0f / scale : std::numeric_limits<float>::max();
+}
+
 int SdlRenderTarget::halvingsForOutput() const
 {
     // Output pixels per point: the art has two.

@@ -49,6 +49,9 @@ public:
     void setBlendMode(BlendMode mode) override { m_blendMode = mode; }
 
     const DesignSpace& designSpace() const { return m_space; }
+    // How far past a redrawn area (design points) a draw can still change its pixels: the area
+    // rounded out to whole pixels, and the pixel linear filtering reaches beyond each edge.
+    float areaReachInPoints() const;
     std::size_t cachedTextureCount() const { return m_textures.size(); }
     // The clip in force, in output pixels; nullopt when nothing clips.
     std::optional<SDL_Rect> currentClip() const;

@@ -407,17 +407,26 @@ TEST(ChangedAreas, BoxesJoinWhenCloseAndStayFewWhenMany)
         std::vector<Rect> boxes;
         std::size_t areas;
     };
-    // A card in each corner of the table: any two are far apart.
+    // A card in each corner of the table: any two are far apart; and a grid of cards far apart,
+    // more than there may be areas.
     const std::vector<Rect> corners{{0, 0, 60, 90}, {420, 0, 60, 90}, {0, 710, 60, 90}, {420, 710, 60, 90}};
+    std::vector<Rect> grid;
+    for (int row = 0; row < 4; ++row) {
+        for (int column = 0; column < 3; ++column) {
+            grid.push_back({160.0f * static_cast<float>(column), 200.0f * static_cast<float>(row), 60, 90});
+        }
+    }
     const Case cases[] = {
         {"one box", {{10, 10, 60, 90}}, 1},
         {"a card and where it was, overlapping", {{10, 10, 60, 90}, {20, 15, 60, 90}}, 1},
         {"two cards across the table", {{10, 10, 60, 90}, {400, 700, 60, 90}}, 2},
         {"two cards across a row", {{0, 0, 60, 90}, {400, 0, 60, 90}}, 2},
         {"a third box that bridges them", {{0, 0, 60, 90}, {400, 0, 60, 90}, {50, 0, 360, 90}}, 1},
-        {"two cards a card apart", {{0, 0, 60, 90}, {120, 0, 60, 90}}, 1},
+        {"two cards a few points apart", {{0, 0, 60, 90}, {70, 0, 60, 90}}, 1},
+        {"two cards a card apart", {{0, 0, 60, 90}, {120, 0, 60, 90}}, 2},
         {"an empty box adds nothing", {{10, 10, 60, 90}, {300, 300, 0, 0}}, 1},
-        {"a card in every corner", corners, 3},
+        {"a card in every corner", corners, 4},
+        {"twelve cards far apart", grid, engine::kMostChangedAreas},
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.what);

@@ -654,14 +654,19 @@ TEST_F(SdlRenderTest, RedrawingOnlyTheChangedAreaGivesTheWholeFramesPicture)
         step.make();
         const engine::FrameChange change = gate.check(engine::Director::instance());
         ASSERT_TRUE(change.changed);
+        // As the window draws: the gate's recorded calls made again in each area, one after another.
+        engine::sdl::SdlRenderTarget& target = partly->target();
         if (change.everything) {
-            partly->drawDirectorFrame({0, 0, 0, 255});
+            target.beginFrame({0, 0, 0, 255});
+            gate.replay(target);
         } else {
             EXPECT_GE(change.areas.size(), step.leastAreas);
             for (const engine::Rect& area : change.areas) {
-                partly->drawDirectorFrame({0, 0, 0, 255}, area);
+                target.beginFrame({0, 0, 0, 255}, area);
+                gate.replay(target, &area, target.areaReachInPoints());
             }
         }
+        target.flush();
         auto whole = engine::sdl::SoftwareCanvas::create(480, 800);
         ASSERT_NE(whole, nullptr);
         whole->drawDirectorFrame();

@@ -95,9 +95,11 @@ public:
     // the undo file was written, so a failed write never pairs a new table with an old stack.
     void saveGameInProgress_Spider(
         PosInfo_Spider* table, const UndoStack* undoStack, int time, int move, int score, int level);
-    // The continue path asks this of the saved stack: it replays onto the saved game in progress
-    // with the saved level, every entry matching (false when there is no saved game).
-    bool savedUndoFits_Spider(const UndoStack& undoStack) const;
+    // How many of the saved stack's oldest entries the continue path keeps: those that replay onto
+    // the saved game in progress with the saved level, every entry matching — the whole stack, or
+    // what leads from the retry deal to the table when a newer stack lies beside an older table
+    // (0 when there is no saved game).
+    std::size_t savedUndoEntriesToKeep_Spider(const UndoStack& undoStack) const;
 
     // The FreeCell game in progress.
     void gameDataSave_Freecell(const FreecellGrid& grid, const UndoStack* undoStack, int time, int move, int undo);

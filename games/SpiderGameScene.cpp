@@ -116,10 +116,12 @@ void SpiderGameScene::loadGameInfo()
     m_level = std::clamp(control->m_savedLevel_Spider, 1, 3);
     makeViews();
     cardDeal(*saved);
-    // A stack that does not replay onto the saved table (a kill between the two files) is left
-    // out: the game goes on from its table without the steps before it.
-    if (auto undo = control->loadUndoInfo_Spider(); undo && control->savedUndoFits_Spider(*undo)) {
-        for (const auto& entry : *undo) {
+    // A kill between the two files leaves a newer stack beside the table: only the steps that
+    // lead soundly to the table are kept.
+    if (auto undo = control->loadUndoInfo_Spider()) {
+        const std::size_t keep = control->savedUndoEntriesToKeep_Spider(*undo);
+        for (std::size_t index = 0; index < keep; ++index) {
+            const auto& entry = (*undo)[index];
             m_pUndoList.push_back(
                 StackGameData::createWithUndoData(&entry->m_aACardPostionInfo, &entry->m_aBCardPostionInfo));
         }

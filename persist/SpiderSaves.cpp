@@ -111,14 +111,15 @@ void hGameControl::saveGameInProgress_Spider(
     }
 }
 
-bool hGameControl::savedUndoFits_Spider(const UndoStack& undoStack) const
+std::size_t hGameControl::savedUndoEntriesToKeep_Spider(const UndoStack& undoStack) const
 {
     if (m_pNowClassic_Spider == nullptr) {
-        return false;
+        return 0;
     }
-    // Not held against the retry deal: a game once continued without its stack begins a new one
-    // from its table.
-    return persist::spiderUndoFits(*m_pNowClassic_Spider, undoStack, nullptr, m_savedLevel_Spider);
+    // A whole stack is not held against the retry deal: a game once continued without its stack
+    // begins a new one from its table.
+    return persist::spiderUndoEntriesToKeep(
+        *m_pNowClassic_Spider, undoStack, m_pRetryClassic_Spider.get(), m_savedLevel_Spider);
 }
 
 void hGameControl::removeUndoInfo_Spider()

@@ -232,42 +232,89 @@ bool undoSpiderEntry(PosInfo_Spider& table, const StackGameData& entry, int leve
     return isSpiderTableSound(table, level);
 }
 
-bool spiderUndoFits(const PosInfo_Spider& table, const UndoStack& stack, const PosInfo_Spider* deal, int level)
+namespace {
+
+// Cards and faces alike.
+bool sameTable(const PosInfo_Spider& one, const PosInfo_Spider& other)
+{
+    const auto sameRow = [](const CardRowInfo& x, const CardRowInfo& y) {
+        return std::equal(x.m_pCards.begin(), x.m_pCards.end(), y.m_pCards.begin(), y.m_pCards.end(),
+            [](const auto& a, const auto& b) { return a->isEqualCardInfo(b.get()) && a->m_bOpen == b->m_bOpen; });
+    };
+    // Rows past the end of one list count as empty in it.
+    const auto sameRows
+        = [&](const std::vector<engine::RefPtr<CardRowInfo>>& x, const std::vector<engine::RefPtr<CardRowInfo>>& y) {
+              const auto empty = CardRowInfo::create();
+              for (std::size_t row = 0; row < std::max(x.size(), y.size()); ++row) {
+                  if (!sameRow(row < x.size() ? *x[row] : *empty, row < y.size() ? *y[row] : *empty)) {
+                      return false;
+                  }
+              }
+              return true;
+          };
+    for (int column = 0; column < PosInfo_Spider::kColumns; ++column) {
+        if (!sameRow(*one.m_CFieldCell[column], *other.m_CFieldCell[column])) {
+            return false;
+        }
+    }
+    return sameRows(one.m_aHomeCell, other.m_aHomeCell) && sameRows(one.m_aDeckCell, other.m_aDeckCell);
+}
+
+// The entries before `end` undone newest first on a copy of a sound table: each must fit, and the
+// copy must end on `deal` when one is given.
+bool undoesBackTo(
+    const PosInfo_Spider& table, const UndoStack& stack, std::size_t end, const PosInfo_Spider* deal, int level)
 {
     const auto copy = PosInfo_Spider::create();
     copy->setPosInfo(&table);
-    if (!isSpiderTableSound(*copy, level)) {
-        return false;
-    }
-    for (auto entry = stack.rbegin(); entry != stack.rend(); ++entry) {
-        if (*entry == nullptr || !undoSpiderEntry(*copy, **entry, level)) {
+    for (std::size_t index = end; index-- > 0;) {
+        if (stack[index] == nullptr || !undoSpiderEntry(*copy, *stack[index], level)) {
             return false;
         }
+    }
+    return deal == nullptr || sameTable(*copy, *deal);
+}
+
+// Undoing the entry leaves the table as it is: a line-up recorded after the table was saved
+// undoes onto it by restoring the order it already has.
+bool changesNothing(const PosInfo_Spider& table, const StackGameData& entry, int level)
+{
+    const auto copy = PosInfo_Spider::create();
+    copy->setPosInfo(&table);
+    return undoSpiderEntry(*copy, entry, level) && sameTable(*copy, table);
+}
+
+} // namespace
+
+bool spiderUndoFits(const PosInfo_Spider& table, const UndoStack& stack, const PosInfo_Spider* deal, int level)
+{
+    return isSpiderTableSound(table, level) && undoesBackTo(table, stack, stack.size(), deal, level);
+}
+
+std::size_t spiderUndoEntriesToKeep(
+    const PosInfo_Spider& table, const UndoStack& stack, const PosInfo_Spider* deal, int level)
+{
+    if (!isSpiderTableSound(table, level)) {
+        return 0;
+    }
+    if (undoesBackTo(table, stack, stack.size(), nullptr, level)) {
+        return stack.size();
     }
     if (deal == nullptr) {
-        return true;
+        return 0;
     }
-    const auto sameRow = [](const CardRowInfo& one, const CardRowInfo& other) {
-        return std::equal(one.m_pCards.begin(), one.m_pCards.end(), other.m_pCards.begin(), other.m_pCards.end(),
-            [](const auto& x, const auto& y) { return x->isEqualCardInfo(y.get()) && x->m_bOpen == y->m_bOpen; });
-    };
-    // Rows past the end of one list count as empty in it.
-    const auto sameRows = [&](const std::vector<engine::RefPtr<CardRowInfo>>& one,
-                              const std::vector<engine::RefPtr<CardRowInfo>>& other) {
-        const auto empty = CardRowInfo::create();
-        for (std::size_t row = 0; row < std::max(one.size(), other.size()); ++row) {
-            if (!sameRow(row < one.size() ? *one[row] : *empty, row < other.size() ? *other[row] : *empty)) {
-                return false;
+    // Only the deal at the end shows that a shorter stack belongs to this table: a few steps can
+    // fit it by chance.
+    for (std::size_t end = stack.size(); end-- > 1;) {
+        if (undoesBackTo(table, stack, end, deal, level)) {
+            // Steps from beyond the table that happen to change nothing here go with the rest.
+            while (end > 0 && changesNothing(table, *stack[end - 1], level)) {
+                --end;
             }
-        }
-        return true;
-    };
-    for (int column = 0; column < PosInfo_Spider::kColumns; ++column) {
-        if (!sameRow(*copy->m_CFieldCell[column], *deal->m_CFieldCell[column])) {
-            return false;
+            return end;
         }
     }
-    return sameRows(copy->m_aHomeCell, deal->m_aHomeCell) && sameRows(copy->m_aDeckCell, deal->m_aDeckCell);
+    return 0;
 }
 
 } // namespace persist

@@ -19,8 +19,15 @@ bool isSpiderTableSound(const PosInfo_Spider& table, int level);
 bool undoSpiderEntry(PosInfo_Spider& table, const StackGameData& entry, int level);
 
 // Undoing the stack newest first, on a copy, keeps the table sound after every entry, and ends on
-// `deal` (cards and faces) when one is given. The continue path of the Spider game asks this of
-// the saved table, stack and level (hGameControl::savedUndoFits_Spider).
+// `deal` (cards and faces) when one is given.
 bool spiderUndoFits(const PosInfo_Spider& table, const UndoStack& stack, const PosInfo_Spider* deal, int level);
+
+// How many of the oldest entries of `stack` to keep with `table`: the whole stack when it fits;
+// else, given the deal, what is left once the newest entries are dropped, if the rest undoes back
+// to the deal (the undo file is written first, so a save cut short leaves a newer stack beside the
+// older table); else nothing. The continue path of the Spider game asks this of the saved table,
+// stack, retry deal and level (hGameControl::savedUndoEntriesToKeep_Spider).
+std::size_t spiderUndoEntriesToKeep(
+    const PosInfo_Spider& table, const UndoStack& stack, const PosInfo_Spider* deal, int level);
 
 } // namespace persist

@@ -10,6 +10,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -379,13 +380,20 @@ std::string jsonLine(const std::string& game, const Deal& deal, const Outcome& o
 
 int runSolveCommand(int argc, const char* const* argv, std::ostream& out, std::ostream& err)
 {
+    // Asked for wherever it stands, help is an answer, not a mistake.
+    for (int i = 1; i < argc; ++i) {
+        if (const std::string_view argument = argv[i]; argument == "--help" || argument == "-h") {
+            out << kUsage << spiderSolveUsage();
+            return 0;
+        }
+    }
     if (argc >= 2 && std::string(argv[1]) == "spider") {
         return runSpiderSolve(argc, argv, out, err);
     }
     std::string error;
     const auto options = parseOptions(argc, argv, error);
     if (!options) {
-        err << "orvanta solve: " << error << "\n" << kUsage;
+        err << "orvanta solve: " << error << "\n" << kUsage << spiderSolveUsage();
         return 2;
     }
     const auto deals = readDeals(*options, error);

@@ -216,6 +216,11 @@ std::string spiderJsonLine(const SpiderDealToSolve& deal, const SolveOutcome& ou
 
 } // namespace
 
+const char* spiderSolveUsage()
+{
+    return kSpiderUsage;
+}
+
 int runSpiderSolve(int argc, const char* const* argv, std::ostream& out, std::ostream& err)
 {
     std::string error;

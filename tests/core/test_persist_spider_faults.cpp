@@ -35,6 +35,8 @@ protected:
         game.completeRun(0);
         game.dealStock();
         control().saveGameInProgress_Spider(game.table.get(), &game.undo, 30, 3, 497, 1);
+        m_olderSteps = game.undo.size();
+        m_deal = game.deal;
         m_older = PosInfo_Spider::create();
         m_older->setPosInfo(game.table.get());
         game.lineUp(3);
@@ -68,9 +70,11 @@ protected:
 
     engine::RefPtr<PosInfo_Spider> m_older;
     engine::RefPtr<PosInfo_Spider> m_newest;
+    engine::RefPtr<PosInfo_Spider> m_deal;
+    std::size_t m_olderSteps = 0;
 };
 
-TEST_F(SpiderSaveFaultTest, EveryFailedOrStoppedStepOfASaveLeavesAGameWhoseStackFitsOrIsLeftOut)
+TEST_F(SpiderSaveFaultTest, EveryFailedOrStoppedStepOfASaveLeavesAGameThatUndoesBackToItsDeal)
 {
     saveWith(engine::FileFaultPlan{engine::FileStep::Write, 1000, engine::FileFault::Fail});
     std::map<engine::FileStep, int> seen;
@@ -93,9 +97,14 @@ TEST_F(SpiderSaveFaultTest, EveryFailedOrStoppedStepOfASaveLeavesAGameWhoseStack
                 EXPECT_TRUE(sameTable(saved, *m_older) || sameTable(saved, *m_newest));
                 const auto undo = control().loadUndoInfo_Spider();
                 ASSERT_TRUE(undo.has_value());
-                // Only a fault on the table, the second file, splits the pair; the continue path
-                // then goes on from the table without undo.
-                EXPECT_EQ(control().savedUndoFits_Spider(*undo), nth == 1);
+                // A fault on the table, the second file, leaves the newer stack beside the older
+                // table: its steps up to that table are kept, the rest dropped.
+                const bool older = sameTable(saved, *m_older);
+                EXPECT_EQ(undo->size(), nth == 1 && older ? m_olderSteps : m_olderSteps + 3);
+                const std::size_t keep = control().savedUndoEntriesToKeep_Spider(*undo);
+                EXPECT_EQ(keep, older ? m_olderSteps : undo->size());
+                const persist::UndoStack kept(undo->begin(), undo->begin() + static_cast<std::ptrdiff_t>(keep));
+                EXPECT_TRUE(persist::spiderUndoFits(saved, kept, m_deal.get(), control().m_savedLevel_Spider));
                 EXPECT_EQ(filesNamed(".bad"), 0u) << "nothing good is moved aside";
             }
         }

@@ -97,6 +97,70 @@ INSTANTIATE_TEST_SUITE_P(Cases, SpiderUndoFitTest,
             true, false}),
     [](const ::testing::TestParamInfo<FitCase>& info) { return std::string(info.param.name); });
 
+struct KeepCase {
+    const char* name;
+    std::function<void(Game&)> change;
+    // How many of the newest entries are dropped; -1: all of them.
+    int droppedNewest;
+    // The deal is known (the retry table).
+    bool deal = true;
+};
+
+class SpiderUndoKeepTest : public ::testing::TestWithParam<KeepCase> { };
+
+TEST_P(SpiderUndoKeepTest, TheStepsThatLeadToTheTableAreKept)
+{
+    Game game = playedGame();
+    GetParam().change(game);
+    const std::size_t keep = persist::spiderUndoEntriesToKeep(
+        *game.table, game.undo, GetParam().deal ? game.deal.get() : nullptr, game.level);
+    const int dropped = GetParam().droppedNewest;
+    EXPECT_EQ(keep, dropped < 0 ? 0 : game.undo.size() - static_cast<std::size_t>(dropped));
+    const persist::UndoStack kept(game.undo.begin(), game.undo.begin() + static_cast<std::ptrdiff_t>(keep));
+    if (dropped > 0) {
+        EXPECT_TRUE(persist::spiderUndoFits(*game.table, kept, game.deal.get(), game.level)) << "back to the deal";
+    }
+}
+
+// The table as it stood `behind` steps before the end of the played game, beside its whole stack.
+void tableStepsBehind(Game& game, int behind)
+{
+    Game older;
+    older.moveRun(1, 1, 0);
+    older.completeRun(0);
+    older.dealStock();
+    if (behind < 2) {
+        older.lineUp(3);
+        older.moveRun(4, 5, 6);
+    }
+    game.table = older.table;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SpiderUndoKeepTest,
+    ::testing::Values(KeepCase{"theStackAsRecorded", [](Game&) {}, 0},
+        KeepCase{"noStackAtAll", [](Game& game) { game.undo.clear(); }, 0},
+        KeepCase{"aStackOneStepAheadOfTheTable", [](Game& game) { tableStepsBehind(game, 1); }, 1},
+        KeepCase{"aStackThreeStepsAheadOfTheTable", [](Game& game) { tableStepsBehind(game, 3); }, 3},
+        KeepCase{"anEntryTwice",
+            [](Game& game) {
+                const auto newest = game.undo.back();
+                game.undo.push_back(newest);
+            },
+            1},
+        // The newest steps would fit, but what they lead to is not where the stack began.
+        KeepCase{"anOldEntryOfAnotherCard",
+            [](Game& game) {
+                auto* a = game.undo.front()->recordA<CardMoveInfo_Spider>(0);
+                auto* b = game.undo.front()->recordB<CardMoveInfo_Spider>(0);
+                a->m_pCard->m_cardId = b->m_pCard->m_cardId = (a->m_pCard->m_cardId + 13) % 104;
+            },
+            -1},
+        // A whole stack that fits is kept even where it does not reach the deal.
+        KeepCase{"aStackThatStopsShortOfTheDeal", [](Game& game) { game.undo.erase(game.undo.begin()); }, 0},
+        KeepCase{"aStackAheadOfTheTableWithoutTheDeal", [](Game& game) { tableStepsBehind(game, 1); }, -1, false},
+        KeepCase{"theSuitsOfAnotherLevel", [](Game& game) { game.level = 2; }, -1}),
+    [](const ::testing::TestParamInfo<KeepCase>& info) { return std::string(info.param.name); });
+
 TEST(SpiderUndoEntryTest, UndoOfACompletedRunBringsItBackAndTurnsTheExposedCardDown)
 {
     Game game;

@@ -17,6 +17,13 @@ for bad in "" "chess --seed 1" "klondike" "klondike --seed" "klondike --seed x" 
   [ "$status" -eq 2 ] && [ -s "$work/err" ] && [ ! -s "$work/out" ]; check "refused with a message: solve $bad" $?
 done
 
+for asking in "--help" "-h" "klondike --help" "spider --seed 1 -h" "freecell --seed --help"; do
+  # shellcheck disable=SC2086
+  "$orvanta" solve $asking >"$work/out" 2>"$work/err"; status=$?
+  [ "$status" -eq 0 ] && [ ! -s "$work/err" ] && grep -q "orvanta solve klondike" "$work/out" && grep -q "orvanta solve spider" "$work/out"
+  check "help answers every game's usage: solve $asking" $?
+done
+
 "$orvanta" solve klondike --seed 1 --count 3 --threads 2 >"$work/seeds" 2>"$work/err"; status=$?
 check "three seeded deals exit 0" "$status"
 /usr/bin/python3 - "$work/seeds" <<'PY'

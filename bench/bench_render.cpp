@@ -21,9 +21,8 @@ void addSprite(engine::Node& parent, const std::string& file, engine::Vec2 posit
     }
 }
 
-// Ten columns: the first four of six cards, the rest of five, then the 50 of the stock on the
-// table's corner; the last card of each column face up.
-engine::RefPtr<engine::Scene> fullTable()
+// The running scene: the table's background and nothing on it yet.
+engine::RefPtr<engine::Scene> emptyTable()
 {
     engine::Director& director = engine::Director::instance();
     director.reset();
@@ -31,6 +30,14 @@ engine::RefPtr<engine::Scene> fullTable()
     auto scene = engine::Scene::create();
     director.runWithScene(scene);
     addSprite(*scene, "global/global_bg_spider.webp", {240, 400}, -10);
+    return scene;
+}
+
+// Ten columns: the first four of six cards, the rest of five, then the 50 of the stock on the
+// table's corner; the last card of each column face up.
+engine::RefPtr<engine::Scene> fullTable()
+{
+    auto scene = emptyTable();
 
     int card = 0;
     for (int column = 0; column < 10; ++column) {
@@ -109,12 +116,7 @@ BENCHMARK(BM_RenderFullTable_480x800)->Unit(benchmark::kMillisecond);
 // background, seven fanned columns and a stock of 24 cards on one spot, all inside the area.
 void BM_RenderDealtAreaOverTheStock_480x800(benchmark::State& state)
 {
-    engine::Director& director = engine::Director::instance();
-    director.reset();
-    engine::Files::instance().setAssetRoots({ORVANTA_BENCH_ASSETS});
-    auto scene = engine::Scene::create();
-    director.runWithScene(scene);
-    addSprite(*scene, "global/global_bg_spider.webp", {240, 400}, -10);
+    auto scene = emptyTable();
     int z = 0;
     for (int column = 0; column < 7; ++column) {
         for (int row = 0; row <= column; ++row, ++z) {
@@ -141,7 +143,7 @@ void BM_RenderDealtAreaOverTheStock_480x800(benchmark::State& state)
     benchmark::DoNotOptimize(canvas->pixel(0, 0));
     scene.reset();
     canvas.reset();
-    director.reset();
+    engine::Director::instance().reset();
 }
 BENCHMARK(BM_RenderDealtAreaOverTheStock_480x800)->Unit(benchmark::kMicrosecond);
 

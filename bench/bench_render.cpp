@@ -21,9 +21,8 @@ void addSprite(engine::Node& parent, const std::string& file, engine::Vec2 posit
     }
 }
 
-// Ten columns: the first four of six cards, the rest of five, then the 50 of the stock on the
-// table's corner; the last card of each column face up.
-engine::RefPtr<engine::Scene> fullTable()
+// The running scene: the table's background and nothing on it yet.
+engine::RefPtr<engine::Scene> emptyTable()
 {
     engine::Director& director = engine::Director::instance();
     director.reset();
@@ -31,6 +30,14 @@ engine::RefPtr<engine::Scene> fullTable()
     auto scene = engine::Scene::create();
     director.runWithScene(scene);
     addSprite(*scene, "global/global_bg_spider.webp", {240, 400}, -10);
+    return scene;
+}
+
+// Ten columns: the first four of six cards, the rest of five, then the 50 of the stock on the
+// table's corner; the last card of each column face up.
+engine::RefPtr<engine::Scene> fullTable()
+{
+    auto scene = emptyTable();
 
     int card = 0;
     for (int column = 0; column < 10; ++column) {
@@ -104,5 +111,40 @@ void BM_RenderFullTable_480x800(benchmark::State& state)
     renderFullTable(state, 480, 800);
 }
 BENCHMARK(BM_RenderFullTable_480x800)->Unit(benchmark::kMillisecond);
+
+// A Klondike table after the deal, part of it drawn again as when a card flies over it: the
+// background, seven fanned columns and a stock of 24 cards on one spot, all inside the area.
+void BM_RenderDealtAreaOverTheStock_480x800(benchmark::State& state)
+{
+    auto scene = emptyTable();
+    int z = 0;
+    for (int column = 0; column < 7; ++column) {
+        for (int row = 0; row <= column; ++row, ++z) {
+            const std::string file = row == column
+                ? "card/card_" + std::to_string(column % 4) + "_" + std::to_string(column) + ".webp"
+                : "card/card.webp";
+            addSprite(*scene, file,
+                {45.0f + 65.0f * static_cast<float>(column), 580.0f - 14.0f * static_cast<float>(row)}, z);
+        }
+    }
+    for (int card = 0; card < 24; ++card, ++z) {
+        addSprite(*scene, "card/card.webp", {240, 680}, z);
+    }
+    auto canvas = engine::sdl::SoftwareCanvas::create(480, 800);
+    if (!canvas) {
+        state.SkipWithError("no software renderer");
+        return;
+    }
+    canvas->drawDirectorFrame();
+    const engine::Rect area{78, 75, 394, 650};
+    for (auto _ : state) {
+        canvas->drawDirectorFrame({0, 0, 0, 255}, area);
+    }
+    benchmark::DoNotOptimize(canvas->pixel(0, 0));
+    scene.reset();
+    canvas.reset();
+    engine::Director::instance().reset();
+}
+BENCHMARK(BM_RenderDealtAreaOverTheStock_480x800)->Unit(benchmark::kMicrosecond);
 
 } // namespace

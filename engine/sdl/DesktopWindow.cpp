@@ -441,15 +441,16 @@ int runDesktopWindow(const DesktopWindowOptions& options, const DesktopLoopHooks
         // Drawn and presented only when the picture changed.
         const FrameChange change = gate.check(director);
         if (change.changed) {
+            // The calls the gate recorded are made again: the tree is walked once a frame.
             if (!change.everything && target.keepsPixelsBetweenFrames()) {
                 // Cards far apart: each place is drawn again, not the table between them.
                 for (const Rect& area : change.areas) {
                     target.beginFrame(options.barColor, area);
-                    director.drawFrame(target);
+                    gate.replay(target, &area, target.areaReachInPoints());
                 }
             } else {
                 target.beginFrame(options.barColor);
-                director.drawFrame(target);
+                gate.replay(target);
             }
             target.endFrame();
             target.present();

@@ -164,6 +164,7 @@ SdlRenderTarget::~SdlRenderTarget()
 
 void SdlRenderTarget::beginFrame(Color4B clearColor, std::optional<Rect> area)
 {
+    releaseHeldCopy();
     int width = 0;
     int height = 0;
     SDL_GetRendererOutputSize(m_renderer, &width, &height);
@@ -222,6 +223,7 @@ void SdlRenderTarget::clearIfPending(const SDL_FRect* opaqueCover)
 
 void SdlRenderTarget::endFrame()
 {
+    releaseHeldCopy();
     clearIfPending(nullptr);
     const Rect area = m_space.viewport();
     const Size output = m_space.output();
@@ -249,6 +251,7 @@ void SdlRenderTarget::endFrame()
 
 void SdlRenderTarget::flush()
 {
+    releaseHeldCopy();
     clearIfPending(nullptr);
     SDL_RenderFlush(m_renderer);
     m_drawnAreas.clear(); // read back, never presented
@@ -257,6 +260,7 @@ void SdlRenderTarget::flush()
 
 void SdlRenderTarget::present()
 {
+    releaseHeldCopy();
     SDL_Window* window = m_software ? SDL_RenderGetWindow(m_renderer) : nullptr;
     const bool shown
         = window != nullptr && (SDL_GetWindowFlags(window) & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED)) == 0;
@@ -272,6 +276,12 @@ void SdlRenderTarget::present()
     }
     m_drawnAreas.clear();
     m_drewWhole = false;
+}
+
+float SdlRenderTarget::areaReachInPoints() const
+{
+    const float scale = std::min(m_space.scaleX(), m_space.scaleY());
+    return scale > 0 ? 3.0f / scale : std::numeric_limits<float>::max();
 }
 
 int SdlRenderTarget::halvingsForOutput() const
@@ -376,6 +386,7 @@ const TextureLevel& SdlRenderTarget::levelFor(const Texture& texture, Uploaded& 
 
 void SdlRenderTarget::forgetTexture(std::uint64_t id)
 {
+    releaseHeldCopy(); // it may be this picture's
     m_textures.erase(id);
 }
 
@@ -430,6 +441,11 @@ void SdlRenderTarget::drawTriangles(
             const SDL_Color color = rectangle->color;
             const bool coversOpaquely = color.a == 255 && !additive && (sdlTexture == nullptr || opaqueTexture);
             clearIfPending(coversOpaquely ? &rectangle->destination : nullptr);
+            if (sdlTexture != nullptr && !opaqueTexture && !additive && color.a == 255) {
+                copyInBands(sdlTexture, *level, rectangle->source, rectangle->destination, blend, color);
+                return;
+            }
+            releaseHeldCopy();
             if (sdlTexture == nullptr) {
                 // An opaque fill replaces what is below; blending it would only cost time.
                 SDL_SetRenderDrawBlendMode(m_renderer, color.a == 255 && !additive ? SDL_BLENDMODE_NONE : blend);
@@ -438,10 +454,6 @@ void SdlRenderTarget::drawTriangles(
             } else {
                 SDL_SetTextureColorMod(sdlTexture, color.r, color.g, color.b);
                 SDL_SetTextureAlphaMod(sdlTexture, color.a);
-                if (!opaqueTexture && !additive && color.a == 255) {
-                    copyInBands(sdlTexture, *level, rectangle->source, rectangle->destination, blend);
-                    return;
-                }
                 // A full-screen background copies four times faster unblended.
                 SDL_SetTextureBlendMode(sdlTexture, opaqueTexture && color.a == 255 ? SDL_BLENDMODE_NONE : blend);
                 SDL_RenderCopyF(m_renderer, sdlTexture, &rectangle->source, &rectangle->destination);
@@ -450,6 +462,7 @@ void SdlRenderTarget::drawTriangles(
         }
     }
     clearIfPending(nullptr);
+    releaseHeldCopy();
     SDL_SetRenderDrawBlendMode(m_renderer, blend);
     if (sdlTexture != nullptr && m_software) {
         // Triangles take their colour from the vertices; a copy's modulation must not linger.
@@ -473,7 +486,7 @@ void SdlRenderTarget::drawTriangles(
 }
 
 void SdlRenderTarget::copyInBands(SDL_Texture* texture, const TextureLevel& level, const SDL_Rect& source,
-    const SDL_FRect& destination, SDL_BlendMode blend)
+    const SDL_FRect& destination, SDL_BlendMode blend, SDL_Color color)
 {
     // A card is opaque but for its soft edges and rounded corners: the box inside them is copied,
     // three times faster than blended, and the frame around it blended. Only where pixels map one
@@ -489,35 +502,92 @@ void SdlRenderTarget::copyInBands(SDL_Texture* texture, const TextureLevel& leve
     // Below this many pixels the extra copies cost more than the blending they save.
     constexpr int kSmallestBox = 256;
     if (!oneToOne || (innerRight - innerLeft) * (innerBottom - innerTop) < kSmallestBox) {
+        releaseHeldCopy();
+        SDL_SetTextureColorMod(texture, color.r, color.g, color.b);
+        SDL_SetTextureAlphaMod(texture, color.a);
         SDL_SetTextureBlendMode(texture, blend);
         SDL_RenderCopyF(m_renderer, texture, &source, &destination);
         return;
     }
-    // The rows above and below the box whole, the columns beside it, then the box.
-    const struct {
-        SDL_Rect part;
-        SDL_BlendMode mode;
-    } pieces[] = {
-        {{source.x, source.y, source.w, innerTop - source.y}, blend},
-        {{source.x, innerBottom, source.w, bottom - innerBottom}, blend},
-        {{source.x, innerTop, innerLeft - source.x, innerBottom - innerTop}, blend},
-        {{innerRight, innerTop, right - innerRight, innerBottom - innerTop}, blend},
-        {{innerLeft, innerTop, innerRight - innerLeft, innerBottom - innerTop}, SDL_BLENDMODE_NONE},
+    const SDL_Rect inside{innerLeft, innerTop, innerRight - innerLeft, innerBottom - innerTop};
+    const SDL_FRect insidePlace{destination.x + static_cast<float>(innerLeft - source.x),
+        destination.y + static_cast<float>(innerTop - source.y), static_cast<float>(inside.w),
+        static_cast<float>(inside.h)};
+    // The last card's inside is copied first, less what this card's inside will cover.
+    releaseHeldCopy(&insidePlace);
+    SDL_SetTextureColorMod(texture, color.r, color.g, color.b);
+    SDL_SetTextureAlphaMod(texture, color.a);
+    // The rows above and below the box whole and the columns beside it; the box is held back.
+    const SDL_Rect pieces[] = {
+        {source.x, source.y, source.w, innerTop - source.y},
+        {source.x, innerBottom, source.w, bottom - innerBottom},
+        {source.x, innerTop, innerLeft - source.x, inside.h},
+        {innerRight, innerTop, right - innerRight, inside.h},
     };
-    for (const auto& piece : pieces) {
-        if (piece.part.w <= 0 || piece.part.h <= 0) {
+    SDL_SetTextureBlendMode(texture, blend);
+    for (const SDL_Rect& piece : pieces) {
+        if (piece.w <= 0 || piece.h <= 0) {
             continue;
         }
-        const SDL_FRect place{destination.x + static_cast<float>(piece.part.x - source.x),
-            destination.y + static_cast<float>(piece.part.y - source.y), static_cast<float>(piece.part.w),
-            static_cast<float>(piece.part.h)};
-        SDL_SetTextureBlendMode(texture, piece.mode);
-        SDL_RenderCopyF(m_renderer, texture, &piece.part, &place);
+        const SDL_FRect place{destination.x + static_cast<float>(piece.x - source.x),
+            destination.y + static_cast<float>(piece.y - source.y), static_cast<float>(piece.w),
+            static_cast<float>(piece.h)};
+        SDL_RenderCopyF(m_renderer, texture, &piece, &place);
     }
+    m_heldCopy = HeldCopy{texture, inside, insidePlace, color};
+}
+
+void SdlRenderTarget::releaseHeldCopy(const SDL_FRect* cover)
+{
+    if (!m_heldCopy) {
+        return;
+    }
+    HeldCopy held = *m_heldCopy;
+    m_heldCopy.reset();
+    if (cover != nullptr) {
+        // Both are whole pixels. A cover across the whole width or height trims that end off;
+        // one over the middle or a corner leaves the copy whole.
+        const float left = held.place.x;
+        const float top = held.place.y;
+        const float right = left + held.place.w;
+        const float bottom = top + held.place.h;
+        const float coverRight = cover->x + cover->w;
+        const float coverBottom = cover->y + cover->h;
+        float keptLeft = left;
+        float keptTop = top;
+        float keptRight = right;
+        float keptBottom = bottom;
+        if (cover->x <= left && coverRight >= right) {
+            if (cover->y <= top && coverBottom >= bottom) {
+                return; // hidden whole
+            }
+            if (cover->y > top && cover->y < bottom && coverBottom >= bottom) {
+                keptBottom = cover->y;
+            } else if (cover->y <= top && coverBottom > top && coverBottom < bottom) {
+                keptTop = coverBottom;
+            }
+        } else if (cover->y <= top && coverBottom >= bottom) {
+            if (cover->x > left && cover->x < right && coverRight >= right) {
+                keptRight = cover->x;
+            } else if (cover->x <= left && coverRight > left && coverRight < right) {
+                keptLeft = coverRight;
+            }
+        }
+        held.source.x += static_cast<int>(keptLeft - left);
+        held.source.y += static_cast<int>(keptTop - top);
+        held.source.w = static_cast<int>(keptRight - keptLeft);
+        held.source.h = static_cast<int>(keptBottom - keptTop);
+        held.place = {keptLeft, keptTop, keptRight - keptLeft, keptBottom - keptTop};
+    }
+    SDL_SetTextureColorMod(held.texture, held.color.r, held.color.g, held.color.b);
+    SDL_SetTextureAlphaMod(held.texture, held.color.a);
+    SDL_SetTextureBlendMode(held.texture, SDL_BLENDMODE_NONE);
+    SDL_RenderCopyF(m_renderer, held.texture, &held.source, &held.place);
 }
 
 void SdlRenderTarget::pushClip(const Rect& worldRect)
 {
+    releaseHeldCopy();
     const Vec2 topLeft = m_space.toOutput({worldRect.minX(), worldRect.maxY()});
     const Vec2 bottomRight = m_space.toOutput({worldRect.maxX(), worldRect.minY()});
     const int left = static_cast<int>(std::lround(topLeft.x));
@@ -537,6 +607,7 @@ void SdlRenderTarget::pushClip(const Rect& worldRect)
 
 void SdlRenderTarget::popClip()
 {
+    releaseHeldCopy();
     if (!m_clips.empty()) {
         m_clips.pop_back();
     }

@@ -49,6 +49,9 @@ public:
     void setBlendMode(BlendMode mode) override { m_blendMode = mode; }
 
     const DesignSpace& designSpace() const { return m_space; }
+    // How far past a redrawn area (design points) a draw can still change its pixels: the area
+    // rounded out to whole pixels, and the pixel linear filtering reaches beyond each edge.
+    float areaReachInPoints() const;
     std::size_t cachedTextureCount() const { return m_textures.size(); }
     // The clip in force, in output pixels; nullopt when nothing clips.
     std::optional<SDL_Rect> currentClip() const;
@@ -75,7 +78,10 @@ private:
     void applyClip();
     void clearIfPending(const SDL_FRect* opaqueCover);
     void copyInBands(SDL_Texture* texture, const TextureLevel& level, const SDL_Rect& source,
-        const SDL_FRect& destination, SDL_BlendMode blend);
+        const SDL_FRect& destination, SDL_BlendMode blend, SDL_Color color);
+    // Copies the held inside of the last card, less what cover (whole output pixels, copied
+    // opaquely next) hides; nothing when it hides all of it.
+    void releaseHeldCopy(const SDL_FRect* cover = nullptr);
 
     SDL_Renderer* m_renderer;
     bool m_software = false;
@@ -93,6 +99,15 @@ private:
     std::vector<SDL_Vertex> m_vertexScratch;
     std::vector<std::uint8_t> m_pixelScratch; // a picture on its way to the renderer
     std::vector<SDL_Rect> m_drawnAreas; // since the last present, when no frame was drawn whole
+    // The opaque inside of the last card copied, held back until the next draw: a card laid over
+    // it (the next of a pile, the stock's cards on one spot) hides all or most of it.
+    struct HeldCopy {
+        SDL_Texture* texture = nullptr;
+        SDL_Rect source{};
+        SDL_FRect place{};
+        SDL_Color color{};
+    };
+    std::optional<HeldCopy> m_heldCopy;
     bool m_drewWhole = false;
 };
 

@@ -1,4 +1,5 @@
 // Frames reach the screen only when their picture changes; the loop knows how long it may sleep.
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -280,7 +281,7 @@ TEST_F(FrameGateTest, TheChangedAreaCoversWhatMovedAndLeavesTheRest)
     ASSERT_TRUE(change.changed);
     EXPECT_FALSE(overlaps(change.area, m_card->getWorldBoundingBox()));
 
-    // Two overlapping cards trading places in z: both are drawn again.
+    // Two overlapping cards trading places in z: where they overlap is drawn again.
     auto other = sprite(64, 90, 10);
     other->setPosition(150, 120);
     m_scene->addChild(other);
@@ -289,7 +290,15 @@ TEST_F(FrameGateTest, TheChangedAreaCoversWhatMovedAndLeavesTheRest)
     change = gate.check(director);
     ASSERT_TRUE(change.changed);
     EXPECT_TRUE(contains(change.area, m_card->getWorldBoundingBox()));
-    EXPECT_TRUE(contains(change.area, other->getWorldBoundingBox()));
+    const engine::Rect cardBox = m_card->getWorldBoundingBox();
+    const engine::Rect otherBox = other->getWorldBoundingBox();
+    const float overlapLeft = std::max(cardBox.minX(), otherBox.minX());
+    const float overlapBottom = std::max(cardBox.minY(), otherBox.minY());
+    const engine::Rect overlap{overlapLeft, overlapBottom, std::min(cardBox.maxX(), otherBox.maxX()) - overlapLeft,
+        std::min(cardBox.maxY(), otherBox.maxY()) - overlapBottom};
+    ASSERT_GT(overlap.size.width, 0);
+    ASSERT_GT(overlap.size.height, 0);
+    EXPECT_TRUE(contains(change.area, overlap));
 
     EXPECT_FALSE(gate.check(director).changed);
     gate.invalidate();
@@ -330,6 +339,66 @@ TEST_F(FrameGateTest, CardsFarApartAreRedrawnAsSeparateAreas)
     }
 }
 
+TEST_F(FrameGateTest, ACardTakenOutOfTheDrawingOrderRedrawsOnlyWhereItWasAndIs)
+{
+    // Cards far apart, drawn after the first card: lifting that one above them all, or dropping
+    // one of them, shifts every later call, and none of the others may be redrawn.
+    std::vector<RefPtr<engine::Sprite>> row;
+    for (int i = 0; i < 4; ++i) {
+        row.push_back(sprite(30, 40, static_cast<std::uint8_t>(10 + i)));
+        row.back()->setPosition(60.0f + 120.0f * static_cast<float>(i), 200.0f + 170.0f * static_cast<float>(i));
+        m_scene->addChild(row.back());
+    }
+    engine::FrameGate gate;
+    Director& director = Director::instance();
+    ASSERT_TRUE(gate.check(director).everything);
+    auto overlaps = [](const engine::Rect& first, const engine::Rect& second) {
+        return first.minX() < second.maxX() && second.minX() < first.maxX() && first.minY() < second.maxY()
+            && second.minY() < first.maxY();
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> make;
+        engine::Sprite* redrawn; // null: only what was removed
+        std::vector<engine::Sprite*> untouched;
+    };
+    const Case cases[] = {
+        {"raised above the row", [this] { m_card->setLocalZOrder(5); }, m_card.get(),
+            {row[0].get(), row[1].get(), row[2].get(), row[3].get()}},
+        {"lowered under the row again", [this] { m_card->setLocalZOrder(-1); }, m_card.get(),
+            {row[0].get(), row[1].get(), row[2].get(), row[3].get()}},
+        {"a card of the row raised", [&row] { row[1]->setLocalZOrder(7); }, row[1].get(),
+            {m_card.get(), row[0].get(), row[2].get(), row[3].get()}},
+        {"raised and moved with another moving",
+            [&row] {
+                row[0]->setLocalZOrder(8);
+                row[0]->setPosition(65, 205);
+                row[3]->setPosition(415, 705);
+            },
+            row[0].get(), {m_card.get(), row[1].get(), row[2].get()}},
+        {"a card of the row removed", [&row] { row[2]->removeFromParent(); }, nullptr,
+            {m_card.get(), row[0].get(), row[1].get(), row[3].get()}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const engine::Rect before = c.redrawn != nullptr ? c.redrawn->getWorldBoundingBox() : engine::Rect{};
+        c.make();
+        const engine::FrameChange change = gate.check(director);
+        ASSERT_TRUE(change.changed);
+        ASSERT_FALSE(change.everything);
+        if (c.redrawn != nullptr) {
+            EXPECT_TRUE(overlaps(change.area, before));
+            EXPECT_TRUE(overlaps(change.area, c.redrawn->getWorldBoundingBox()));
+        }
+        for (const engine::Sprite* other : c.untouched) {
+            for (const engine::Rect& area : change.areas) {
+                EXPECT_FALSE(overlaps(area, other->getWorldBoundingBox()))
+                    << "a card that only moved in the list, at " << other->getPositionX();
+            }
+        }
+    }
+}
+
 TEST(ChangedAreas, BoxesJoinWhenCloseAndStayFewWhenMany)
 {
     using engine::Rect;
@@ -338,17 +407,26 @@ TEST(ChangedAreas, BoxesJoinWhenCloseAndStayFewWhenMany)
         std::vector<Rect> boxes;
         std::size_t areas;
     };
-    // A card in each corner of the table: any two are far apart.
+    // A card in each corner of the table: any two are far apart; and a grid of cards far apart,
+    // more than there may be areas.
     const std::vector<Rect> corners{{0, 0, 60, 90}, {420, 0, 60, 90}, {0, 710, 60, 90}, {420, 710, 60, 90}};
+    std::vector<Rect> grid;
+    for (int row = 0; row < 4; ++row) {
+        for (int column = 0; column < 3; ++column) {
+            grid.push_back({160.0f * static_cast<float>(column), 200.0f * static_cast<float>(row), 60, 90});
+        }
+    }
     const Case cases[] = {
         {"one box", {{10, 10, 60, 90}}, 1},
         {"a card and where it was, overlapping", {{10, 10, 60, 90}, {20, 15, 60, 90}}, 1},
         {"two cards across the table", {{10, 10, 60, 90}, {400, 700, 60, 90}}, 2},
         {"two cards across a row", {{0, 0, 60, 90}, {400, 0, 60, 90}}, 2},
         {"a third box that bridges them", {{0, 0, 60, 90}, {400, 0, 60, 90}, {50, 0, 360, 90}}, 1},
-        {"two cards a card apart", {{0, 0, 60, 90}, {120, 0, 60, 90}}, 1},
+        {"two cards a few points apart", {{0, 0, 60, 90}, {70, 0, 60, 90}}, 1},
+        {"two cards a card apart", {{0, 0, 60, 90}, {120, 0, 60, 90}}, 2},
         {"an empty box adds nothing", {{10, 10, 60, 90}, {300, 300, 0, 0}}, 1},
-        {"a card in every corner", corners, 3},
+        {"a card in every corner", corners, 4},
+        {"twelve cards far apart", grid, engine::kMostChangedAreas},
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.what);

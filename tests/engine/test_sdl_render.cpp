@@ -183,6 +183,81 @@ TEST_F(SdlRenderTest, APictureWithAClearFrameIsBlendedThereAndCopiedInside)
     }
 }
 
+TEST_F(SdlRenderTest, CardsLaidOverEachOtherShowWhatEachLeavesUncovered)
+{
+    // 40 x 40 points: opaque inside, a half-clear frame two points wide. The inside is copied and
+    // the frame blended; an inside that the next card covers is left out, so what shows of each
+    // card below must still be there.
+    auto texture = blockTexture(80, 80, {{0, 0, 80, 80, {255, 255, 255, 128}}, {4, 4, 72, 72, {255, 255, 255, 255}}});
+    auto card = [&](engine::Vec2 centre, Color4B tint, int z) {
+        auto sprite = engine::Sprite::createWithTexture(texture);
+        sprite->setPosition(centre);
+        sprite->setColor({tint.r, tint.g, tint.b});
+        m_scene->addChild(sprite, z);
+        return sprite;
+    };
+    const Color4B red{255, 0, 0, 255};
+    const Color4B green{0, 255, 0, 255};
+    const Color4B blue{0, 0, 255, 255};
+    // The frame of a card tinted `tint` over what is below it.
+    auto frameOver = [](Color4B tint, Color4B below) {
+        auto channel = [](int top, int under) { return static_cast<std::uint8_t>((top * 128 + under * 127) / 255); };
+        return Color4B{channel(tint.r, below.r), channel(tint.g, below.g), channel(tint.b, below.b), 255};
+    };
+    // A column fanned down, a row fanned right, three on one spot, one under a small square and
+    // one drawn last of all; the tints differ on one picture.
+    card({100, 600}, red, 1);
+    card({100, 590}, green, 2);
+    auto third = card({100, 570}, blue, 3);
+    card({300, 600}, red, 4);
+    card({312, 600}, green, 5);
+    // The same, each card laid up and left of the one before.
+    card({200, 600}, red, 12);
+    card({200, 610}, green, 13);
+    card({400, 450}, red, 14);
+    card({388, 450}, green, 15);
+    card({100, 300}, red, 6);
+    card({100, 300}, green, 7);
+    card({100, 300}, blue, 8);
+    card({300, 300}, red, 9);
+    auto small = solidSprite(10, 10, {250, 250, 0, 255});
+    small->setPosition(300, 300);
+    m_scene->addChild(small, 10);
+    card({400, 100}, green, 11);
+    const Color4B threeFrames = frameOver(blue, frameOver(green, frameOver(red, kBackground)));
+    expectProbes({
+        {"the first of the column, above the second", 100, 612, red},
+        {"the second's frame over the first", 100, 609, frameOver(green, red)},
+        {"the second, above the third", 100, 595, green},
+        {"the third", 100, 570, blue},
+        {"the first of the row, left of the second", 291, 600, red},
+        {"the second's frame over the first", 293, 600, frameOver(green, red)},
+        {"the second of the row", 312, 600, green},
+        {"the top of three on one spot", 100, 300, blue},
+        {"their frames, three layers", 100, 281, threeFrames},
+        {"a card under a small square", 300, 310, red},
+        {"the small square", 300, 300, {250, 250, 0, 255}},
+        {"the last card drawn", 400, 100, green},
+        {"the first of the upward column, below the second", 200, 587, red},
+        {"the second's frame over it", 200, 591.5f, frameOver(green, red)},
+        {"the first of the leftward row, right of the second", 409, 450, red},
+        {"the second's frame over it", 406.5f, 450, frameOver(green, red)},
+    });
+
+    // Drawn again in two areas, the first ending on the column's last card: its inside is copied
+    // before the second area is begun.
+    third->setVisible(false);
+    m_canvas->drawDirectorFrame();
+    third->setVisible(true);
+    m_canvas->target().beginFrame({0, 0, 0, 255}, engine::Rect{60, 530, 80, 110});
+    engine::Director::instance().drawFrame(m_canvas->target());
+    m_canvas->target().beginFrame({0, 0, 0, 255}, engine::Rect{360, 60, 80, 80});
+    engine::Director::instance().drawFrame(m_canvas->target());
+    m_canvas->target().flush();
+    const Color4B drawn = sample(100, 570);
+    EXPECT_TRUE(near(drawn, blue, 3)) << describe(drawn);
+}
+
 TEST_F(SdlRenderTest, RotationAndScaleTurnAboutTheAnchor)
 {
     // 40 x 20 points: red left half, green right half.
@@ -513,6 +588,22 @@ TEST_F(SdlRenderTest, RedrawingOnlyTheChangedAreaGivesTheWholeFramesPicture)
     auto far = solidSprite(30, 40, {240, 240, 240, 220}); // at the other end of the table
     far->setPosition(420, 740);
     m_scene->addChild(far, 2);
+    // A fanned pile, each card half over the one below, and a row of many small ones.
+    std::vector<RefPtr<engine::Sprite>> pile;
+    for (int i = 0; i < 5; ++i) {
+        pile.push_back(
+            solidSprite(40, 56, {static_cast<std::uint8_t>(40 * i), 200, 90, static_cast<std::uint8_t>(160 + 20 * i)}));
+        pile.back()->setPosition(80, 420 - 14.0f * static_cast<float>(i));
+        m_scene->addChild(pile.back(), 1);
+    }
+    auto strip = engine::Node::create();
+    strip->setCascadeOpacityEnabled(true);
+    m_scene->addChild(strip);
+    for (int i = 0; i < 60; ++i) {
+        auto chip = solidSprite(6, 6, {250, 200, static_cast<std::uint8_t>(4 * i), 255});
+        chip->setPosition(12.0f + 7.5f * static_cast<float>(i), 20);
+        strip->addChild(chip);
+    }
 
     auto partly = engine::sdl::SoftwareCanvas::create(480, 800);
     ASSERT_NE(partly, nullptr);
@@ -539,6 +630,17 @@ TEST_F(SdlRenderTest, RedrawingOnlyTheChangedAreaGivesTheWholeFramesPicture)
             },
             2},
         {"card goes under the square", [&] { card->setLocalZOrder(-1); }},
+        // Every later call shifts in the list; only what moved in it may be drawn again.
+        {"the bottom card of the pile raised to the top", [&] { pile[0]->setLocalZOrder(2); }},
+        {"a card of the pile dropped under it", [&] { pile[3]->setLocalZOrder(0); }},
+        {"a card of the pile taken away", [&] { pile[2]->removeFromParent(); }},
+        {"a card added in the middle of the pile",
+            [&] {
+                auto extra = solidSprite(40, 56, {255, 255, 0, 200});
+                extra->setPosition(90, 400);
+                m_scene->addChild(extra, 1);
+            }},
+        {"every chip of the row fades", [&] { strip->setOpacity(120); }},
         {"square fades", [&] { back->setOpacity(90); }},
         {"layer hidden", [&] { scroll->setVisible(false); }},
         // Nothing opaque under the card any more: its old place shows the clear colour again.
@@ -552,14 +654,19 @@ TEST_F(SdlRenderTest, RedrawingOnlyTheChangedAreaGivesTheWholeFramesPicture)
         step.make();
         const engine::FrameChange change = gate.check(engine::Director::instance());
         ASSERT_TRUE(change.changed);
+        // As the window draws: the gate's recorded calls made again in each area, one after another.
+        engine::sdl::SdlRenderTarget& target = partly->target();
         if (change.everything) {
-            partly->drawDirectorFrame({0, 0, 0, 255});
+            target.beginFrame({0, 0, 0, 255});
+            gate.replay(target);
         } else {
             EXPECT_GE(change.areas.size(), step.leastAreas);
             for (const engine::Rect& area : change.areas) {
-                partly->drawDirectorFrame({0, 0, 0, 255}, area);
+                target.beginFrame({0, 0, 0, 255}, area);
+                gate.replay(target, &area, target.areaReachInPoints());
             }
         }
+        target.flush();
         auto whole = engine::sdl::SoftwareCanvas::create(480, 800);
         ASSERT_NE(whole, nullptr);
         whole->drawDirectorFrame();

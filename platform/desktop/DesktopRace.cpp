@@ -51,26 +51,36 @@ void post(std::function<void()> call)
 
 } // namespace
 
-// Hands the transport's events to the session while both live.
+// Hands the transport's events and the side bar's picks to the session while both live, and lets
+// the race pace its tick after each.
 class DesktopRace::Relay : public race::TransportListener {
 public:
     race::Session* session = nullptr;
+    std::function<void()> beforeEvent;
+    std::function<void()> afterEvent;
+
     void transportConnected() override
     {
-        if (session) {
-            session->transportConnected();
-        }
+        forward([](race::Session& live) { live.transportConnected(); });
     }
     void transportLost() override
     {
-        if (session) {
-            session->transportLost();
-        }
+        forward([](race::Session& live) { live.transportLost(); });
     }
     void transportMessage(const std::string& topic, const std::string& payload) override
     {
+        forward([&](race::Session& live) { live.transportMessage(topic, payload); });
+    }
+    template <typename Call> void forward(Call call)
+    {
         if (session) {
-            session->transportMessage(topic, payload);
+            if (beforeEvent) {
+                beforeEvent();
+            }
+            call(*session);
+            if (afterEvent) {
+                afterEvent();
+            }
         }
     }
 };
@@ -86,6 +96,8 @@ DesktopRace::DesktopRace(const DesktopRaceOptions& options, Toast toast)
     m_session = std::make_unique<race::Session>(*m_transport, *this, me, randomId, wallMs);
     m_session->setServerLabel(options.broker.label());
     m_relay->session = m_session.get();
+    m_relay->beforeEvent = [this] { catchUp(); };
+    m_relay->afterEvent = [this] { pace(); };
     std::string error;
     if (!m_transport->start(error)) {
         std::cerr << "orvanta: the two-player race is off: " << error << "\n";
@@ -93,7 +105,34 @@ DesktopRace::DesktopRace(const DesktopRaceOptions& options, Toast toast)
     // Time-outs and heartbeats run on the game's own frames, on the main thread.
     m_ticker = engine::Node::create();
     m_ticker->onEnter();
-    m_ticker->schedule(kTickKey, [this](float) { m_session->tick(steadyMs()); });
+    pace();
+}
+
+void DesktopRace::catchUp()
+{
+    // The session reads its clock from the tick: with no tick running it would date what comes
+    // now (a search's end, a room's first heartbeat) from when the last race work stopped.
+    if (m_ticker && !m_ticker->isScheduled(kTickKey)) {
+        m_session->tick(steadyMs());
+    }
+}
+
+void DesktopRace::pace()
+{
+    if (!m_ticker) {
+        return;
+    }
+    // Everything that can start work for the tick comes through here (the game's codes, the
+    // transport's events, the side bar's picks), so a still screen with no race under way is
+    // not woken for it.
+    if (!m_session->needsTicks()) {
+        m_ticker->unschedule(kTickKey);
+    } else if (!m_ticker->isScheduled(kTickKey)) {
+        m_ticker->schedule(kTickKey, [this](float) {
+            m_session->tick(steadyMs());
+            pace();
+        });
+    }
 }
 
 DesktopRace::~DesktopRace()
@@ -112,6 +151,8 @@ void DesktopRace::stop()
     m_session->shutdown();
     m_transport->stop();
     m_relay->session = nullptr;
+    m_relay->beforeEvent = nullptr;
+    m_relay->afterEvent = nullptr;
 }
 
 bool DesktopRace::jniMessage(int code, int arg)
@@ -119,6 +160,14 @@ bool DesktopRace::jniMessage(int code, int arg)
     if (!m_ticker) {
         return false;
     }
+    catchUp();
+    const bool handled = handleJniMessage(code, arg);
+    pace();
+    return handled;
+}
+
+bool DesktopRace::handleJniMessage(int code, int arg)
+{
     switch (code) {
     case MessageCode::kMultiPlay:
         m_session->quickMatch();
@@ -190,8 +239,8 @@ void DesktopRace::showPlayers(const std::vector<race::PlayerEntry>& players)
 {
     // The list may outlive the race at shutdown: it reaches the session through the relay only.
     RacePicker::show("Invite a player", players, [relay = std::weak_ptr<Relay>(m_relay)](std::uint64_t id) {
-        if (auto alive = relay.lock(); alive && alive->session) {
-            alive->session->invite(id);
+        if (auto alive = relay.lock()) {
+            alive->forward([id](race::Session& live) { live.invite(id); });
         }
     });
 }
@@ -199,8 +248,8 @@ void DesktopRace::showPlayers(const std::vector<race::PlayerEntry>& players)
 void DesktopRace::showInvitations(const std::vector<race::PlayerEntry>& invitations)
 {
     RacePicker::show("Invitations", invitations, [relay = std::weak_ptr<Relay>(m_relay)](std::uint64_t id) {
-        if (auto alive = relay.lock(); alive && alive->session) {
-            alive->session->acceptInvitationFrom(id);
+        if (auto alive = relay.lock()) {
+            alive->forward([id](race::Session& live) { live.acceptInvitationFrom(id); });
         }
     });
 }

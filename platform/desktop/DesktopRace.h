@@ -44,6 +44,11 @@ public:
     void showInvitations(const std::vector<race::PlayerEntry>& invitations) override;
 
 private:
+    // The tick on every frame while the session has something under way, none otherwise.
+    void pace();
+    void catchUp();
+    bool handleJniMessage(int code, int arg);
+
     class Relay;
     Toast m_toast;
     std::shared_ptr<Relay> m_relay;

@@ -77,6 +77,13 @@ public:
 
     bool isConnected() const { return m_connected; }
     bool isInRoom() const { return m_room.has_value(); }
+    // A room, a search or an invitation is under way: its heartbeats and deadlines want the tick
+    // on every frame. Otherwise the tick has nothing to do.
+    bool needsTicks() const
+    {
+        return m_room.has_value() || m_seek != Seek::Off || m_outgoing.has_value() || m_joining.has_value()
+            || !m_incoming.empty();
+    }
     nlohmann::json dump() const;
 
     void transportConnected() override;

@@ -589,3 +589,34 @@ TEST_F(RaceSessionTest, GarbageFromAThirdClientChangesNothing)
     broker.pump();
     EXPECT_EQ(bob.game.letters.back(), (Letter{'p', 40}));
 }
+
+// The desktop runs the tick on every frame only while this says so: every state with a deadline or
+// a heartbeat must say so, and a session with nothing under way must not keep a still screen awake.
+TEST_F(RaceSessionTest, TheTickIsWantedExactlyWhileSomethingIsUnderWay)
+{
+    Player& ann = add(0x10, "Ann", "gb");
+    Player& bob = add(0x20, "Bob", "fr");
+    EXPECT_FALSE(ann.session.needsTicks()) << "connected, nothing asked";
+
+    ann.session.quickMatch();
+    EXPECT_TRUE(ann.session.needsTicks()) << "a search runs out";
+    advance(61000);
+    EXPECT_FALSE(ann.session.needsTicks()) << "the search ran out";
+
+    ann.session.invite(0x20);
+    broker.pump();
+    EXPECT_TRUE(ann.session.needsTicks()) << "an invitation sent lapses";
+    EXPECT_TRUE(bob.session.needsTicks()) << "an invitation received lapses";
+    advance(61000);
+    EXPECT_FALSE(ann.session.needsTicks()) << "the invitation lapsed for the sender";
+    EXPECT_FALSE(bob.session.needsTicks()) << "and for the one invited";
+
+    pair(ann, bob);
+    start(ann, bob);
+    EXPECT_TRUE(ann.session.needsTicks()) << "a room beats";
+    ann.session.leave();
+    broker.pump();
+    advance(200);
+    EXPECT_FALSE(ann.session.needsTicks()) << "left the room";
+    EXPECT_FALSE(bob.session.needsTicks()) << "the peer was told";
+}

@@ -635,9 +635,22 @@ private:
         return true;
     }
 
+    // A talon card that would go home by itself when turned up.
+    bool talonSendsHome(const State& s) const
+    {
+        const int limit = homeLimit(s);
+        for (std::uint64_t talon = s.talon; talon != 0; talon &= talon - 1) {
+            const int card = m_sequence[__builtin_ctzll(talon)];
+            if (numberOf(card) < limit && s.home[suitOf(card)] == numberOf(card)) {
+                return true;
+            }
+        }
+        return false;
+    }
+
     // Columns are interchangeable for what can still be won, so their order is left out of the key.
-    // Drawing one, where the talon stands is left out too: every talon card can be turned up from
-    // anywhere in it.
+    // Drawing one, where the talon stands is left out too while no talon card would go home when
+    // turned up: every talon card can then be turned up from anywhere in it.
     PositionSet::Key key(const State& s) const
     {
         // Each column hashes on its own and the sums do not depend on their order. Within a
@@ -656,8 +669,11 @@ private:
         // Packed by hand: a struct's padding bytes would make one position hash two ways.
         std::array<std::uint64_t, 4> packed{sum.low, sum.high, s.talon, 0};
         std::memcpy(&packed[3], s.home.data(), s.home.size());
-        if (m_draw > 1) {
-            // Drawing three, which cards can be reached depends on where the talon stands.
+        if (m_draw > 1 || !m_shortcuts || talonSendsHome(s)) {
+            // Drawing three, which cards can be reached depends on where the talon stands; drawing
+            // one too, once a talon card would go home by itself when turned up: the cards before
+            // it can be reached without losing it only from where the talon stands now. The search
+            // without shortcuts always keeps it.
             packed[3] |= static_cast<std::uint64_t>(topIndex(wasteBits(s)) + 1) << 32;
         }
         return PositionSet::fingerprint(packed.data(), sizeof(packed));
